@@ -1,0 +1,34 @@
+// Shift-JIS (CP932) text helpers. Both programs keep text as Shift-JIS bytes from end to end; the only
+// conversions happen where text leaves the program (window titles, message boxes, transcripts, file
+// names handed to the system), and they go through these functions.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace zorv {
+
+// A byte that starts a two-byte character. Every loop that steps over characters uses this test.
+constexpr bool isLeadByte(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+
+// Lower-cases ASCII A-Z only; Shift-JIS trail bytes in that range are left alone when `sjisAware`.
+std::string asciiLower(std::string_view s, bool sjisAware = true);
+
+// CP932 -> UTF-8. Bytes that do not form a CP932 character (a lone trail byte, a lead byte at the end,
+// an unassigned code) become U+FFFD; the conversion never fails and never reads past the input.
+std::string sjisToUtf8(std::string_view sjis);
+
+// UTF-8 -> CP932. Characters CP932 cannot hold, and malformed UTF-8, become '?'.
+std::string utf8ToSjis(std::string_view utf8);
+
+// The full-width digit "０".."９" (2 bytes) for 0..9.
+std::string_view fullWidthDigit(int digit);
+
+// Decimal text of a value in full-width digits, "－" first when negative ("０" for 0).
+std::string fullWidthNumber(int32_t value);
+
+// The value of a full-width digit at s (2 bytes), or -1.
+int fullWidthDigitValue(std::string_view s);
+
+}  // namespace zorv

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace zorv::engine {
+
+// The state this subsystem owns inside the one Engine object.
+struct HostState {};
+
+}  // namespace zorv::engine

@@ -1,0 +1,26 @@
+#include "common/byte_io.h"
+#include "platform/headless/headless_platform.h"
+#include "platform/sdl/sdl_platform.h"
+
+namespace zorv::platform {
+
+std::unique_ptr<Platform> createPlatform(const Options& options, std::string* why) {
+  if (!options.headless) return createSdlPlatform(options, why);
+  HeadlessSetup setup;
+  if (!options.tape.empty()) {
+    std::string reason;
+    auto bytes = readFile(options.tape, &reason);
+    if (!bytes) {
+      if (why) *why = "cannot read the tape " + options.tape + ": " + reason;
+      return nullptr;
+    }
+    setup.tapeText.assign(bytes->begin(), bytes->end());
+    setup.tapeName = options.tape;
+  }
+  setup.transcriptPath = options.transcript;
+  setup.shotsDir = options.shots;
+  setup.idleLimitMs = options.idleLimitMs;
+  return createHeadlessPlatform(setup, why);
+}
+
+}  // namespace zorv::platform

@@ -1,0 +1,114 @@
+#include "platform/options.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string_view>
+
+#include <unistd.h>
+
+namespace zorv::platform {
+
+namespace {
+
+std::string absolute(const std::string& path) {
+  if (path.empty()) return path;
+  std::error_code ec;
+  auto p = std::filesystem::absolute(path, ec);
+  return ec ? path : p.lexically_normal().string();
+}
+
+bool parseMs(std::string_view text, uint32_t& out) {
+  if (text.empty() || text.size() > 9) return false;
+  uint32_t v = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + static_cast<uint32_t>(c - '0');
+  }
+  out = v;
+  return true;
+}
+
+const char* env(const char* name) {
+  const char* v = std::getenv(name);
+  return (v != nullptr && *v != '\0') ? v : nullptr;
+}
+
+}  // namespace
+
+std::optional<Options> parseOptions(int argc, char** argv, std::string* why) {
+  Options o;
+  auto fail = [&](std::string reason) -> std::optional<Options> {
+    if (why) *why = std::move(reason);
+    return std::nullopt;
+  };
+
+  if (const char* v = env("ZORV_HEADLESS")) o.headless = std::string_view(v) != "0";
+  if (const char* v = env("ZORV_TAPE")) o.tape = v;
+  if (const char* v = env("ZORV_TRANSCRIPT")) o.transcript = v;
+  if (const char* v = env("ZORV_SHOTS")) o.shots = v;
+  if (const char* v = env("ZORV_IDLE_LIMIT")) {
+    if (!parseMs(v, o.idleLimitMs)) return fail("ZORV_IDLE_LIMIT must be a number of milliseconds");
+  }
+
+  bool haveDir = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view a = argv[i];
+    auto value = [&](std::string& into) -> bool {
+      if (i + 1 >= argc) return false;
+      into = argv[++i];
+      return true;
+    };
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--tape") {
+      if (!value(o.tape)) return fail("--tape needs a file name");
+    } else if (a == "--transcript") {
+      if (!value(o.transcript)) return fail("--transcript needs a file name");
+    } else if (a == "--shots") {
+      if (!value(o.shots)) return fail("--shots needs a folder name");
+    } else if (a == "--idle-limit") {
+      std::string v;
+      if (!value(v) || !parseMs(v, o.idleLimitMs)) return fail("--idle-limit needs a number of milliseconds");
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a.size() > 1 && a[0] == '-') {
+      return fail("unknown option " + std::string(a));
+    } else if (haveDir) {
+      return fail("only one game folder may be given (" + o.gameDir + ", then " + std::string(a) + ")");
+    } else {
+      o.gameDir = std::string(a);
+      haveDir = true;
+    }
+  }
+  if (!o.tape.empty() || !o.transcript.empty() || !o.shots.empty()) o.headless = true;
+  o.tape = absolute(o.tape);
+  o.transcript = absolute(o.transcript);
+  o.shots = absolute(o.shots);
+  return o;
+}
+
+std::string usage(const std::string& program) {
+  return "usage: " + program +
+         " [--headless] [--tape FILE] [--transcript FILE] [--shots DIR] [--idle-limit MS] [GAME_DIR]\n"
+         "  GAME_DIR          the game's folder (default: the current folder)\n"
+         "  --headless        run without a display or sound card, on virtual time\n"
+         "  --tape FILE       input events for a headless run (see docs/testing.md)\n"
+         "  --transcript FILE write what the run shows and does to FILE\n"
+         "  --shots DIR       folder for the tape's screenshots\n"
+         "  --idle-limit MS   end a headless run this long after its tape is used up (default 30000)\n"
+         "The options can also be set as ZORV_HEADLESS=1, ZORV_TAPE, ZORV_TRANSCRIPT, ZORV_SHOTS and\n"
+         "ZORV_IDLE_LIMIT in the environment.\n";
+}
+
+bool enterGameDir(const Options& options, std::string* why) {
+  if (options.gameDir.empty()) return true;
+  if (::chdir(options.gameDir.c_str()) != 0) {
+    if (why) *why = "cannot enter the game folder " + options.gameDir + ": " + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace zorv::platform

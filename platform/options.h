@@ -1,0 +1,33 @@
+// The command line shared by all three programs:
+//   PROGRAM [--headless] [--tape FILE] [--transcript FILE] [--shots DIR] [--idle-limit MS] [GAME_DIR]
+// Each option can also come from the environment (ZORV_HEADLESS=1, ZORV_TAPE, ZORV_TRANSCRIPT,
+// ZORV_SHOTS, ZORV_IDLE_LIMIT); the command line wins. --tape, --transcript and --shots imply the
+// headless backend. File names are made absolute before the program changes into GAME_DIR.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace zorv::platform {
+
+struct Options {
+  bool headless = false;
+  std::string tape;        // input tape file
+  std::string transcript;  // transcript file
+  std::string shots;       // folder for screenshots
+  uint32_t idleLimitMs = 30000;
+  std::string gameDir;     // empty: the current folder
+  bool help = false;
+};
+
+// Nothing plus a reason ("unknown option --x", "--idle-limit needs a number of milliseconds").
+std::optional<Options> parseOptions(int argc, char** argv, std::string* why);
+
+// The usage text for --help and errors.
+std::string usage(const std::string& program);
+
+// Changes into options.gameDir when one was given. False with a reason when it cannot.
+bool enterGameDir(const Options& options, std::string* why);
+
+}  // namespace zorv::platform

@@ -1,0 +1,46 @@
+// The one narrow interface between the programs and the machine. Engine and player code see only this
+// folder's headers; the SDL2 backend (platform/sdl) and the headless test backend (platform/headless)
+// implement it. Everything runs on the program's thread except the frame timer's ticks and the audio
+// device's pulls.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/audio_device.h"
+#include "platform/clock.h"
+#include "platform/event_queue.h"
+#include "platform/frame_timer.h"
+#include "platform/options.h"
+#include "platform/transcript.h"
+#include "platform/window.h"
+
+namespace zorv::platform {
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  virtual Clock& clock() = 0;
+  virtual EventQueue& queue() = 0;
+  virtual Window& window() = 0;
+  virtual AudioDevice& audio() = 0;
+  // Starts a periodic callback (see FrameTimer); nothing when no timer can run.
+  virtual std::unique_ptr<FrameTimer> startFrameTimer(uint32_t periodMs, std::function<void()> tick) = 0;
+  virtual bool headless() const = 0;
+
+  Transcript& transcript() { return transcript_; }
+  // The program is ending with this code: writes the transcript's "exit" line. Call once, last.
+  void recordExit(int code) { transcript_.note("exit", {std::to_string(code)}); }
+
+ protected:
+  Transcript transcript_;
+};
+
+// The backend the options choose (headless when asked for, else SDL2). Nothing plus a reason when it
+// cannot start (no display, unreadable tape, transcript not writable).
+std::unique_ptr<Platform> createPlatform(const Options& options, std::string* why);
+
+}  // namespace zorv::platform

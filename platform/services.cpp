@@ -1,0 +1,181 @@
+#include "platform/services.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include "common/byte_io.h"
+
+namespace zorv::platform {
+
+namespace {
+
+std::string envOr(const char* name, std::string fallback) {
+  const char* v = std::getenv(name);
+  return (v != nullptr && *v != '\0') ? std::string(v) : std::move(fallback);
+}
+
+bool equalNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+    if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + 32);
+    if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + 32);
+    if (x != y) return false;
+  }
+  return true;
+}
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  return s;
+}
+
+// Splits text into lines without their line ends.
+std::vector<std::string_view> lines(std::string_view text) {
+  std::vector<std::string_view> out;
+  while (!text.empty()) {
+    size_t n = text.find('\n');
+    out.push_back(text.substr(0, n));
+    if (n == std::string_view::npos) break;
+    text.remove_prefix(n + 1);
+  }
+  return out;
+}
+
+// The section name when the line is a "[section]" line.
+std::optional<std::string_view> sectionOf(std::string_view line) {
+  line = trim(line);
+  if (line.size() < 2 || line.front() != '[') return std::nullopt;
+  size_t close = line.find(']');
+  if (close == std::string_view::npos) return std::nullopt;
+  return trim(line.substr(1, close - 1));
+}
+
+std::string registryPath() { return configFolder() + "/registry.ini"; }
+
+}  // namespace
+
+InstanceLock::~InstanceLock() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+std::unique_ptr<InstanceLock> InstanceLock::acquire(std::string_view name, std::string* why) {
+  std::string path = runtimeFolder() + "/zorvel-" + std::string(name) + ".lock";
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    if (why) *why = "cannot create the lock file " + path + ": " + std::strerror(errno);
+    return nullptr;
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (why) *why = "another copy holds " + path;
+    ::close(fd);
+    return nullptr;
+  }
+  return std::unique_ptr<InstanceLock>(new InstanceLock(fd));
+}
+
+std::string configFolder() {
+  std::string base = envOr("XDG_CONFIG_HOME", envOr("HOME", systemTempFolder()) + "/.config");
+  std::string dir = base + "/zorvel";
+  makeFolders(dir);
+  return dir;
+}
+
+std::string runtimeFolder() {
+  std::string dir = envOr("XDG_RUNTIME_DIR", "");
+  if (!dir.empty() && ::access(dir.c_str(), W_OK) == 0) return dir;
+  dir = systemTempFolder() + "/zorvel-" + std::to_string(::getuid());
+  makeFolders(dir);
+  return dir;
+}
+
+std::string systemTempFolder() {
+  std::string dir = envOr("TMPDIR", "/tmp");
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  return dir;
+}
+
+bool makeFolders(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::create_directories(path, ec);
+  return std::filesystem::is_directory(path, ec);
+}
+
+std::optional<std::string> readRegistry(std::string_view key, std::string_view name) {
+  return readProfileString(registryPath(), key, name);
+}
+
+bool writeRegistry(std::string_view key, std::string_view name, std::string_view value) {
+  return writeProfileString(registryPath(), key, name, value);
+}
+
+std::optional<std::string> profileStringFromText(std::string_view text, std::string_view section,
+                                                 std::string_view key) {
+  bool inSection = false;
+  for (std::string_view line : lines(text)) {
+    if (auto s = sectionOf(line)) {
+      inSection = equalNoCase(*s, trim(section));
+      continue;
+    }
+    if (!inSection) continue;
+    std::string_view t = trim(line);
+    if (t.empty() || t.front() == ';') continue;
+    size_t eq = t.find('=');
+    if (eq == std::string_view::npos) continue;
+    if (equalNoCase(trim(t.substr(0, eq)), trim(key))) return std::string(trim(t.substr(eq + 1)));
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> readProfileString(const std::string& path, std::string_view section,
+                                             std::string_view key) {
+  auto bytes = readFile(path);
+  if (!bytes) return std::nullopt;
+  return profileStringFromText(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()),
+                               section, key);
+}
+
+bool writeProfileString(const std::string& path, std::string_view section, std::string_view key,
+                        std::string_view value) {
+  std::string text;
+  if (auto bytes = readFile(path)) text.assign(bytes->begin(), bytes->end());
+  std::vector<std::string_view> ls = lines(text);
+  std::string out;
+  bool inSection = false, sectionSeen = false, written = false;
+  std::string entry = std::string(trim(key)) + "=" + std::string(value) + "\n";
+  for (std::string_view line : ls) {
+    if (auto s = sectionOf(line)) {
+      if (inSection && !written) {
+        out += entry;
+        written = true;
+      }
+      inSection = equalNoCase(*s, trim(section));
+      sectionSeen = sectionSeen || inSection;
+    } else if (inSection && !written) {
+      std::string_view t = trim(line);
+      size_t eq = t.find('=');
+      if (eq != std::string_view::npos && t.front() != ';' && equalNoCase(trim(t.substr(0, eq)), trim(key))) {
+        out += entry;
+        written = true;
+        continue;
+      }
+    }
+    out += line;
+    out += '\n';
+  }
+  if (!written) {
+    if (!sectionSeen) out += "[" + std::string(trim(section)) + "]\n";
+    out += entry;
+  }
+  return writeFile(path, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(out.data()), out.size()));
+}
+
+}  // namespace zorv::platform

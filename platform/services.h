@@ -1,0 +1,51 @@
+// Services of the machine that both backends share: the single-instance lock, the user's folders, the
+// registry store and profile (INI) files. They are plain files; nothing here depends on a display.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zorv::platform {
+
+// Held while the program runs; a second acquire of the same name, from any process of the user,
+// fails until the holder ends. Implemented with a lock file in the user's runtime folder, which the
+// system releases when the process ends, however it ends.
+class InstanceLock {
+ public:
+  ~InstanceLock();
+  InstanceLock(const InstanceLock&) = delete;
+  InstanceLock& operator=(const InstanceLock&) = delete;
+  // Nothing when another process holds the lock (or, with a reason, when the lock file cannot be made).
+  static std::unique_ptr<InstanceLock> acquire(std::string_view name, std::string* why = nullptr);
+
+ private:
+  explicit InstanceLock(int fd) : fd_(fd) {}
+  int fd_;
+};
+
+// $XDG_CONFIG_HOME/zorvel (or ~/.config/zorvel), created on first use. Holds the registry store and
+// stands in for the system folder that profile files without a folder are read from.
+std::string configFolder();
+// $XDG_RUNTIME_DIR (or the temporary folder) for lock files.
+std::string runtimeFolder();
+// The system's temporary folder ($TMPDIR or /tmp), without a trailing slash.
+std::string systemTempFolder();
+// Creates a folder and its parents; true when it exists afterwards.
+bool makeFolders(const std::string& path);
+
+// The registry store: values under keys, kept in configFolder()/registry.ini with one section per key
+// ("[Software\\Maker\\Game]", "name=value"). Keys and names compare without regard to ASCII case.
+std::optional<std::string> readRegistry(std::string_view key, std::string_view name);
+bool writeRegistry(std::string_view key, std::string_view name, std::string_view value);
+
+// Profile files: "[section]" lines and "key=value" lines; sections and keys compare without regard to
+// ASCII case, blanks around them and the value are dropped, the first match wins, ';' starts a comment
+// line. Nothing when the file, the section or the key is missing.
+std::optional<std::string> readProfileString(const std::string& path, std::string_view section, std::string_view key);
+std::optional<std::string> profileStringFromText(std::string_view text, std::string_view section, std::string_view key);
+// Sets a value, creating the file, section or key as needed; the rest of the file is kept.
+bool writeProfileString(const std::string& path, std::string_view section, std::string_view key, std::string_view value);
+
+}  // namespace zorv::platform

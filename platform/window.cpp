@@ -1,0 +1,54 @@
+#include "platform/window.h"
+
+#include <algorithm>
+
+namespace zorv::platform {
+
+namespace {
+// Clips src to the source picture and the destination to the client; returns false when nothing is left.
+bool clip(Rect& src, int width, int height, int& dstX, int& dstY, int scale) {
+  if (src.x < 0) { dstX -= src.x * scale; src.w += src.x; src.x = 0; }
+  if (src.y < 0) { dstY -= src.y * scale; src.h += src.y; src.y = 0; }
+  src.w = std::min(src.w, width - src.x);
+  src.h = std::min(src.h, height - src.y);
+  if (dstX < 0) { int d = (-dstX + scale - 1) / scale; src.x += d; src.w -= d; dstX += d * scale; }
+  if (dstY < 0) { int d = (-dstY + scale - 1) / scale; src.y += d; src.h -= d; dstY += d * scale; }
+  src.w = std::min(src.w, (kClientWidth - dstX + scale - 1) / scale);
+  src.h = std::min(src.h, (kClientHeight - dstY + scale - 1) / scale);
+  return src.w > 0 && src.h > 0;
+}
+}  // namespace
+
+Rect ClientImage::blitBottomUp24(const uint8_t* bits, int width, int height, int stride, Rect src, int dstX,
+                                 int dstY) {
+  if (!clip(src, width, height, dstX, dstY, 1)) return {};
+  for (int y = 0; y < src.h; ++y) {
+    // Row 0 of a bottom-up picture is its last row in memory.
+    const uint8_t* s = bits + static_cast<size_t>(height - 1 - (src.y + y)) * stride + src.x * 3;
+    uint32_t* d = row(dstY + y) + dstX;
+    for (int x = 0; x < src.w; ++x, s += 3) d[x] = s[0] | (s[1] << 8) | (static_cast<uint32_t>(s[2]) << 16);
+  }
+  return Rect{dstX, dstY, src.w, src.h};
+}
+
+Rect ClientImage::blitTopDown32(const uint32_t* pixels, int width, int height, Rect src, int dstX, int dstY,
+                                int scale) {
+  if (scale < 1) scale = 1;
+  if (!clip(src, width, height, dstX, dstY, scale)) return {};
+  int outW = std::min(src.w * scale, kClientWidth - dstX);
+  int outH = std::min(src.h * scale, kClientHeight - dstY);
+  for (int y = 0; y < outH; ++y) {
+    const uint32_t* s = pixels + static_cast<size_t>(src.y + y / scale) * width + src.x;
+    uint32_t* d = row(dstY + y) + dstX;
+    if (scale == 1) {
+      for (int x = 0; x < outW; ++x) d[x] = s[x] & 0x00FFFFFFu;
+    } else {
+      for (int x = 0; x < outW; ++x) d[x] = s[x / scale] & 0x00FFFFFFu;
+    }
+  }
+  return Rect{dstX, dstY, outW, outH};
+}
+
+void ClientImage::fill(uint32_t colour) { std::fill(pixels_.begin(), pixels_.end(), colour & 0x00FFFFFFu); }
+
+}  // namespace zorv::platform

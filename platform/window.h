@@ -1,0 +1,96 @@
+// The program's one window: a 640x480 logical client area that keeps what was presented into it (like
+// a real window's contents), a title, a menu bar, a cursor, full screen, and the modal boxes.
+//
+// Every text handed in here is Shift-JIS; backends convert to UTF-8 at this boundary.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/menu_bar.h"
+#include "platform/message.h"
+
+namespace zorv::platform {
+
+struct Rect {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+
+// The picture the window shows: kClientWidth x kClientHeight pixels 0x00RRGGBB, rows top to bottom.
+// Presents copy into it; screenshots and the real window's texture are taken from it.
+class ClientImage {
+ public:
+  ClientImage() : pixels_(static_cast<size_t>(kClientWidth) * kClientHeight, 0) {}
+  uint32_t* row(int y) { return pixels_.data() + static_cast<size_t>(y) * kClientWidth; }
+  const uint32_t* data() const { return pixels_.data(); }
+  uint32_t at(int x, int y) const { return pixels_[static_cast<size_t>(y) * kClientWidth + x]; }
+
+  // Copies src (clipped to the source picture and the client) from a 24-bit bottom-up picture
+  // (rows of `stride` bytes, blue-green-red) to (dstX, dstY). Returns the client area changed.
+  Rect blitBottomUp24(const uint8_t* bits, int width, int height, int stride, Rect src, int dstX, int dstY);
+  // Copies src of a 32-bit top-down picture (0x00RRGGBB, the top byte ignored) to dst, scaled by an
+  // integer factor (1 or 2). Returns the client area changed.
+  Rect blitTopDown32(const uint32_t* pixels, int width, int height, Rect src, int dstX, int dstY, int scale);
+  void fill(uint32_t colour);
+
+ private:
+  std::vector<uint32_t> pixels_;
+};
+
+// A mouse cursor read from a cursor file: straight-alpha RGBA rows top to bottom, and its hot spot.
+struct CursorImage {
+  int width = 0, height = 0;
+  int hotX = 0, hotY = 0;
+  std::vector<uint32_t> rgba;  // 0xAARRGGBB
+};
+
+enum class Buttons { Ok, YesNo };
+enum class Answer { Ok, Yes, No };
+
+// The modal one-line text input of the engine's input dialogs. Texts are Shift-JIS.
+struct InputRequest {
+  std::string title;
+  std::string prompt;
+  std::string initial;
+  size_t maxBytes = 255;
+  bool digitsOnly = false;
+};
+
+class Window {
+ public:
+  virtual ~Window() = default;
+
+  virtual void setTitle(std::string_view sjis) = 0;
+  virtual void show(bool visible) = 0;
+  virtual bool visible() const = 0;
+  // Full screen on the desktop (letterboxed) or back to a window. False when the switch failed.
+  virtual bool setFullScreen(bool on) = 0;
+  virtual bool fullScreen() const = 0;
+
+  // Presenting copies into the client picture at once and never waits for the display.
+  virtual void presentBottomUp24(const uint8_t* bits, int width, int height, int stride, Rect src, int dstX,
+                                 int dstY) = 0;
+  virtual void presentTopDown32(const uint32_t* pixels, int width, int height, Rect src, int dstX, int dstY,
+                                int scale) = 0;
+  virtual const ClientImage& client() const = 0;
+
+  // The cursor shown over the client area; nullptr for the standard arrow.
+  virtual void setCursor(std::shared_ptr<const CursorImage> cursor) = 0;
+
+  // The menu bar model; attached() says whether it is shown with the window.
+  virtual MenuBar& menuBar() = 0;
+  virtual void attachMenu(bool attached) = 0;
+  virtual bool menuAttached() const = 0;
+
+  // Modal message box. `owned`: shown for the window (false: no owner, as before any window exists).
+  virtual Answer messageBox(std::string_view titleSjis, std::string_view textSjis, Buttons buttons,
+                            bool owned = true) = 0;
+  // Modal text input; nothing when the user cancelled.
+  virtual std::optional<std::string> inputDialog(const InputRequest& request) = 0;
+};
+
+}  // namespace zorv::platform
