@@ -3,7 +3,9 @@
 // this file is built for AVX2; its functions run only after the CPU check in avx2Kernels().
 #include <immintrin.h>
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "engine/graphics/blend_rows.h"
 #include "engine/graphics/mul_table.h"
@@ -16,6 +18,26 @@ namespace {
 [[gnu::target("avx2")]] inline __m256i mulDiv255(__m256i a, __m256i b) {
   __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(a, b), _mm256_set1_epi16(1));
   return _mm256_mulhi_epu16(t, _mm256_set1_epi16(257));
+}
+
+// floor(x * level / 255) in each 16-bit lane for a level of 0..254, given levelFactor(level).
+[[gnu::target("avx2")]] inline __m256i mulLevel(__m256i x, __m256i factor) { return _mm256_mulhi_epu16(x, factor); }
+
+// Per byte: M[s][level] + M[d][255 - level] for a fixed level of 1..254, given both factors.
+[[gnu::target("avx2")]] inline __m256i blendFixed(__m256i s, __m256i d, __m256i fs, __m256i fd) {
+  const __m256i zero = _mm256_setzero_si256();
+  __m256i lo = _mm256_add_epi16(mulLevel(_mm256_unpacklo_epi8(s, zero), fs), mulLevel(_mm256_unpacklo_epi8(d, zero), fd));
+  __m256i hi = _mm256_add_epi16(mulLevel(_mm256_unpackhi_epi8(s, zero), fs), mulLevel(_mm256_unpackhi_epi8(d, zero), fd));
+  return _mm256_packus_epi16(lo, hi);
+}
+
+// The factors of a fixed level for blendFixed.
+struct LevelFactors {
+  __m256i source, dest;
+};
+[[gnu::target("avx2")]] inline LevelFactors levelFactors(int level) {
+  return {_mm256_set1_epi16(static_cast<short>(levelFactor(static_cast<uint32_t>(level)))),
+          _mm256_set1_epi16(static_cast<short>(levelFactor(static_cast<uint32_t>(255 - level))))};
 }
 
 // Per byte: M[s][ws] + M[d][wd], the weights given in 16-bit lanes in unpack order (lo, hi).
@@ -37,82 +59,95 @@ namespace {
 }
 
 [[gnu::target("avx2")]] void blendLevel(const uint8_t* s, uint8_t* d, size_t bytes, int level) {
-  const __m256i ws = _mm256_set1_epi16(static_cast<short>(level));
-  const __m256i wd = _mm256_set1_epi16(static_cast<short>(255 - level));
+  // The ends need no arithmetic (and have no 16-bit level factor).
+  if (level == 0) return;
+  if (level == 255) {
+    std::memcpy(d, s, bytes);
+    return;
+  }
+  const LevelFactors f = levelFactors(level);
   size_t i = 0;
-  for (; i + 32 <= bytes; i += 32) store(d + i, blendBytes(load(s + i), load(d + i), ws, ws, wd, wd));
+  for (; i + 32 <= bytes; i += 32) store(d + i, blendFixed(load(s + i), load(d + i), f.source, f.dest));
   scalarKernels().blendLevel(s + i, d + i, bytes - i, level);
 }
 
-// Colour-keyed rows. A byte is kept from the destination when the whole pixel it belongs to equals
-// the key. Without shuffles: compare five overlapping loads (offsets -2..+2) with the key laid out
-// for their phase, AND each byte with its two neighbours, and take for every byte the AND that is
-// centred on its own pixel (by the byte's position within its pixel).
-struct KeyLayout {
-  alignas(32) std::array<std::array<uint8_t, 32>, 3> pattern;        // key bytes for a load of phase p
-  alignas(32) std::array<std::array<std::array<uint8_t, 32>, 3>, 3> cls;  // [phase][k]: bytes at pixel position k
+// Colour-keyed rows, 32 pixels (96 bytes) at a time. Each group of 8 pixels is spread to one pixel
+// per 32-bit lane and compared with the key as a whole; the four compare results are packed to one
+// byte per pixel and spread back over the three bytes of each pixel for the three output vectors.
+struct KeyTables {
+  std::array<int32_t, 8> groupPerm;      // a group of 8 pixels at its own offset: bytes 0..15 | 12..27
+  std::array<int32_t, 8> lastGroupPerm;  // the fourth group, loaded 8 bytes early to stay in the block
+  std::array<uint8_t, 32> toLanes;       // 4 pixels per 128-bit lane -> one pixel per 32-bit lane
+  std::array<std::array<int32_t, 8>, 3> spreadPerm;  // packed pixel masks -> the dwords each lane needs
+  std::array<std::array<uint8_t, 32>, 3> spread;     // ... -> one mask byte per pixel byte
 };
 
-KeyLayout keyLayout(Bgr key) {
-  const uint8_t k[3] = {key.b, key.g, key.r};
-  KeyLayout l{};
-  for (int p = 0; p < 3; ++p)
-    for (int b = 0; b < 32; ++b) {
-      l.pattern[p][b] = k[(p + b) % 3];
-      for (int c = 0; c < 3; ++c) l.cls[p][c][b] = (p + b) % 3 == c ? 0xFF : 0;
+constexpr KeyTables makeKeyTables() {
+  KeyTables t{};
+  for (int i = 0; i < 4; ++i) {
+    t.groupPerm[i] = i, t.groupPerm[4 + i] = 3 + i;
+    t.lastGroupPerm[i] = 2 + i, t.lastGroupPerm[4 + i] = std::min(5 + i, 7);
+  }
+  for (int lane = 0; lane < 2; ++lane)
+    for (int b = 0; b < 16; ++b) t.toLanes[lane * 16 + b] = b % 4 == 3 ? 0x80 : static_cast<uint8_t>((b / 4) * 3 + b % 4);
+  // After packing, dword j holds the masks of pixel group (j % 4) * 2 + j / 4 (4 pixels each); so
+  // group g sits in dword g / 2 + 4 * (g % 2).
+  for (int k = 0; k < 3; ++k)
+    for (int lane = 0; lane < 2; ++lane) {
+      int firstByte = 32 * k + 16 * lane;
+      int g0 = firstByte / 3 / 4;
+      for (int slot = 0; slot < 4; ++slot) {
+        int g = std::min(g0 + slot, 7);
+        t.spreadPerm[k][lane * 4 + slot] = g / 2 + 4 * (g % 2);
+      }
+      for (int b = 0; b < 16; ++b) {
+        int pixel = (firstByte + b) / 3;
+        t.spread[k][lane * 16 + b] = static_cast<uint8_t>((pixel / 4 - g0) * 4 + pixel % 4);
+      }
     }
-  return l;
+  return t;
+}
+alignas(32) constexpr KeyTables kKeyTables = makeKeyTables();
+
+[[gnu::target("avx2")]] inline __m256i loadTable(const void* p) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
 }
 
-[[gnu::target("avx2")]] inline __m256i pat(const uint8_t* patterns, int phase) {
-  return _mm256_load_si256(reinterpret_cast<const __m256i*>(patterns + 32 * phase));
-}
-[[gnu::target("avx2")]] inline __m256i cls(const uint8_t* classes, int phase, int position) {
-  return _mm256_load_si256(reinterpret_cast<const __m256i*>(classes + 32 * (3 * phase + position)));
+// Per-pixel "equals the key" of 8 pixels loaded at p, as 32-bit lanes.
+[[gnu::target("avx2")]] inline __m256i groupMatches(const uint8_t* p, __m256i perm, __m256i key) {
+  __m256i v = _mm256_permutevar8x32_epi32(load(p), perm);
+  v = _mm256_shuffle_epi8(v, loadTable(kKeyTables.toLanes.data()));
+  return _mm256_cmpeq_epi32(v, key);
 }
 
 template <bool kBlend>
 [[gnu::target("avx2")]] void keyed(const uint8_t* s, uint8_t* d, int pixels, Bgr key, int level) {
-  const RowKernels& scalar = scalarKernels();
-  if (pixels < 16) {
-    kBlend ? scalar.keyBlend(s, d, pixels, key, level) : scalar.keyCopy(s, d, pixels, key);
-    return;
+  const __m256i keyLanes = _mm256_set1_epi32(key.b | (key.g << 8) | (key.r << 16));
+  const __m256i perm = loadTable(kKeyTables.groupPerm.data());
+  const __m256i lastPerm = loadTable(kKeyTables.lastGroupPerm.data());
+  const LevelFactors f = levelFactors(kBlend ? level : 128);
+  int i = 0;
+  for (; i + 32 <= pixels; i += 32) {
+    const uint8_t* sp = s + static_cast<size_t>(i) * 3;
+    uint8_t* dp = d + static_cast<size_t>(i) * 3;
+    __m256i q0 = groupMatches(sp, perm, keyLanes);
+    __m256i q1 = groupMatches(sp + 24, perm, keyLanes);
+    __m256i q2 = groupMatches(sp + 48, perm, keyLanes);
+    __m256i q3 = groupMatches(sp + 64, lastPerm, keyLanes);
+    __m256i packed = _mm256_packs_epi16(_mm256_packs_epi32(q0, q1), _mm256_packs_epi32(q2, q3));
+    for (int k = 0; k < 3; ++k) {
+      __m256i keep = _mm256_permutevar8x32_epi32(packed, loadTable(kKeyTables.spreadPerm[k].data()));
+      keep = _mm256_shuffle_epi8(keep, loadTable(kKeyTables.spread[k].data()));
+      __m256i sv = load(sp + 32 * k), dv = load(dp + 32 * k);
+      __m256i drawn = kBlend ? blendFixed(sv, dv, f.source, f.dest) : sv;
+      store(dp + 32 * k, _mm256_blendv_epi8(drawn, dv, keep));
+    }
   }
-  // Pixel 0 by the table loop, so that every load at offset -2 stays inside the row.
-  kBlend ? scalar.keyBlend(s, d, 1, key, level) : scalar.keyCopy(s, d, 1, key);
-  const KeyLayout l = keyLayout(key);
-  // (Plain functions: lambdas would not inherit the AVX2 target.)
-  const uint8_t* patterns = l.pattern[0].data();
-  const uint8_t* classes = l.cls[0][0].data();
-  const __m256i ws = _mm256_set1_epi16(static_cast<short>(level));
-  const __m256i wd = _mm256_set1_epi16(static_cast<short>(255 - level));
-  const size_t n = static_cast<size_t>(pixels) * 3;
-  size_t o = 3;
-  int ph = 0;  // o % 3
-  for (; o + 34 <= n; o += 32, ph = (ph + 2) % 3) {
-    int p1 = (ph + 1) % 3, p2 = (ph + 2) % 3;
-    __m256i em2 = _mm256_cmpeq_epi8(load(s + o - 2), pat(patterns, p1));
-    __m256i em1 = _mm256_cmpeq_epi8(load(s + o - 1), pat(patterns, p2));
-    __m256i e0 = _mm256_cmpeq_epi8(load(s + o), pat(patterns, ph));
-    __m256i e1 = _mm256_cmpeq_epi8(load(s + o + 1), pat(patterns, p1));
-    __m256i e2 = _mm256_cmpeq_epi8(load(s + o + 2), pat(patterns, p2));
-    __m256i mid = _mm256_and_si256(em1, e0);
-    __m256i f0 = _mm256_and_si256(_mm256_and_si256(e0, e1), e2);
-    __m256i f1 = _mm256_and_si256(mid, e1);
-    __m256i f2 = _mm256_and_si256(mid, em2);
-    __m256i keep = _mm256_or_si256(_mm256_or_si256(_mm256_and_si256(f0, cls(classes, ph, 0)), _mm256_and_si256(f1, cls(classes, ph, 1))),
-                                   _mm256_and_si256(f2, cls(classes, ph, 2)));
-    __m256i sv = load(s + o), dv = load(d + o);
-    __m256i drawn = kBlend ? blendBytes(sv, dv, ws, ws, wd, wd) : sv;
-    store(d + o, _mm256_blendv_epi8(drawn, dv, keep));
-  }
-  // The rest byte by byte, each judged by its whole pixel.
-  const uint8_t* ms = mulTable[static_cast<unsigned>(kBlend ? level : 255)].data();
-  const uint8_t* md = mulTable[static_cast<unsigned>(kBlend ? 255 - level : 0)].data();
-  for (; o < n; ++o) {
-    const uint8_t* px = s + o - o % 3;
-    if (px[0] == key.b && px[1] == key.g && px[2] == key.r) continue;
-    d[o] = static_cast<uint8_t>(ms[s[o]] + md[d[o]]);
+  const size_t done = static_cast<size_t>(i) * 3;
+  if (kBlend) {
+    scalarKernels().keyBlend(s + done, d + done, pixels - i, key, level);
+  } else {
+    scalarKernels().keyCopy(s + done, d + done, pixels - i, key);
   }
 }
 
@@ -120,6 +155,11 @@ template <bool kBlend>
   keyed<false>(s, d, pixels, key, 255);
 }
 [[gnu::target("avx2")]] void keyBlend(const uint8_t* s, uint8_t* d, int pixels, Bgr key, int level) {
+  if (level == 0) return;
+  if (level == 255) {
+    keyed<false>(s, d, pixels, key, 255);
+    return;
+  }
   keyed<true>(s, d, pixels, key, level);
 }
 
@@ -152,7 +192,7 @@ template <bool kLevel>
 [[gnu::target("avx2")]] void alphaRows(const uint8_t* s, const uint8_t* mask, uint8_t* d, int pixels, int level) {
   const __m256i zero = _mm256_setzero_si256();
   const __m256i full = _mm256_set1_epi16(255);
-  const __m256i lv = _mm256_set1_epi16(static_cast<short>(level));
+  const __m256i lf = _mm256_set1_epi16(static_cast<short>(levelFactor(static_cast<uint32_t>(kLevel ? level : 0))));
   int i = 0;
   for (; i + 32 <= pixels; i += 32) {
     const size_t base = static_cast<size_t>(i) * 3;
@@ -162,8 +202,8 @@ template <bool kLevel>
       // Source weight a, destination weight 255 - a.
       __m256i aLo = _mm256_sub_epi16(full, mLo), aHi = _mm256_sub_epi16(full, mHi);
       if (kLevel) {
-        aLo = mulDiv255(aLo, lv);
-        aHi = mulDiv255(aHi, lv);
+        aLo = mulLevel(aLo, lf);
+        aHi = mulLevel(aHi, lf);
       }
       __m256i wdLo = kLevel ? _mm256_sub_epi16(full, aLo) : mLo;
       __m256i wdHi = kLevel ? _mm256_sub_epi16(full, aHi) : mHi;
@@ -183,6 +223,11 @@ template <bool kLevel>
   alphaRows<false>(s, mask, d, pixels, 255);
 }
 [[gnu::target("avx2")]] void alphaLevel(const uint8_t* s, const uint8_t* mask, uint8_t* d, int pixels, int level) {
+  if (level == 0) return;
+  if (level == 255) {
+    alphaRows<false>(s, mask, d, pixels, 255);
+    return;
+  }
   alphaRows<true>(s, mask, d, pixels, level);
 }
 
@@ -190,17 +235,20 @@ template <bool kLevel>
 // 16-bit lane, so no unpacking is needed.
 [[gnu::target("avx2")]] void fadeHalf(const uint8_t* old, const uint8_t* now, uint8_t* d, size_t bytes, int first,
                                       int level) {
-  const __m256i wo = _mm256_set1_epi16(static_cast<short>(255 - level));
-  const __m256i wn = _mm256_set1_epi16(static_cast<short>(level));
+  if (level <= 0 || level >= 255) {
+    scalarKernels().fadeHalf(old, now, d, bytes, first, level);
+    return;
+  }
+  const LevelFactors f = levelFactors(level);  // source = new picture, dest = old picture
   const __m256i low = _mm256_set1_epi16(0x00FF);
   size_t i = 0;
   for (; i + 32 <= bytes; i += 32) {
     __m256i o = load(old + i), n = load(now + i), dv = load(d + i);
     if (first == 1) {
-      __m256i r = _mm256_add_epi16(mulDiv255(_mm256_srli_epi16(o, 8), wo), mulDiv255(_mm256_srli_epi16(n, 8), wn));
+      __m256i r = _mm256_add_epi16(mulLevel(_mm256_srli_epi16(o, 8), f.dest), mulLevel(_mm256_srli_epi16(n, 8), f.source));
       store(d + i, _mm256_or_si256(_mm256_and_si256(dv, low), _mm256_slli_epi16(r, 8)));
     } else {
-      __m256i r = _mm256_add_epi16(mulDiv255(_mm256_and_si256(o, low), wo), mulDiv255(_mm256_and_si256(n, low), wn));
+      __m256i r = _mm256_add_epi16(mulLevel(_mm256_and_si256(o, low), f.dest), mulLevel(_mm256_and_si256(n, low), f.source));
       store(d + i, _mm256_or_si256(_mm256_andnot_si256(low, dv), r));
     }
   }

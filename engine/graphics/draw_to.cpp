@@ -45,9 +45,19 @@ bool place(const Surface& src, const Surface& dest, const InclusiveRect* clip, i
 }
 
 void drawRows24(const Surface& src, Surface& dest, const Placement& p, RowOp op, Bgr key, int level) {
+  const size_t rowBytes = static_cast<size_t>(p.w) * 3;
+  if (op == RowOp::Copy && level < 0 && p.sx == 0 && p.x == 0 && rowBytes == static_cast<size_t>(src.stride()) &&
+      rowBytes == static_cast<size_t>(dest.stride())) {
+    // Whole unpadded rows on both sides are one block of memory: one large copy is markedly faster
+    // than a copy per row.
+    std::memcpy(dest.rowFromTop(p.y + p.h - 1), src.rowFromTop(p.sy + p.h - 1), rowBytes * p.h);
+    return;
+  }
   const RowKernels& k = activeKernels();
   const int maskOffset = src.cellWidth() * 3;  // the mask half of the same cell
-  for (int row = 0; row < p.h; ++row) {
+  // Rows are independent, so they go in ascending memory order (bottom row first), which the memory
+  // system streams faster; the result is that of any order.
+  for (int row = p.h - 1; row >= 0; --row) {
     const uint8_t* s = src.rowFromTop(p.sy + row) + p.sx * 3;
     uint8_t* d = dest.rowFromTop(p.y + row) + p.x * 3;
     switch (op) {
@@ -78,7 +88,7 @@ void drawRows24(const Surface& src, Surface& dest, const Placement& p, RowOp op,
 
 void drawRows8(const Surface& src, Surface& dest, const Placement& p, RowOp op, uint8_t key, int level) {
   const uint8_t* pal = src.colours.data();
-  for (int row = 0; row < p.h; ++row) {
+  for (int row = p.h - 1; row >= 0; --row) {
     const uint8_t* s = src.rowFromTop(p.sy + row) + p.sx;
     uint8_t* d = dest.rowFromTop(p.y + row) + p.x * 3;
     if (op == RowOp::Copy) {

@@ -24,4 +24,9 @@ inline constexpr MulTable mulTable = makeMulTable();
 // The division-free form of mulTable[a][b] that the vector kernels use.
 constexpr uint32_t mul255(uint32_t a, uint32_t b) { return ((a * b + 1) * 257) >> 16; }
 
+// For a fixed level 0..254, mulTable[x][level] is one high multiply: (x * levelFactor(level)) >> 16.
+// The factor rounds 65536 * level / 255 up; its excess adds less than 255/65536 to x * level / 255,
+// which never reaches the next integer (the largest fraction below one is 254/255).
+constexpr uint32_t levelFactor(uint32_t level) { return (65536 * level + 254) / 255; }
+
 }  // namespace zorv::engine

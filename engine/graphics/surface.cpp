@@ -114,6 +114,13 @@ void Surface::fill(int left, int top, int right, int bottom, uint32_t colorref) 
 void Surface::copyFrom(int x, int y, int w, int h, const Surface& src, int sx, int sy) {
   if (bitCount() != 24 || src.empty()) return;
   if (!clipCopy(x, y, w, h, sx, sy, src.width, src.height, width, height)) return;
+  const size_t rowBytes = static_cast<size_t>(w) * 3;
+  if (src.bitCount() == 24 && sx == 0 && x == 0 && rowBytes == static_cast<size_t>(stride()) &&
+      rowBytes == static_cast<size_t>(src.stride())) {
+    // Whole unpadded rows on both sides are one block: one large copy beats a copy per row.
+    std::memmove(rowFromTop(y + h - 1), src.rowFromTop(sy + h - 1), rowBytes * h);
+    return;
+  }
   for (int row = 0; row < h; ++row) {
     const uint8_t* s = src.rowFromTop(sy + row);
     uint8_t* d = rowFromTop(y + row) + x * 3;

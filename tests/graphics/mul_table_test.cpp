@@ -15,6 +15,13 @@ TEST(MulTable, DivisionFreeFormEqualsTheTableForEveryPair) {
     }
 }
 
+TEST(MulTable, FixedLevelFactorEqualsTheTableForEveryLevelBelowFull) {
+  for (uint32_t level = 0; level < 255; ++level) {
+    ASSERT_LE(levelFactor(level), 0xFFFFu) << level;  // fits a 16-bit lane
+    for (uint32_t x = 0; x < 256; ++x) ASSERT_EQ((x * levelFactor(level)) >> 16, mulTable[x][level]) << x << " " << level;
+  }
+}
+
 TEST(MulTable, IdentitiesAndNoOverflowOfComplementaryBlends) {
   for (int x = 0; x < 256; ++x) {
     EXPECT_EQ(mulTable[x][255], x);
