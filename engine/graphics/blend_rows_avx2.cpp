@@ -62,7 +62,7 @@ struct LevelFactors {
   // The ends need no arithmetic (and have no 16-bit level factor).
   if (level == 0) return;
   if (level == 255) {
-    std::memcpy(d, s, bytes);
+    if (bytes) std::memcpy(d, s, bytes);
     return;
   }
   const LevelFactors f = levelFactors(level);

@@ -1,8 +1,78 @@
+// The pictures subsystem's part of the Engine: the screen Surfaces and the layers composed into them,
+// the settings of composition, and the effect table.
 #pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "engine/graphics/surface.h"
 
 namespace zorv::engine {
 
-// The state this subsystem owns inside the one Engine object.
-struct GraphicsState {};
+constexpr int kScreenWidth = 640;
+constexpr int kScreenHeight = 480;
+constexpr int kSpriteCount = 256;
+constexpr int kStandCount = 3;  // left, centre, right
+constexpr int kEffectSlots = 50;
+
+struct StandSlot {
+  std::string name;  // the image tag last loaded; empty: the slot is empty
+  int32_t x = 0, y = 0;
+  Surface surface;
+};
+
+struct SpriteSlot {
+  std::string name;  // the image tag; empty: the sprite is undefined
+  int32_t visible = 0;
+  int32_t x = 0, y = 0;
+  Surface surface;
+};
+
+// The background window of `bgalia`; x = -1 means off.
+struct BgWindow {
+  int32_t x = -1, y = 0, w = 0, h = 0;
+  bool on() const { return x != -1; }
+};
+
+struct EffectSlot {
+  int32_t kind = -1;  // -1: undefined
+  int32_t duration = 0;
+  std::string mask;  // image tag of kinds 15 and 18
+};
+
+struct GraphicsState {
+  // Pictures and image tags.
+  TransMode defaultTransMode = TransMode::LeftUp;  // tags without a mode letter; set by `transmode`
+  bool blankOnMissing = false;  // set only while the engine loads its own optional pictures
+
+  // The screen: what the window shows, the next picture, the background layer, a work area.
+  Surface frontSurface, composeSurface, bgSurface, scratchSurface;
+  std::array<StandSlot, kStandCount> stands;
+  // A fixed pool: sprite n is slot n for the whole run; `csp` empties a slot, `lsp` refills it.
+  std::array<SpriteSlot, kSpriteCount> sprites;
+
+  std::string bgName;
+  std::array<int32_t, kStandCount> standCentre{160, 320, 480};
+  int32_t underline = 480;
+  int32_t humanz = 127;  // sprites 0..humanz lie in front of the standing pictures
+  BgWindow bgWindow;
+  bool monochrome = false;
+  uint8_t tintR = 0, tintG = 0, tintB = 0;
+  int32_t negaMode = 0;  // 0 off; 1 invert before the monochrome filter; 2 after it
+  InclusiveRect dirtyRect;  // the screen area changed since the last effect; all 0 is empty
+
+  // Effects.
+  std::array<EffectSlot, kEffectSlots> effects = initialEffects();
+  EffectSlot windowEffect{1, 0, ""};
+  int32_t effectBlank = 30;  // ms of pause after every effect other than kinds 0 and 1
+
+  static std::array<EffectSlot, kEffectSlots> initialEffects() {
+    std::array<EffectSlot, kEffectSlots> e{};
+    e[0].kind = 0;  // show nothing yet
+    e[1].kind = 1;  // show at once
+    return e;
+  }
+};
 
 }  // namespace zorv::engine

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -32,7 +33,8 @@ struct BmpSpec {
 };
 
 std::vector<uint8_t> bmpFile(const BmpSpec& b) {
-  std::vector<uint8_t> f(14 + b.headerSize + 4 * static_cast<size_t>(b.tableEntries), 0);
+  // Room for the 40-byte layout even when the header claims to be shorter.
+  std::vector<uint8_t> f(14 + std::max<uint32_t>(b.headerSize, 40) + 4 * static_cast<size_t>(b.tableEntries), 0);
   f[0] = 'B', f[1] = 'M';
   put32(f, 2, static_cast<uint32_t>(f.size() + b.pixels.size()));
   put32(f, 10, static_cast<uint32_t>(f.size()));

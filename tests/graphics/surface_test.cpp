@@ -53,7 +53,7 @@ TEST(Surface, CopyFromConvertsEveryDepth) {
     src.create(2, 1, c.bits);
     if (src.paletteEntries) {
       src.colours[4 * 1 + 0] = 0xFF;  // 1: blue
-      src.colours[4 * 2 + 1] = 0xFF;  // 2: green
+      if (src.paletteEntries > 2) src.colours[4 * 2 + 1] = 0xFF;  // 2: green
     }
     std::copy(c.row.begin(), c.row.end(), src.bits.begin());
     Surface dst;

@@ -1,0 +1,62 @@
+// Cell animation of sprites and standing pictures, advanced by every wait of the engine.
+#include "engine/graphics/effects.h"
+#include "engine/graphics/layers.h"
+#include "engine/host/engine.h"
+
+namespace zorv::engine {
+
+namespace {
+
+// Moves a picture to its next cell when its time is up; true when it must be redrawn. Loop modes
+// other than 1 and 2 wrap like 0, so that no mode moves the cell outside the picture.
+bool advanceCell(Surface& s, uint32_t now) {
+  const bool listed = s.cellTime == -1 && static_cast<size_t>(s.cell) < s.cellTimes.size();
+  const uint32_t shown = static_cast<uint32_t>(listed ? s.cellTimes[s.cell] : s.cellTime);
+  if (now - s.animStart <= shown) return false;
+  s.cell += s.animDir;
+  if (s.cell < 0 || s.cell >= s.cells) {
+    switch (s.loopMode) {
+      case 1:
+        s.cell = s.cells - 1;
+        return false;
+      case 2:
+        s.animDir = -s.animDir;
+        s.cell += 2 * s.animDir;
+        break;
+      default: s.cell = 0; break;
+    }
+    // Only a cell already outside the picture could land outside it here: take it back to the first.
+    if (s.cell < 0 || s.cell >= s.cells) s.cell = 0;
+  }
+  s.animStart = now;
+  return true;
+}
+
+}  // namespace
+
+void animateTick(Engine& e) {
+  GraphicsState& g = e.graphics;
+  const uint32_t now = e.platform.clock().now();
+  constexpr platform::KindSet kInput = platform::kAllKinds & ~platform::kindBit(platform::MsgKind::Timer);
+  bool changed = false;
+  auto tick = [&](Surface& s, int32_t x, int32_t y) {
+    if (s.cells <= 1) return true;
+    // Input waiting ends the tick at once, so that it is handled without delay.
+    if (e.platform.queue().pending(kInput)) return false;
+    if (advanceCell(s, now)) {
+      markPicture(e, s, x, y);
+      changed = true;
+    }
+    return true;
+  };
+  bool go = true;
+  for (SpriteSlot& sp : g.sprites)
+    if (go && !sp.name.empty() && sp.visible) go = tick(sp.surface, sp.x, sp.y);
+  for (StandSlot& st : g.stands)
+    if (go && !st.name.empty()) go = tick(st.surface, st.x, st.y);
+  if (!changed) return;
+  compose(e, g.dirtyRect);
+  runEffect(e, 1, 0, "", g.dirtyRect);
+}
+
+}  // namespace zorv::engine

@@ -1,0 +1,43 @@
+// What the effect kinds share: the frame pacing of the multimedia clock and the presents of frames.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "engine/graphics/surface.h"
+
+namespace zorv::engine {
+
+struct Engine;
+
+// One frame of a fixed step: begin() notes the time; end() takes and dispatches at most one waiting
+// window message (unless told not to) and sleeps the rest of the step.
+class FramePacer {
+ public:
+  // A negative step (a negative duration) is no pause at all.
+  FramePacer(Engine& e, int64_t stepMs);
+  void begin();
+  void end(bool pumpMessage = true);
+  // Milliseconds since begin().
+  uint32_t elapsed() const;
+
+ private:
+  Engine& e_;
+  uint32_t step_;
+  uint32_t t0_ = 0;
+};
+
+// The increment of the variable-speed kinds (10, 15, 18): `inc`, or when it is 0, 1 after sleeping
+// what is left of `perStep` ms in this frame.
+int64_t atLeastOneStep(Engine& e, int64_t inc, uint32_t elapsed, int64_t perStep);
+
+// Presents columns or rows of a Surface where they are (one present per column or row).
+void presentColumn(Engine& e, const Surface& s, int x, const InclusiveRect& region);
+void presentRow(Engine& e, const Surface& s, int y, const InclusiveRect& region);
+
+// The kinds whose frames are more than copies.
+void crossFade(Engine& e, int32_t duration, const InclusiveRect& region);
+void maskWipe(Engine& e, bool soft, int32_t duration, std::string_view mask, const InclusiveRect& region);
+void mosaic(Engine& e, bool in, int32_t duration);
+
+}  // namespace zorv::engine

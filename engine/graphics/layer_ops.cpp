@@ -1,0 +1,167 @@
+#include "engine/graphics/layer_ops.h"
+
+#include <algorithm>
+
+#include "engine/graphics/image_loader.h"
+#include "engine/graphics/layers.h"
+#include "engine/graphics/messages.h"
+#include "engine/host/engine.h"
+#include "engine/host/error_box.h"
+
+namespace zorv::engine {
+
+namespace {
+
+SpriteSlot& sprite(Engine& e, int32_t n) {
+  if (n < 0 || n >= kSpriteCount) errorBox(e, gfxtext::kErrorTitle, formatMessage(gfxtext::kSpriteOutOfRange, n));
+  return e.graphics.sprites[n];
+}
+
+SpriteSlot& definedSprite(Engine& e, int32_t n) {
+  SpriteSlot& sp = sprite(e, n);
+  if (sp.name.empty()) errorBox(e, gfxtext::kErrorTitle, formatMessage(gfxtext::kUndefinedSprite, n));
+  return sp;
+}
+
+// Positions move with the wrap-around of 32-bit script arithmetic.
+int32_t wrappingAdd(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+
+void emptyStand(Engine& e, StandSlot& st) {
+  markPicture(e, st.surface, st.x, st.y);
+  st.surface.release();
+  st.name.clear();
+}
+
+}  // namespace
+
+void setBackgroundImage(Engine& e, std::string_view tag) {
+  GraphicsState& g = e.graphics;
+  g.bgName = std::string(tag);
+  loadTag(e, g.bgSurface, tag);
+  g.bgSurface.transMode = TransMode::Copy;
+  if (g.bgSurface.width == 640 && g.bgSurface.height == 480) return;
+  g.scratchSurface.fill(0, 0, 640, 480, 0);
+  g.scratchSurface.copyFrom(320 - g.bgSurface.width / 2, 240 - g.bgSurface.height / 2, g.bgSurface.width,
+                            g.bgSurface.height, g.bgSurface, 0, 0);
+  g.bgSurface.create(640, 480);
+  g.bgSurface.copyFrom(0, 0, 640, 480, g.scratchSurface, 0, 0);
+}
+
+void setBackgroundColour(Engine& e, std::string_view name, uint32_t rgb) {
+  GraphicsState& g = e.graphics;
+  g.bgName = std::string(name);
+  const bool window = g.bgWindow.on();
+  g.bgSurface.create(window ? g.bgWindow.w : 640, window ? g.bgWindow.h : 480);
+  g.bgSurface.fill(0, 0, g.bgSurface.width, g.bgSurface.height,
+                   ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF));
+}
+
+void finishBackground(Engine& e) {
+  for (StandSlot& st : e.graphics.stands) {
+    st.name.clear();
+    st.surface.release();
+  }
+  e.graphics.dirtyRect = kWholeScreen;
+}
+
+int standSlotOf(char letter) {
+  switch (letter | 0x20) {
+    case 'l': return 0;
+    case 'c': return 1;
+    case 'r': return 2;
+    default: return -1;
+  }
+}
+
+void loadStand(Engine& e, int slot, std::string_view tag) {
+  GraphicsState& g = e.graphics;
+  StandSlot& st = g.stands[slot];
+  markPicture(e, st.surface, st.x, st.y);
+  st.name = std::string(tag);
+  loadTag(e, st.surface, tag);
+  st.x = g.standCentre[slot] - st.surface.cellWidth() / 2;
+  st.y = g.underline - st.surface.height;
+  markPicture(e, st.surface, st.x, st.y);
+}
+
+void clearStand(Engine& e, int slot) {
+  if (slot < 0) {
+    for (StandSlot& st : e.graphics.stands) emptyStand(e, st);
+    return;
+  }
+  emptyStand(e, e.graphics.stands[slot]);
+}
+
+void setStandLevel(Engine& e, int slot, int32_t level) {
+  StandSlot& st = e.graphics.stands[slot];
+  st.surface.alphaLevel = std::clamp(level, 0, 255);
+  markPicture(e, st.surface, st.x, st.y);
+}
+
+void loadSprite(Engine& e, int32_t n, std::string_view tag, int32_t x, int32_t y, std::optional<int32_t> level,
+                bool visible) {
+  SpriteSlot& sp = sprite(e, n);
+  if (level && (*level < -1 || *level > 255))
+    errorBox(e, gfxtext::kErrorTitle, formatMessage(gfxtext::kLevelOutOfRange, *level));
+  if (!sp.name.empty() && sp.visible) markPicture(e, sp.surface, sp.x, sp.y);
+  sp.name = std::string(tag);
+  loadTag(e, sp.surface, tag);
+  sp.x = x;
+  sp.y = y;
+  sp.visible = visible ? 1 : 0;
+  if (visible) markPicture(e, sp.surface, x, y);
+  if (level) sp.surface.alphaLevel = *level;
+}
+
+void clearSprite(Engine& e, int32_t n) {
+  auto clear = [&](SpriteSlot& sp) {
+    if (sp.name.empty()) return;
+    if (sp.visible) markPicture(e, sp.surface, sp.x, sp.y);
+    sp.name.clear();
+    sp.surface.release();
+  };
+  if (n == -1) {
+    for (SpriteSlot& sp : e.graphics.sprites) clear(sp);
+    return;
+  }
+  clear(sprite(e, n));
+}
+
+void showSprite(Engine& e, int32_t n, int32_t visible) {
+  SpriteSlot& sp = definedSprite(e, n);
+  if (sp.visible == visible) return;
+  sp.visible = visible;
+  markPicture(e, sp.surface, sp.x, sp.y);
+}
+
+void moveSprite(Engine& e, int32_t n, int32_t dx, int32_t dy, std::optional<int32_t> dlevel) {
+  SpriteSlot& sp = definedSprite(e, n);
+  if (sp.visible) markPicture(e, sp.surface, sp.x, sp.y);
+  sp.x = wrappingAdd(sp.x, dx);
+  sp.y = wrappingAdd(sp.y, dy);
+  if (sp.visible) markPicture(e, sp.surface, sp.x, sp.y);
+  if (dlevel) {
+    int64_t level = sp.surface.alphaLevel == -1 ? 255 : sp.surface.alphaLevel;
+    sp.surface.alphaLevel = static_cast<int32_t>(std::clamp<int64_t>(level + *dlevel, 0, 255));
+  }
+}
+
+void setMonochrome(Engine& e, std::optional<uint32_t> tintRgb) {
+  GraphicsState& g = e.graphics;
+  g.monochrome = tintRgb.has_value();
+  if (tintRgb) {
+    g.tintR = static_cast<uint8_t>(*tintRgb >> 16);
+    g.tintG = static_cast<uint8_t>(*tintRgb >> 8);
+    g.tintB = static_cast<uint8_t>(*tintRgb);
+  }
+  markDirty(e, 0, 0, 639, 479);
+}
+
+void setNega(Engine& e, int32_t mode) {
+  e.graphics.negaMode = mode;
+  markDirty(e, 0, 0, 639, 479);
+}
+
+}  // namespace zorv::engine
