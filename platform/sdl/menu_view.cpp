@@ -73,8 +73,9 @@ void MenuView::relayout(const MenuBar& bar) {
   if (open_ >= 0) {
     const auto& items = bar.entries()[open_].items;
     if (items.empty()) {
-      open_ = -1;
+      open_ = item_ = -1;
       keyboard_ = true;
+      tracking_ = false;
     }
     item_ = std::min(item_, static_cast<int>(items.size()) - 1);
     first_ = std::min(first_, std::max(0, static_cast<int>(items.size()) - visibleItems(bar)));
@@ -135,7 +136,7 @@ void MenuView::openEntry(const MenuBar& bar, int entry, int item) {
 }
 
 void MenuView::close() {
-  keyboard_ = false;
+  keyboard_ = tracking_ = false;
   open_ = hot_ = item_ = -1;
   first_ = 0;
   changed();
@@ -152,14 +153,13 @@ MenuInput MenuView::pointerMove(const MenuBar& bar, int x, int y) {
   relayout(bar);
   const auto& entries = bar.entries();
   int e = entryAt(x, y);
-  if (open_ >= 0) {
+  if (open_ >= 0 || tracking_) {
     if (e >= 0 && e != open_) {
       if (!entries[e].items.empty()) {
         openEntry(bar, e, -1);
       } else {
         open_ = item_ = -1;
-        hot_ = e;
-        keyboard_ = true;  // still tracking: the next popup entry touched opens
+        hot_ = e;  // a bar command: highlighted, the popup closed, still tracking
         changed();
       }
     }
@@ -193,6 +193,7 @@ MenuInput MenuView::pointerDown(const MenuBar& bar, int x, int y) {
       close();
     } else if (!entries[e].items.empty()) {
       keyboard_ = false;
+      tracking_ = true;
       openEntry(bar, e, -1);
     }
     return in;
@@ -245,6 +246,10 @@ MenuInput MenuView::key(const MenuBar& bar, int32_t vk) {
     return MenuInput{true, 0};
   }
   if (!active()) return {};
+  if (n == 0) {  // everything was removed while the menu was open
+    close();
+    return MenuInput{true, 0};
+  }
   MenuInput in{true, 0};
   if (hot_ < 0) hot_ = std::max(open_, 0);
   const auto& items = entries[open_ >= 0 ? open_ : hot_].items;
@@ -254,6 +259,7 @@ MenuInput MenuView::key(const MenuBar& bar, int32_t vk) {
       if (open_ >= 0) {
         open_ = item_ = -1;
         keyboard_ = true;
+        tracking_ = false;
         changed();
       } else {
         close();

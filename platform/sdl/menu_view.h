@@ -36,7 +36,8 @@ class MenuView {
   // A key while active(); F10 or Alt toggles the bar's keyboard mode whether active or not.
   MenuInput key(const MenuBar& bar, int32_t vk);
 
-  bool active() const { return keyboard_ || open_ >= 0; }
+  // These two reflect the model as of the last call that was given the bar (look() is the cheap one).
+  bool active() const { return keyboard_ || tracking_ || open_ >= 0; }
   bool popupOpen() const { return open_ >= 0; }
   // Over the strip or the open popup.
   bool hit(const MenuBar& bar, int x, int y);
@@ -69,6 +70,7 @@ class MenuView {
   std::vector<Slot> slots_;
   int popupWidth_ = 0;
   bool keyboard_ = false;  // the bar has the keyboard (F10/Alt)
+  bool tracking_ = false;  // a popup was opened with the pointer: touching entries opens theirs
   int hot_ = -1;           // highlighted entry
   int open_ = -1;          // entry whose popup is open
   int item_ = -1;          // highlighted item of the open popup

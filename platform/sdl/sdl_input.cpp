@@ -12,6 +12,7 @@ void SdlWindow::handle(const SDL_Event& e) {
     inputEvent(e);
     return;
   }
+  menuView_.look(menu_);  // the model may have changed since the last event
   switch (e.type) {
     case SDL_QUIT:
       post(MsgKind::Close);
