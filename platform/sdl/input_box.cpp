@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "common/sjis.h"
+#include "platform/sdl/key_map.h"
 #include "platform/sdl/line_edit.h"
 #include "platform/sdl/sdl_window.h"
 
@@ -54,7 +55,10 @@ void SdlWindow::inputEvent(const SDL_Event& e) {
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) relayout();
       needRender_ = true;
       break;
-    case SDL_KEYDOWN:
+    case SDL_KEYDOWN: {
+      // The release of a key pressed in the box (Enter, Escape) is the box's too.
+      int32_t vk = virtualKey(e.key.keysym.sym, (e.key.keysym.mod & KMOD_NUM) != 0);
+      if (vk > 0 && vk < 256) swallowKeyUp_[vk] = true;
       switch (e.key.keysym.sym) {
         case SDLK_RETURN:
         case SDLK_KP_ENTER: box.accepted = box.done = true; break;
@@ -64,6 +68,12 @@ void SdlWindow::inputEvent(const SDL_Event& e) {
       }
       needRender_ = true;
       break;
+    }
+    case SDL_KEYUP: {
+      int32_t vk = virtualKey(e.key.keysym.sym, (e.key.keysym.mod & KMOD_NUM) != 0);
+      if (vk > 0 && vk < 256) swallowKeyUp_[vk] = false;  // released inside the box: nothing left over
+      break;
+    }
     case SDL_TEXTINPUT:
       box.edit.type(e.text.text);
       needRender_ = true;

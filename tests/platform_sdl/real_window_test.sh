@@ -36,13 +36,14 @@ probe_pid=$!
 exec 3>"$tmp/in"
 
 seen=0
+also_skip="-"  # a further pattern of lines expect() passes over
 fail() {
   echo "FAIL: $*" >&2
   echo "--- probe output" >&2; cat "$tmp/out" >&2
   echo "--- probe errors" >&2; cat "$tmp/err" >&2
   exit 1
 }
-# expect LINE: the next line of the probe other than pointer moves must be LINE.
+# expect LINE: the next line of the probe other than pointer moves (and $also_skip) must be LINE.
 expect() {
   for _ in $(seq 100); do
     while [ "$(wc -l <"$tmp/out")" -gt "$seen" ]; do
@@ -50,6 +51,7 @@ expect() {
       line=$(sed -n "${seen}p" "$tmp/out")
       case "$line" in
         "msg MouseMove "*) continue ;;
+        $also_skip) continue ;;
         "$1") return 0 ;;
         *) fail "expected '$1', the probe said '$line'" ;;
       esac
@@ -106,6 +108,17 @@ xdotool key a;      expect "msg KeyDown 65 0"; expect "msg Char 97 0"; expect "m
 xdotool key Return; expect "msg KeyDown 13 0"; expect "msg Char 13 0"; expect "msg KeyUp 13 0"
 xdotool key space;  expect "msg KeyDown 32 0"; expect "msg Char 32 0"; expect "msg KeyUp 32 0"
 xdotool key Left;   expect "msg KeyDown 37 0"; expect "msg KeyUp 37 0"
+# The keypad's 8 is the Up key without Num Lock and keypad digit 8 with it (xdotool switches Num
+# Lock on by itself to type KP_8, so its own Num Lock presses are let through).
+xdotool key KP_Up; expect "msg KeyDown 38 0"; expect "msg KeyUp 38 0"
+also_skip="msg Key*144 0"
+xdotool key KP_8; expect "msg KeyDown 104 0"; expect "msg Char 56 0"; expect "msg KeyUp 104 0"
+also_skip="-"
+
+# The input box: typed text comes back on Enter; Escape gives nothing; keys reach the program again.
+send input; sleep 0.3; xdotool type "ab1"; xdotool key BackSpace Return; expect "ok input ab"
+send input; sleep 0.3; xdotool type "xy"; xdotool key Escape; expect "ok input cancelled"
+send cursor; expect "ok cursor"
 
 # The menu by pointer: the first entry at strip units (12, 10), its first item at (30, 32); the
 # clicks reach the menu only, and the item posts its command.

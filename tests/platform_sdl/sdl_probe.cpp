@@ -1,8 +1,10 @@
 // The real-window probe. `sdl_probe` opens the SDL window titled "zorv-probe", takes commands from
-// standard input (one a line: pattern, menu on|off, full on|off, settle, input, quit) and prints every
+// standard input (one a line: pattern, menu on|off, full on|off, settle, cursor, input, bench, quit) and prints every
 // message it receives as "msg KIND A B", and "ok ..." when a command is done.
 // `sdl_probe check SHOT.ppm WIDTH HEIGHT SCALE PICX PICY STRIPH` checks a screenshot of the window.
+#include <chrono>
 #include <cstdio>
+#include <memory>
 #include <cstring>
 #include <deque>
 #include <fstream>
@@ -127,6 +129,24 @@ int run() {
       say("ok " + c + (done ? " done" : " failed"));
     } else if (c == "settle") {
       q.setTimer(7, 300);  // long enough for resizes and renders to land
+    } else if (c == "cursor") {
+      auto cursor = std::make_shared<CursorImage>();
+      cursor->width = cursor->height = 8;
+      cursor->hotX = cursor->hotY = 4;
+      cursor->rgba.assign(64, 0xFFFF00FFu);
+      w.setCursor(cursor);
+      w.setCursor(cursor);  // the same picture again costs nothing
+      say("ok cursor");
+    } else if (c == "bench") {
+      // What a present costs: one character-sized rectangle at a time, as text is drawn.
+      std::vector<uint8_t> bits(640 * 3 * 480, 0x55);
+      auto t0 = std::chrono::steady_clock::now();
+      const int n = 20000;
+      for (int i = 0; i < n; ++i)
+        w.presentBottomUp24(bits.data(), 640, 480, 640 * 3, Rect{(i * 24) % 616, (i / 25 * 24) % 456, 24, 24},
+                            (i * 24) % 616, (i / 25 * 24) % 456);
+      auto us = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count();
+      say("ok bench " + std::to_string(static_cast<double>(us) / n) + " us per present");
     } else if (c == "input") {
       InputRequest r;
       r.title = "probe";
