@@ -13,7 +13,8 @@ void Canvas::resize(int w, int h) {
 void Canvas::fill(Rect r, uint32_t argb) {
   int x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
   int x1 = std::min(r.x + r.w, width), y1 = std::min(r.y + r.h, height);
-  for (int y = y0; y < y1; ++y) std::fill_n(pixels.begin() + static_cast<ptrdiff_t>(y) * width + x0, std::max(x1 - x0, 0), argb);
+  if (x1 <= x0 || y1 <= y0) return;
+  for (int y = y0; y < y1; ++y) std::fill_n(pixels.begin() + static_cast<ptrdiff_t>(y) * width + x0, x1 - x0, argb);
 }
 
 void Canvas::blend(int x, int y, uint8_t coverage, uint32_t rgb) {

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "common/sjis.h"
+#include "platform/message.h"
+#include "platform/sdl/key_map.h"
 #include "platform/sdl/view_layout.h"
 
 namespace zorv::platform {
@@ -235,7 +237,7 @@ MenuInput MenuView::key(const MenuBar& bar, int32_t vk) {
   relayout(bar);
   const auto& entries = bar.entries();
   const int n = static_cast<int>(entries.size());
-  if (vk == 0x79 /* F10 */ || vk == 0x12 /* Alt */) {
+  if (vk == key::F10 || vk == key::Alt) {
     if (active()) {
       close();
     } else if (n > 0) {
