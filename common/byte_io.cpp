@@ -37,7 +37,8 @@ bool ByteReader::readU8(uint8_t& out) {
 
 bool ByteReader::readCString(std::string& out) {
   const uint8_t* start = data_.data() + pos_;
-  const void* nul = std::memchr(start, 0, remaining());
+  // An empty reader has no buffer at all, and memchr must not be handed a null pointer.
+  const void* nul = remaining() == 0 ? nullptr : std::memchr(start, 0, remaining());
   if (nul == nullptr) {
     failed_ = true;
     return false;
