@@ -46,16 +46,9 @@ std::optional<std::vector<uint8_t>> encodePng(const uint32_t* pixels, int width,
 bool writePng(const std::string& path, const uint32_t* pixels, int width, int height, std::string* why) {
   auto bytes = encodePng(pixels, width, height, why);
   if (!bytes) return false;
-  std::string temp = path + ".part";
   std::string reason;
-  if (!writeFile(temp, *bytes, &reason)) {
-    std::remove(temp.c_str());
+  if (!writeFile(path, *bytes, &reason)) {
     if (why) *why = "cannot write " + path + ": " + reason;
-    return false;
-  }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    if (why) *why = "cannot write " + path + ": " + std::strerror(errno);
-    std::remove(temp.c_str());
     return false;
   }
   return true;
