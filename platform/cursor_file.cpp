@@ -37,7 +37,7 @@ bool isPng(std::span<const uint8_t> d) {
 
 uint32_t le32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
 
-std::optional<CursorImage> decodePng(std::span<const uint8_t> d, std::string* why) {
+std::optional<CursorImage> decodeCursorPng(std::span<const uint8_t> d, std::string* why) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&image, d.data(), d.size()))
@@ -206,7 +206,7 @@ std::optional<CursorImage> readCursorFile(std::span<const uint8_t> bytes, std::s
   std::string firstReason;
   for (const Entry& e : entries) {
     std::string reason;
-    auto image = isPng(e.data) ? decodePng(e.data, &reason) : decodeDib(e.data, &reason);
+    auto image = isPng(e.data) ? decodeCursorPng(e.data, &reason) : decodeDib(e.data, &reason);
     if (image) {
       image->hotX = std::min(e.hotX, image->width - 1);
       image->hotY = std::min(e.hotY, image->height - 1);
