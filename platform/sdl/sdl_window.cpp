@@ -274,7 +274,12 @@ Answer SdlWindow::messageBox(std::string_view titleSjis, std::string_view textSj
   } else if (buttons == Buttons::YesNo) {
     answer = chosen == 1 ? Answer::Yes : Answer::No;
   }
+  // Input aimed at the window while the box was up is dropped, as for a window disabled under a
+  // modal box: a click meant to reach the box must not land in the game afterwards.
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
   swallowButtonUp_ = {};
+  swallowKeyUp_ = {};
   altDown_ = false;
   transcript_.note("answer", {answer == Answer::Ok ? "ok" : answer == Answer::Yes ? "yes" : "no"});
   return answer;

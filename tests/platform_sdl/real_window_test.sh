@@ -116,8 +116,8 @@ xdotool key KP_8; expect "msg KeyDown 104 0"; expect "msg Char 56 0"; expect "ms
 also_skip="-"
 
 # The input box: typed text comes back on Enter; Escape gives nothing; keys reach the program again.
-send input; sleep 0.3; xdotool type "ab1"; xdotool key BackSpace Return; expect "ok input ab"
-send input; sleep 0.3; xdotool type "xy"; xdotool key Escape; expect "ok input cancelled"
+send input; expect "ok input open"; xdotool type "ab1"; xdotool key BackSpace Return; expect "ok input ab"
+send input; expect "ok input open"; xdotool type "xy"; xdotool key Escape; expect "ok input cancelled"
 send cursor; expect "ok cursor"
 
 # The menu by pointer: the first entry at strip units (12, 10), its first item at (30, 32); the

@@ -150,6 +150,7 @@ int run() {
     } else if (c == "input") {
       InputRequest r;
       r.title = "probe";
+      say("ok input open");  // input from now on waits in the queue for the box
       auto text = w.inputDialog(r);
       say(text ? "ok input " + *text : "ok input cancelled");
     } else if (c == "quit") {
