@@ -3,7 +3,7 @@
 # ImageMagick's import for screenshots. Usage: real_window_test.sh PATH/TO/sdl_probe
 set -euo pipefail
 probe=$1
-for tool in Xvfb xdotool import; do
+for tool in Xvfb xdotool import xwininfo; do
   command -v "$tool" >/dev/null || { echo "missing $tool (./zorv setup installs it)" >&2; exit 1; }
 done
 
@@ -96,7 +96,7 @@ settle
 shot double 1280 1000 2 0 40 40
 
 # Input in logical coordinates: the screen point (201, 141) is logical (100, 50) below a 40-pixel strip.
-xdotool windowfocus --sync "$wid" 2>/dev/null || true
+xdotool windowfocus "$wid" 2>/dev/null || true
 click 201 141
 expect "msg LButtonDown 100 50"
 expect "msg LButtonUp 100 50"
@@ -119,6 +119,29 @@ also_skip="-"
 send input; expect "ok input open"; xdotool type "ab1"; xdotool key BackSpace Return; expect "ok input ab"
 send input; expect "ok input open"; xdotool type "xy"; xdotool key Escape; expect "ok input cancelled"
 send cursor; expect "ok cursor"
+
+# The message box: Enter takes Yes, Escape No.
+for answer in "Return yes" "Escape no"; do
+  send ask
+  # The box's name is stored as UTF-8, which xdotool's search cannot read; xwininfo can.
+  box=""
+  for _ in $(seq 100); do
+    box=$(xwininfo -root -tree | awk '/"probe-ask"/ { print $1; exit }')
+    [ -n "$box" ] && break
+    sleep 0.1
+  done
+  [ -n "$box" ] || fail "the message box did not appear"
+  box=$((box))
+  # No window manager hands the box the focus: give it, then wait until the server has done so.
+  for _ in $(seq 50); do
+    xdotool windowfocus "$box" 2>/dev/null || true
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$box" ] && break
+    sleep 0.1
+  done
+  xdotool key ${answer% *}
+  expect "ok ask ${answer#* }"
+done
+xdotool windowfocus "$wid" 2>/dev/null || true
 
 # The menu by pointer: the first entry at strip units (12, 10), its first item at (30, 32); the
 # clicks reach the menu only, and the item posts its command.

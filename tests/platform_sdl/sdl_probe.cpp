@@ -1,5 +1,5 @@
 // The real-window probe. `sdl_probe` opens the SDL window titled "zorv-probe", takes commands from
-// standard input (one a line: pattern, menu on|off, full on|off, settle, cursor, input, bench, quit) and prints every
+// standard input (one a line: pattern, menu on|off, full on|off, settle, cursor, ask, input, bench, quit) and prints every
 // message it receives as "msg KIND A B", and "ok ..." when a command is done.
 // `sdl_probe check SHOT.ppm WIDTH HEIGHT SCALE PICX PICY STRIPH` checks a screenshot of the window.
 #include <chrono>
@@ -147,6 +147,10 @@ int run() {
                             (i * 24) % 616, (i / 25 * 24) % 456);
       auto us = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count();
       say("ok bench " + std::to_string(static_cast<double>(us) / n) + " us per present");
+    } else if (c == "ask") {
+      // "終了しますか？" in the box's own title bar text, converted at the window's boundary.
+      Answer a = w.messageBox("probe-ask", "\x8fI\x97\xb9\x82\xb5\x82\xdc\x82\xb7\x82\xa9\x81H", Buttons::YesNo);
+      say(std::string("ok ask ") + (a == Answer::Yes ? "yes" : a == Answer::No ? "no" : "ok"));
     } else if (c == "input") {
       InputRequest r;
       r.title = "probe";
