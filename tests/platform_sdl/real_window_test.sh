@@ -72,8 +72,7 @@ shot() {
   echo "screenshot $1 ok"
 }
 
-# click X Y: a left click at logical window pixel (X, Y) of the current window layout, in screen pixels
-# passed as offsets from the window's top-left corner.
+# click X Y: a left click X, Y screen pixels from the window's top-left corner.
 click() {
   eval "$(xdotool getwindowgeometry --shell "$wid")"
   xdotool mousemove --sync $((X + $1)) $((Y + $2)) click 1
