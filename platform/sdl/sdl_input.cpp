@@ -21,7 +21,11 @@ void SdlWindow::handle(const SDL_Event& e) {
       switch (e.window.event) {
         case SDL_WINDOWEVENT_CLOSE: post(MsgKind::Close); break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_RESIZED: relayout(); break;
+          relayout();
+          // Only a size the window really took counts as the user's choice of scale: a mode switch
+          // in progress must not change the size the window returns to.
+          if (!fullScreen_) windowScale_ = layout_.scale;
+          break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED: needRender_ = true; break;

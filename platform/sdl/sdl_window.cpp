@@ -121,7 +121,6 @@ void SdlWindow::attachMenu(bool attached) {
 void SdlWindow::relayout() {
   SDL_GetRendererOutputSize(renderer_, &outW_, &outH_);
   layout_ = layoutView(outW_, outH_, fullScreen_, menuAttached_, scaleMode_);
-  if (!fullScreen_) windowScale_ = layout_.scale;
   int mw = 0, mh = 0;
   menuArea(layout_, outH_, mw, mh);
   menuView_.setArea(mw, mh);

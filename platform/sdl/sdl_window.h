@@ -89,7 +89,7 @@ class SdlWindow final : public Window {
 
   int outW_ = kClientWidth, outH_ = kClientHeight;
   ViewLayout layout_;
-  double windowScale_ = 1.0;  // the picture's scale in window mode, kept across full screen
+  double windowScale_ = 1.0;  // the picture's scale in window mode, kept across full screen and menu changes
   bool fullScreen_ = false;
   bool visible_ = false;
 
