@@ -1,5 +1,11 @@
 #include "tests/script/script_harness.h"
 
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
 #include "common/sjis.h"
 #include "engine/host/window_proc.h"
 #include "engine/script/statement_loop.h"
@@ -10,6 +16,22 @@ using namespace engine;
 
 std::string sjis(std::string_view s) { return utf8ToSjis(s); }
 std::string utf8(std::string_view s) { return sjisToUtf8(s); }
+
+TempFolder::TempFolder() {
+  std::string pattern = std::filesystem::temp_directory_path().string() + "/zorv-test-XXXXXX";
+  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary folder");
+  path_ = pattern;
+}
+
+TempFolder::~TempFolder() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+void TempFolder::write(const std::string& name, std::string_view bytes) const {
+  std::ofstream out(path_ + "/" + name, std::ios::binary);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
 
 ScriptHarness::ScriptHarness() : engine_(std::make_unique<Engine>(platform_)) {
   installSubsystems(*engine_);

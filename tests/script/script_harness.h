@@ -17,6 +17,19 @@ namespace zorv::testing {
 std::string sjis(std::string_view utf8);
 std::string utf8(std::string_view sjis);
 
+// A fresh folder under the system's temporary folder, removed with everything in it at the end.
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  const std::string& path() const { return path_; }
+  // Writes a file in the folder (bytes as given).
+  void write(const std::string& name, std::string_view bytes) const;
+
+ private:
+  std::string path_;
+};
+
 struct Outcome {
   bool ended = false;         // the program ended (an error box, `end`)
   bool limitReached = false;  // the statement limit stopped an endless run
