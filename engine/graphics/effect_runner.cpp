@@ -133,9 +133,9 @@ void presentRow(Engine& e, const Surface& s, int y, const InclusiveRect& r) {
 
 void runEffect(Engine& e, int32_t kind, int32_t d, std::string_view mask, const InclusiveRect& region) {
   GraphicsState& g = e.graphics;
-  if (kind == -1) errorBox(e, gfxtext::kErrorTitle, gfxtext::kUndefinedEffect);
+  if (kind == -1) errorBox(e, title::kError, gfxtext::kUndefinedEffect);
   if (kind == 0) return;
-  if (kind < 1 || kind > 18) errorBox(e, gfxtext::kErrorTitle, gfxtext::kBadEffectKind);
+  if (kind < 1 || kind > 18) errorBox(e, title::kError, gfxtext::kBadEffectKind);
   InclusiveRect r = region;
   g.dirtyRect = {};
   // A region wholly off the screen still runs the effect's time, but draws nothing.
@@ -168,7 +168,7 @@ void showEffect(Engine& e, const EffectRequest& request) {
   }
   if (request.number == 0) return;
   if (request.number < 0 || request.number >= kEffectSlots)
-    errorBox(e, gfxtext::kErrorTitle, formatMessage(gfxtext::kEffectNumberOutOfRange, request.number));
+    errorBox(e, title::kError, formatMessage(gfxtext::kEffectNumberOutOfRange, request.number));
   // A copy: the mask tag is loaded while the slot table stays as it is.
   const EffectSlot slot = g.effects[request.number];
   compose(e, g.dirtyRect);

@@ -10,6 +10,7 @@
 #include "engine/graphics/messages.h"
 #include "engine/host/engine.h"
 #include "engine/host/error_box.h"
+#include "engine/script/script_messages.h"
 
 namespace zorv::engine {
 
@@ -17,7 +18,7 @@ namespace {
 
 [[noreturn]] void reportTagError(Engine& e, TagError error, std::string_view tag) {
   switch (error) {
-    case TagError::BadColour: errorBox(e, gfxtext::kSyntaxErrorTitle, gfxtext::kBadColour);
+    case TagError::BadColour: errorBox(e, title::kSyntax, msg::kBadColour);
     case TagError::BadAnimation: errorBox(e, gfxtext::kTagErrorTitle, gfxtext::kBadTag);
     case TagError::NoSemicolon: break;
   }
@@ -86,7 +87,7 @@ void loadTag(Engine& e, Surface& s, std::string_view tag) {
   }
   if (extracted) removeExtractedCopy(e, *path);
   if (!read) reportCannotOpen(e, name);
-  if (s.empty()) errorBox(e, gfxtext::kErrorTitle, gfxtext::kLoadFailed);
+  if (s.empty()) errorBox(e, title::kError, gfxtext::kLoadFailed);
 }
 
 }  // namespace zorv::engine

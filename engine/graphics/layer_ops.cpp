@@ -13,13 +13,13 @@ namespace zorv::engine {
 namespace {
 
 SpriteSlot& sprite(Engine& e, int32_t n) {
-  if (n < 0 || n >= kSpriteCount) errorBox(e, gfxtext::kErrorTitle, formatMessage(gfxtext::kSpriteOutOfRange, n));
+  if (n < 0 || n >= kSpriteCount) errorBox(e, title::kError, formatMessage(gfxtext::kSpriteOutOfRange, n));
   return e.graphics.sprites[n];
 }
 
 SpriteSlot& definedSprite(Engine& e, int32_t n) {
   SpriteSlot& sp = sprite(e, n);
-  if (sp.name.empty()) errorBox(e, gfxtext::kErrorTitle, formatMessage(gfxtext::kUndefinedSprite, n));
+  if (sp.name.empty()) errorBox(e, title::kError, formatMessage(gfxtext::kUndefinedSprite, n));
   return sp;
 }
 
@@ -104,7 +104,7 @@ void loadSprite(Engine& e, int32_t n, std::string_view tag, int32_t x, int32_t y
                 bool visible) {
   SpriteSlot& sp = sprite(e, n);
   if (level && (*level < -1 || *level > 255))
-    errorBox(e, gfxtext::kErrorTitle, formatMessage(gfxtext::kLevelOutOfRange, *level));
+    errorBox(e, title::kError, formatMessage(gfxtext::kLevelOutOfRange, *level));
   if (!sp.name.empty() && sp.visible) markPicture(e, sp.surface, sp.x, sp.y);
   sp.name = std::string(tag);
   loadTag(e, sp.surface, tag);

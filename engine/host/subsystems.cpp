@@ -1,3 +1,4 @@
+#include "engine/graphics/graphics_commands.h"
 #include "engine/host/engine.h"
 #include "engine/host/hooks.h"
 
@@ -7,8 +8,9 @@ void runHooks(Engine& engine, const std::vector<Hook>& hooks) {
   for (Hook hook : hooks) hook(engine);
 }
 
-void installSubsystems(Engine&) {
+void installSubsystems(Engine& engine) {
   // Each subsystem adds its hooks here as it is built (engine.host.hooks).
+  installGraphics(engine);
 }
 
 }  // namespace zorv::engine

@@ -186,15 +186,13 @@ TEST_F(Effects, MosaicInComesFromCoarseBlocksOfTheNewPicture) {
 }
 
 TEST_F(Effects, UndefinedAndInvalidKindsAreErrors) {
-  testing::clearLastError();
-  EXPECT_THROW(runEffect(e(), -1, 0, "", kWholeScreen), ProgramEnd);
-  EXPECT_EQ(testing::lastError().message, "未定義のエフェクトを使いました");
-  EXPECT_THROW(runEffect(e(), 19, 0, "", kWholeScreen), ProgramEnd);
-  EXPECT_EQ(testing::lastError().message, "不正なエフェクト番号です。EFFECT命令をチェックしてください。");
-  EXPECT_THROW(showEffect(e(), {50, false, 0, ""}), ProgramEnd);
-  EXPECT_EQ(testing::lastError().message, "エフェクト番号50は0～49の範囲外です。");
-  EXPECT_THROW(showEffect(e(), {7, false, 0, ""}), ProgramEnd);  // slot 7 never defined
-  EXPECT_EQ(testing::lastError().message, "未定義のエフェクトを使いました");
+  auto failure = [&](auto work) { return t_->failure(work); };
+  EXPECT_EQ(failure([&] { runEffect(e(), -1, 0, "", kWholeScreen); }).message, "未定義のエフェクトを使いました");
+  EXPECT_EQ(failure([&] { runEffect(e(), 19, 0, "", kWholeScreen); }).message,
+            "不正なエフェクト番号です。EFFECT命令をチェックしてください。");
+  EXPECT_EQ(failure([&] { showEffect(e(), {50, false, 0, ""}); }).message, "エフェクト番号50は0～49の範囲外です。");
+  // Slot 7 was never defined.
+  EXPECT_EQ(failure([&] { showEffect(e(), {7, false, 0, ""}); }).message, "未定義のエフェクトを使いました");
 }
 
 // Effect 0 shows nothing and keeps what is marked; a later effect 1 shows everything at once.

@@ -1,7 +1,5 @@
 #include "tests/graphics/fake_engine.h"
 
-#include <cstdarg>
-#include <cstdio>
 
 #include <unistd.h>
 
@@ -15,28 +13,7 @@
 
 namespace zorv::engine {
 
-namespace {
-testing::ErrorReport g_lastError;  // owned by the test program: the one report a test looks at
-}
-
-void errorBox(Engine&, std::string_view title, std::string_view message) {
-  g_lastError = {sjisToUtf8(title), sjisToUtf8(message)};
-  throw ProgramEnd{0};
-}
-
-std::string formatMessage(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  char buf[4096];
-  std::vsnprintf(buf, sizeof buf, format, args);
-  va_end(args);
-  return buf;
-}
-
 namespace testing {
-
-ErrorReport lastError() { return g_lastError; }
-void clearLastError() { g_lastError = {}; }
 
 struct FakePlatform::Parts : platform::Clock, platform::QueueDriver, platform::Window, platform::AudioDevice {
   uint32_t time = 0;
@@ -45,6 +22,7 @@ struct FakePlatform::Parts : platform::Clock, platform::QueueDriver, platform::W
   platform::MenuBar menu;
   std::map<uint32_t, platform::ClientImage> snapshots;  // wanted times; taken once time passes them
   std::map<uint32_t, bool> taken;
+  ErrorReport box;
   platform::EventQueue events{*this, *this};
 
   void advance(uint32_t ms) {
@@ -82,7 +60,9 @@ struct FakePlatform::Parts : platform::Clock, platform::QueueDriver, platform::W
   platform::MenuBar& menuBar() override { return menu; }
   void attachMenu(bool) override {}
   bool menuAttached() const override { return false; }
-  platform::Answer messageBox(std::string_view, std::string_view, platform::Buttons, bool) override {
+  platform::Answer messageBox(std::string_view title, std::string_view text, platform::Buttons, bool) override {
+    std::string all = sjisToUtf8(text);
+    box = {sjisToUtf8(title), all.substr(0, all.find("\n\n"))};
     return platform::Answer::Ok;
   }
   std::optional<std::string> inputDialog(const platform::InputRequest&) override { return std::nullopt; }
@@ -103,6 +83,8 @@ const platform::ClientImage* FakePlatform::snapshot(uint32_t t) const {
   return it != parts_->snapshots.end() && parts_->taken[t] ? &it->second : nullptr;
 }
 uint32_t FakePlatform::now() const { return parts_->time; }
+ErrorReport FakePlatform::lastBox() const { return parts_->box; }
+void FakePlatform::clearBoxes() { parts_->box = {}; }
 int FakePlatform::presents() const { return parts_->presentCount; }
 
 Surface FakePlatform::windowPicture() const {

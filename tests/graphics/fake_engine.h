@@ -1,6 +1,6 @@
 // An Engine on a small test platform: virtual time that moves only by sleeping and by polling an empty
 // queue (1 ms each), a window that keeps what is presented and can be looked at as it was at a given
-// virtual time, and an error box that records its report and ends the "program" by throwing.
+// virtual time, and message boxes that are recorded (so an error box's report can be read back).
 #pragma once
 
 #include <map>
@@ -14,12 +14,10 @@
 
 namespace zorv::engine::testing {
 
-// The last report of the test error box, as UTF-8.
+// An error box's report, as UTF-8: its title and its message (the text before the location).
 struct ErrorReport {
   std::string title, message;
 };
-ErrorReport lastError();
-void clearLastError();
 
 class FakePlatform : public platform::Platform {
  public:
@@ -39,6 +37,9 @@ class FakePlatform : public platform::Platform {
   int presents() const;
   // The window's picture as a 24-bit Surface.
   Surface windowPicture() const;
+  // The last message box shown, empty when none was.
+  ErrorReport lastBox() const;
+  void clearBoxes();
 
   struct Parts;
 
@@ -64,8 +65,26 @@ class GameFolder {
 // An Engine on a FakePlatform, with the screen Surfaces made as at start-up.
 struct TestEngine {
   TestEngine();
+  // Runs work that may end the program with an error box; returns the box's report, empty when the
+  // work ran through. The engine can go on afterwards.
+  template <class F>
+  ErrorReport failure(F work);
+
   FakePlatform platform;
   Engine engine{platform};
 };
+
+template <class F>
+ErrorReport TestEngine::failure(F work) {
+  engine.host.shuttingDown = false;
+  platform.clearBoxes();
+  try {
+    work();
+  } catch (const ProgramEnd&) {
+    platform.queue().removeAll(platform::kAllKinds);  // the shutdown's Quit
+    return platform.lastBox();
+  }
+  return {};
+}
 
 }  // namespace zorv::engine::testing

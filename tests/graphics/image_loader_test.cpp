@@ -8,21 +8,14 @@
 namespace zorv::engine {
 namespace {
 
-using testing::lastError;
 using testing::solidPicture;
 
 class LoadTag : public ::testing::Test {
  protected:
-  void SetUp() override { testing::clearLastError(); }
   // The error report of loading `tag`, or empty when it loaded.
   testing::ErrorReport failure(const std::string& tag) {
     Surface s;
-    try {
-      loadTag(t_->engine, s, tag);
-    } catch (const ProgramEnd&) {
-      return lastError();
-    }
-    return {};
+    return t_->failure([&] { loadTag(t_->engine, s, tag); });
   }
   testing::GameFolder folder_{"load_tag"};
   std::unique_ptr<testing::TestEngine> t_ = std::make_unique<testing::TestEngine>();

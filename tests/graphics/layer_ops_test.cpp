@@ -17,19 +17,12 @@ class LayerOps : public ::testing::Test {
     folder_.addPicture("small.bmp", solidPicture(320, 240, 0x00FF00));
     folder_.addPicture("tall.bmp", solidPicture(200, 400, 0x0000FF));
     folder_.addPicture("spr.bmp", solidPicture(30, 20, 0xFF0000));
-    testing::clearLastError();
   }
   Engine& e() { return t_->engine; }
   GraphicsState& g() { return t_->engine.graphics; }
-  // The error report of running fn, empty when it ran through.
   template <typename Fn>
   testing::ErrorReport failure(Fn fn) {
-    try {
-      fn();
-    } catch (const ProgramEnd&) {
-      return testing::lastError();
-    }
-    return {};
+    return t_->failure(fn);
   }
   testing::GameFolder folder_{"layer_ops"};
   std::unique_ptr<testing::TestEngine> t_ = std::make_unique<testing::TestEngine>();

@@ -83,7 +83,8 @@ TEST(StatementLoop, Reports) {
       {"*define\nbg \"x\",1\ngame\n*start\n", "構文エラー", "不正な命令\"bg\"です。"},
       {game("numalias a, 1"), "構文エラー", "不正な命令\"numalias\"です。"},
       {game("nosuchword"), "構文エラー", "不正な命令\"nosuchword\"です。"},
-      {game("BG \"black\",1"), "エラー", "命令\"bg\"はまだ使えません。"},
+      // An upper-case word reaches its handler: the quoted "black" is an image tag, and no such file exists.
+      {game("BG \"black\",1"), "ロードエラー", "ファイルblackを開けません。"},
       {"*define\n「text」\ngame\n", "定義ブロックエラー", "*defineブロックには、表示文はおけません。"},
       {"*define\ngame\n*start\nmov %0, 1\n", "スクリプトエラー", "ファイルの終端に達しました。"},
       {"*define\nmov %0, 1", "スクリプトエラー", "ファイルの終端に達しました。"},

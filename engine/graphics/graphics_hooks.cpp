@@ -1,0 +1,28 @@
+// How the pictures subsystem joins the host's sequences and window procedure.
+#include "engine/graphics/effects.h"
+#include "engine/graphics/graphics_commands.h"
+#include "engine/graphics/layers.h"
+#include "engine/host/engine.h"
+#include "engine/host/hooks.h"
+
+namespace zorv::engine {
+
+namespace {
+
+void clearEffectTable(Engine& e) { e.graphics.effects = GraphicsState::initialEffects(); }
+
+// The window's contents are frontSurface between effects.
+void paintWindow(Engine& e) { presentRegion(e, e.graphics.frontSurface, kWholeScreen); }
+
+}  // namespace
+
+void installGraphics(Engine& e) {
+  EngineHooks& h = e.host.hooks;
+  h.createSurfaces.push_back(startGraphics);
+  h.clearTables.push_back(clearEffectTable);
+  h.reset.push_back(resetGraphics);
+  h.paint = paintWindow;
+  h.animateTick = animateTick;
+}
+
+}  // namespace zorv::engine
