@@ -10,6 +10,9 @@
 #include "common/sjis.h"
 #include "engine/graphics/bmp_file.h"
 #include "engine/graphics/layers.h"
+#include "engine/host/hooks.h"
+#include "engine/script/label_table.h"
+#include "engine/script/statement_loop.h"
 
 namespace zorv::engine {
 
@@ -123,7 +126,21 @@ void GameFolder::addFile(const std::string& name, const std::vector<uint8_t>& by
   if (!writeFile(name, bytes)) throw std::runtime_error("cannot write " + name);
 }
 
-TestEngine::TestEngine() { startGraphics(engine); }
+TestEngine::TestEngine() {
+  installSubsystems(engine);
+  startGraphics(engine);
+}
+
+ErrorReport TestEngine::run(std::string_view utf8Script) {
+  return failure([&] {
+    resetScriptState(engine);
+    engine.script.text.assign(utf8ToSjis(utf8Script));
+    scanLabels(engine);
+    runBlock(engine, Block::Define);
+    reset(engine);
+    runBlock(engine, Block::Game);
+  });
+}
 
 }  // namespace testing
 }  // namespace zorv::engine

@@ -69,6 +69,10 @@ struct TestEngine {
   // work ran through. The engine can go on afterwards.
   template <class F>
   ErrorReport failure(F work);
+  // Runs a scenario (UTF-8, converted to Shift-JIS) as the start-up sequence does: the define block,
+  // the reset, the game block. Returns the report of the box that ended it (a script's `end` shows
+  // none).
+  ErrorReport run(std::string_view utf8Script);
 
   FakePlatform platform;
   Engine engine{platform};
