@@ -1,5 +1,6 @@
 // Compositing speed at 640x480, each figure beside its anchor in the same run: a memcpy of the same
-// bytes, and pixman's OVER operator (a8r8g8b8, and with a constant mask).
+// bytes, and pixman's OVER operator (a8r8g8b8, and with a constant mask). The whole-screen composition
+// and the effect frames are reported beside the same anchors.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
@@ -8,7 +9,10 @@
 #include <vector>
 
 #include "bench/graphics/bench_summary.h"
+#include "engine/graphics/effect_frames.h"
+#include "engine/graphics/layers.h"
 #include "engine/graphics/surface.h"
+#include "tests/graphics/fake_engine.h"
 #include "tests/graphics/pictures.h"
 
 namespace zorv::engine {
@@ -88,6 +92,73 @@ void pixmanOver(benchmark::State& state, bool constantMask) {
 void BM_PixmanOver(benchmark::State& s) { pixmanOver(s, false); }
 void BM_PixmanOverConstantMask(benchmark::State& s) { pixmanOver(s, true); }
 
+// Random mask bytes in the right half of an alpha picture.
+void randomMaskHalf(std::mt19937& rng, Surface& s) {
+  std::uniform_int_distribution<int> byte(0, 255);
+  for (int y = 0; y < s.height; ++y)
+    for (int x = s.width / 2; x < s.width; ++x) s.rowFromTop(y)[x * 3] = static_cast<uint8_t>(byte(rng));
+}
+
+// A whole-screen composition: a background, three alpha standing pictures, 64 sprites of mixed modes
+// and levels, and the monochrome filter.
+void BM_ComposeScene(benchmark::State& state) {
+  std::mt19937 rng(3);
+  auto t = std::make_unique<testing::TestEngine>();
+  GraphicsState& g = t->engine.graphics;
+  g.bgSurface = randomScreen(rng);
+  for (int i = 0; i < 3; ++i) {
+    StandSlot& st = g.stands[i];
+    st.name = "stand";
+    st.surface = testing::randomPicture(rng, 2 * 200, 400);
+    st.surface.transMode = TransMode::Alpha;
+    randomMaskHalf(rng, st.surface);
+    st.x = g.standCentre[i] - 100;
+    st.y = 80;
+  }
+  const TransMode modes[] = {TransMode::Copy, TransMode::LeftUp, TransMode::ColourKey, TransMode::Alpha};
+  for (int n = 0; n < 64; ++n) {
+    SpriteSlot& sp = g.sprites[n * 3];
+    TransMode mode = modes[n % 4];
+    sp.name = "sprite";
+    sp.visible = 1;
+    sp.surface = testing::randomPicture(rng, mode == TransMode::Alpha ? 128 : 64, 48, mode == TransMode::Copy ? 0 : 8);
+    sp.surface.transMode = mode;
+    if (mode == TransMode::Alpha) randomMaskHalf(rng, sp.surface);
+    sp.surface.alphaLevel = n % 3 == 0 ? 160 : -1;
+    sp.x = (n % 8) * 80 - 8;
+    sp.y = (n / 8) * 60 - 6;
+  }
+  g.monochrome = true;
+  g.tintR = 255, g.tintG = 200, g.tintB = 150;
+  for (auto _ : state) {
+    compose(t->engine, kWholeScreen);
+    benchmark::DoNotOptimize(g.composeSurface.bits.data());
+    benchmark::ClobberMemory();
+  }
+}
+
+// One whole-screen frame of the cross-fade (kind 10) and of the soft mask wipe (kind 18).
+void BM_CrossFadeFrame(benchmark::State& state) {
+  std::mt19937 rng(4);
+  Surface old = randomScreen(rng), now = randomScreen(rng), out = randomScreen(rng);
+  int first = 0;
+  for (auto _ : state) {
+    crossFadeFrame(old, now, out, kWholeScreen, first ^= 1, 100);
+    benchmark::DoNotOptimize(out.bits.data());
+    benchmark::ClobberMemory();
+  }
+}
+
+void BM_SoftMaskWipeFrame(benchmark::State& state) {
+  std::mt19937 rng(5);
+  Surface old = randomScreen(rng), now = randomScreen(rng), mask = randomScreen(rng), out = randomScreen(rng);
+  for (auto _ : state) {
+    softWipeFrame(old, now, mask, out, kWholeScreen, 300);
+    benchmark::DoNotOptimize(out.bits.data());
+    benchmark::ClobberMemory();
+  }
+}
+
 BENCHMARK(BM_Memcpy)->Repetitions(kRepetitions);
 BENCHMARK(BM_DrawCopy)->Repetitions(kRepetitions);
 BENCHMARK(BM_DrawColourKey)->Repetitions(kRepetitions);
@@ -98,6 +169,9 @@ BENCHMARK(BM_DrawAlphaMask)->Repetitions(kRepetitions);
 BENCHMARK(BM_DrawAlphaMaskLevel)->Repetitions(kRepetitions);
 BENCHMARK(BM_DrawCopyLevel)->Repetitions(kRepetitions);
 BENCHMARK(BM_DrawKeyLevel)->Repetitions(kRepetitions);
+BENCHMARK(BM_ComposeScene)->Repetitions(kRepetitions);
+BENCHMARK(BM_CrossFadeFrame)->Repetitions(kRepetitions);
+BENCHMARK(BM_SoftMaskWipeFrame)->Repetitions(kRepetitions);
 
 }  // namespace
 }  // namespace zorv::engine
@@ -113,5 +187,8 @@ int main(int argc, char** argv) {
           {"BM_DrawAlphaMaskLevel", "BM_PixmanOver", 0.75},
           {"BM_DrawCopyLevel", "BM_PixmanOver", 0.75},
           {"BM_DrawKeyLevel", "BM_PixmanOver", 0.75},
+          {"BM_ComposeScene", "BM_Memcpy", 0},
+          {"BM_CrossFadeFrame", "BM_PixmanOverConstantMask", 0},
+          {"BM_SoftMaskWipeFrame", "BM_PixmanOverConstantMask", 0},
       });
 }

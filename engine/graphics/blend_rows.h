@@ -24,6 +24,12 @@ struct RowKernels {
   // Cross-fade of every second byte, starting with byte `first` (0 or 1):
   // d = M[old][255 - level] + M[now][level].
   void (*fadeHalf)(const uint8_t* old, const uint8_t* now, uint8_t* d, size_t bytes, int first, int level);
+  // The soft mask wipe at a counter: with m the blue byte of the mask pixel and w = counter - m held
+  // to 0..255, out = M[old][255 - w] + M[now][w] (the old colour before the counter reaches the
+  // mask value, the new one 255 steps later).
+  void (*maskFade)(const uint8_t* old, const uint8_t* now, const uint8_t* mask, uint8_t* out, int pixels, int counter);
+  // The monochrome filter in place: g = (b + g + r) / 3, then each channel becomes M[g][tint].
+  void (*greyTint)(uint8_t* p, size_t pixels, Bgr tint);
 };
 
 const RowKernels& scalarKernels();

@@ -255,7 +255,66 @@ template <bool kLevel>
   scalarKernels().fadeHalf(old + i, now + i, d + i, bytes - i, first, level);
 }
 
-constexpr RowKernels kAvx2{blendLevel, keyCopy, keyBlend, alpha, alphaLevel, fadeHalf};
+[[gnu::target("avx2")]] void maskFade(const uint8_t* old, const uint8_t* now, const uint8_t* mask, uint8_t* out,
+                                      int pixels, int counter) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i full = _mm256_set1_epi16(255);
+  const __m256i c = _mm256_set1_epi16(static_cast<short>(std::clamp(counter, 0, 32767)));
+  int i = 0;
+  for (; i + 32 <= pixels; i += 32) {
+    const size_t base = static_cast<size_t>(i) * 3;
+    for (int k = 0; k < 3; ++k) {
+      __m256i m = maskBytes(mask + base, k);
+      // w = counter - m, held to 0..255 (the subtraction saturates at 0).
+      __m256i wLo = _mm256_min_epu16(_mm256_subs_epu16(c, _mm256_unpacklo_epi8(m, zero)), full);
+      __m256i wHi = _mm256_min_epu16(_mm256_subs_epu16(c, _mm256_unpackhi_epi8(m, zero)), full);
+      const size_t at = base + 32 * k;
+      store(out + at, blendBytes(load(now + at), load(old + at), wLo, wHi, _mm256_sub_epi16(full, wLo),
+                                 _mm256_sub_epi16(full, wHi)));
+    }
+  }
+  const size_t done = static_cast<size_t>(i) * 3;
+  scalarKernels().maskFade(old + done, now + done, mask + done, out + done, pixels - i, counter);
+}
+
+// The grey of 8 pixels loaded at p, one per 32-bit lane: the channel sum by two pairwise adds, then
+// a third of it by one high multiply (exact for sums up to 765).
+[[gnu::target("avx2")]] inline __m256i groupGrey(const uint8_t* p, __m256i perm) {
+  __m256i v = _mm256_permutevar8x32_epi32(load(p), perm);
+  v = _mm256_shuffle_epi8(v, loadTable(kKeyTables.toLanes.data()));
+  __m256i sum = _mm256_madd_epi16(_mm256_maddubs_epi16(v, _mm256_set1_epi8(1)), _mm256_set1_epi16(1));
+  return _mm256_mulhi_epu16(sum, _mm256_set1_epi16(21846));
+}
+
+// 32 pixels (96 bytes) at a time, in place: all four groups are read before the block is written.
+[[gnu::target("avx2")]] void greyTint(uint8_t* p, size_t pixels, Bgr tint) {
+  const __m256i perm = loadTable(kKeyTables.groupPerm.data());
+  const __m256i lastPerm = loadTable(kKeyTables.lastGroupPerm.data());
+  const __m256i zero = _mm256_setzero_si256();
+  // The tint for each byte of the three output vectors of a block (their phases are 0, 2, 1).
+  alignas(32) uint8_t tintBytes[3][32];
+  const uint8_t channel[3] = {tint.b, tint.g, tint.r};
+  for (int k = 0; k < 3; ++k)
+    for (int b = 0; b < 32; ++b) tintBytes[k][b] = channel[(32 * k + b) % 3];
+  size_t i = 0;
+  for (; i + 32 <= pixels; i += 32) {
+    uint8_t* bp = p + i * 3;
+    __m256i g0 = groupGrey(bp, perm), g1 = groupGrey(bp + 24, perm), g2 = groupGrey(bp + 48, perm);
+    __m256i g3 = groupGrey(bp + 64, lastPerm);
+    __m256i packed = _mm256_packus_epi16(_mm256_packs_epi32(g0, g1), _mm256_packs_epi32(g2, g3));
+    for (int k = 0; k < 3; ++k) {
+      __m256i grey = _mm256_permutevar8x32_epi32(packed, loadTable(kKeyTables.spreadPerm[k].data()));
+      grey = _mm256_shuffle_epi8(grey, loadTable(kKeyTables.spread[k].data()));
+      __m256i t = loadTable(tintBytes[k]);
+      __m256i lo = mulDiv255(_mm256_unpacklo_epi8(grey, zero), _mm256_unpacklo_epi8(t, zero));
+      __m256i hi = mulDiv255(_mm256_unpackhi_epi8(grey, zero), _mm256_unpackhi_epi8(t, zero));
+      store(bp + 32 * k, _mm256_packus_epi16(lo, hi));
+    }
+  }
+  scalarKernels().greyTint(p + i * 3, pixels - i, tint);
+}
+
+constexpr RowKernels kAvx2{blendLevel, keyCopy, keyBlend, alpha, alphaLevel, fadeHalf, maskFade, greyTint};
 
 }  // namespace
 

@@ -1,4 +1,7 @@
 // The table-lookup kernels: the reference every faster kernel must match byte for byte.
+#include <algorithm>
+#include <array>
+
 #include "engine/graphics/blend_rows.h"
 #include "engine/graphics/mul_table.h"
 
@@ -58,7 +61,35 @@ void fadeHalf(const uint8_t* old, const uint8_t* now, uint8_t* d, size_t bytes, 
   for (size_t i = static_cast<size_t>(first); i < bytes; i += 2) d[i] = static_cast<uint8_t>(mo[old[i]] + mn[now[i]]);
 }
 
-constexpr RowKernels kScalar{blendLevel, keyCopy, keyBlend, alpha, alphaLevel, fadeHalf};
+void maskFade(const uint8_t* old, const uint8_t* now, const uint8_t* mask, uint8_t* out, int pixels, int counter) {
+  for (int i = 0; i < pixels; ++i, old += 3, now += 3, mask += 3, out += 3) {
+    const int w = std::clamp(counter - mask[0], 0, 255);
+    const uint8_t* mo = mulRow(255 - w);
+    const uint8_t* mn = mulRow(w);
+    for (int c = 0; c < 3; ++c) out[c] = static_cast<uint8_t>(mo[old[c]] + mn[now[c]]);
+  }
+}
+
+constexpr std::array<uint8_t, 766> makeThirds() {
+  std::array<uint8_t, 766> t{};
+  for (int i = 0; i < 766; ++i) t[i] = static_cast<uint8_t>(i / 3);
+  return t;
+}
+constexpr std::array<uint8_t, 766> kThirds = makeThirds();  // (b + g + r) / 3 without a division
+
+void greyTint(uint8_t* p, size_t pixels, Bgr tint) {
+  const uint8_t* mb = mulRow(tint.b);
+  const uint8_t* mg = mulRow(tint.g);
+  const uint8_t* mr = mulRow(tint.r);
+  for (size_t i = 0; i < pixels; ++i, p += 3) {
+    const uint8_t grey = kThirds[p[0] + p[1] + p[2]];
+    p[0] = mb[grey];
+    p[1] = mg[grey];
+    p[2] = mr[grey];
+  }
+}
+
+constexpr RowKernels kScalar{blendLevel, keyCopy, keyBlend, alpha, alphaLevel, fadeHalf, maskFade, greyTint};
 
 }  // namespace
 

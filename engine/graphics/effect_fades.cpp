@@ -1,12 +1,10 @@
 // The blending kinds: the cross-fade (10) and the mask wipes with a hard (15) and a soft (18) edge.
 #include <algorithm>
-#include <vector>
 
 #include "engine/graphics/blend_rows.h"
 #include "engine/graphics/effect_frames.h"
 #include "engine/graphics/effects.h"
 #include "engine/graphics/image_loader.h"
-#include "engine/graphics/mul_table.h"
 #include "engine/host/engine.h"
 
 namespace zorv::engine {
@@ -30,22 +28,35 @@ void tileMask(Engine& e, std::string_view tag) {
 
 }  // namespace
 
+void crossFadeFrame(const Surface& old, const Surface& now, Surface& out, const InclusiveRect& r, int first, int level) {
+  if (r.left > r.right) return;
+  const RowKernels& k = activeKernels();
+  const size_t at = static_cast<size_t>(r.left) * 3, bytes = static_cast<size_t>(r.right - r.left + 1) * 3;
+  for (int y = r.top; y <= r.bottom; ++y)
+    k.fadeHalf(old.rowFromTop(y) + at, now.rowFromTop(y) + at, out.rowFromTop(y) + at, bytes, first, level);
+}
+
+void softWipeFrame(const Surface& old, const Surface& now, const Surface& mask, Surface& out, const InclusiveRect& r,
+                   int counter) {
+  if (r.left > r.right) return;
+  const RowKernels& k = activeKernels();
+  const size_t at = static_cast<size_t>(r.left) * 3;
+  const int pixels = r.right - r.left + 1;
+  for (int y = r.top; y <= r.bottom; ++y)
+    k.maskFade(old.rowFromTop(y) + at, now.rowFromTop(y) + at, mask.rowFromTop(y) + at, out.rowFromTop(y) + at, pixels,
+               counter);
+}
+
 // Level L from 1 to 255; each frame recomputes every second byte of the region (alternating which),
 // so the picture on the window lags the level by at most one frame's half.
 void crossFade(Engine& e, int32_t d, const InclusiveRect& r) {
   GraphicsState& g = e.graphics;
-  const RowKernels& k = activeKernels();
   g.scratchSurface.copyFrom(0, 0, 640, 480, g.frontSurface, 0, 0);
-  const size_t bytes = r.left <= r.right ? static_cast<size_t>(r.right - r.left + 1) * 3 : 0;
   int level = 1;
   int first = 1;  // the odd-numbered bytes of each row of the region (counting from 0), then the even ones
   for (;;) {
     const uint32_t t0 = e.platform.clock().now();
-    for (int y = r.top; y <= r.bottom && bytes; ++y) {
-      const size_t at = static_cast<size_t>(r.left) * 3;
-      k.fadeHalf(g.frontSurface.rowFromTop(y) + at, g.composeSurface.rowFromTop(y) + at,
-                 g.scratchSurface.rowFromTop(y) + at, bytes, first, level);
-    }
+    crossFadeFrame(g.frontSurface, g.composeSurface, g.scratchSurface, r, first, level);
     presentRegion(e, g.scratchSurface, r);
     if (level == 255) break;
     e.platform.queue().pumpOne();
@@ -59,48 +70,32 @@ void crossFade(Engine& e, int32_t d, const InclusiveRect& r) {
 }
 
 // A pixel of the region changes when a counter passes its mask value (the blue byte of the tiled
-// mask; dark pixels first). The hard edge takes the new colour at once; the soft edge fades each
-// pixel in over the next 255 counter steps.
+// mask; dark pixels first). The hard edge takes the new colour at once and marks the pixel done in
+// the mask; the soft edge fades each pixel in over the next 255 counter steps, a pure function of
+// the counter, so finished pixels need no marks of their own.
 void maskWipe(Engine& e, bool soft, int32_t d, std::string_view maskTag, const InclusiveRect& r) {
   GraphicsState& g = e.graphics;
   tileMask(e, maskTag);
   Surface& front = g.frontSurface;
   const Surface& now = g.composeSurface;
   Surface& mask = g.scratchSurface;
-  Surface old;
-  std::vector<uint8_t> finished;  // the soft edge's pixels already done, one byte per screen pixel
-  if (soft) {
-    old = front;
-    finished.assign(640 * 480, 0);
-  }
+  const Surface old = soft ? front : Surface{};
   const int64_t perStep = soft ? d / 512 : d / 256;
   const int end = soft ? 512 : 255;
   int64_t c = 1;
   do {
     const uint32_t t0 = e.platform.clock().now();
-    for (int y = r.top; y <= r.bottom; ++y) {
-      uint8_t* f = front.rowFromTop(y);
-      const uint8_t* n = now.rowFromTop(y);
-      uint8_t* m = mask.rowFromTop(y);
-      const uint8_t* o = soft ? old.rowFromTop(y) : nullptr;
-      uint8_t* done = soft ? finished.data() + static_cast<size_t>(y) * 640 : nullptr;
-      for (int x = r.left; x <= r.right; ++x) {
-        const int i = x * 3;
-        if (!soft) {
+    if (soft) {
+      softWipeFrame(old, now, mask, front, r, static_cast<int>(c));
+    } else {
+      for (int y = r.top; y <= r.bottom; ++y) {
+        uint8_t* f = front.rowFromTop(y);
+        const uint8_t* n = now.rowFromTop(y);
+        uint8_t* m = mask.rowFromTop(y);
+        for (int i = r.left * 3; i <= r.right * 3; i += 3) {
           if (m[i] > c) continue;
           f[i] = n[i], f[i + 1] = n[i + 1], f[i + 2] = n[i + 2];
           m[i] = 255;
-          continue;
-        }
-        if (done[x]) continue;
-        const int64_t kk = c - m[i];
-        if (kk >= 255) {
-          f[i] = n[i], f[i + 1] = n[i + 1], f[i + 2] = n[i + 2];
-          done[x] = 1;
-        } else if (kk > 0) {
-          const uint8_t* mo = mulTable[255 - kk].data();
-          const uint8_t* mn = mulTable[kk].data();
-          for (int ch = 0; ch < 3; ++ch) f[i + ch] = static_cast<uint8_t>(mo[o[i + ch]] + mn[n[i + ch]]);
         }
       }
     }

@@ -35,6 +35,13 @@ int64_t atLeastOneStep(Engine& e, int64_t inc, uint32_t elapsed, int64_t perStep
 void presentColumn(Engine& e, const Surface& s, int x, const InclusiveRect& region);
 void presentRow(Engine& e, const Surface& s, int y, const InclusiveRect& region);
 
+// One frame of the cross-fade: every second byte of the region (from `first`) of `out` becomes the
+// blend of old and new at the level.
+void crossFadeFrame(const Surface& old, const Surface& now, Surface& out, const InclusiveRect& r, int first, int level);
+// One frame of the soft mask wipe at a counter (see RowKernels::maskFade).
+void softWipeFrame(const Surface& old, const Surface& now, const Surface& mask, Surface& out, const InclusiveRect& r,
+                   int counter);
+
 // The kinds whose frames are more than copies.
 void crossFade(Engine& e, int32_t duration, const InclusiveRect& region);
 void maskWipe(Engine& e, bool soft, int32_t duration, std::string_view mask, const InclusiveRect& region);

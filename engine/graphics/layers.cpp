@@ -1,10 +1,9 @@
 #include "engine/graphics/layers.h"
 
 #include <algorithm>
-#include <array>
 
 #include "engine/graphics/effects.h"
-#include "engine/graphics/mul_table.h"
+#include "engine/graphics/blend_rows.h"
 #include "engine/graphics/text_hooks.h"
 #include "engine/host/engine.h"
 
@@ -26,13 +25,6 @@ void forRegionRows(Surface& s, InclusiveRect r, Fn fn) {
   }
   for (int y = r.top; y <= r.bottom; ++y) fn(s.rowFromTop(y) + r.left * 3, static_cast<size_t>(w));
 }
-
-constexpr std::array<uint8_t, 766> makeThirds() {
-  std::array<uint8_t, 766> t{};
-  for (int i = 0; i < 766; ++i) t[i] = static_cast<uint8_t>(i / 3);
-  return t;
-}
-constexpr std::array<uint8_t, 766> kThirds = makeThirds();  // (b + g + r) / 3 without a division
 
 void drawSprites(Engine& e, const InclusiveRect& region, int from, int to) {
   for (int n = from; n >= to; --n) {
@@ -106,17 +98,8 @@ void invertRegion(Surface& s, const InclusiveRect& region) {
 }
 
 void monochromeRegion(Surface& s, const InclusiveRect& region, uint8_t tintR, uint8_t tintG, uint8_t tintB) {
-  const uint8_t* mb = mulTable[tintB].data();
-  const uint8_t* mg = mulTable[tintG].data();
-  const uint8_t* mr = mulTable[tintR].data();
-  forRegionRows(s, region, [&](uint8_t* p, size_t pixels) {
-    for (size_t i = 0; i < pixels; ++i, p += 3) {
-      uint8_t grey = kThirds[p[0] + p[1] + p[2]];
-      p[0] = mb[grey];
-      p[1] = mg[grey];
-      p[2] = mr[grey];
-    }
-  });
+  const RowKernels& k = activeKernels();
+  forRegionRows(s, region, [&](uint8_t* p, size_t pixels) { k.greyTint(p, pixels, Bgr{tintB, tintG, tintR}); });
 }
 
 void compose(Engine& e, const InclusiveRect& area) {

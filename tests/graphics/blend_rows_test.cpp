@@ -2,6 +2,7 @@
 // so that the vector bodies, the tails and the phase handling of 24-bit pixels are all exercised.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -74,6 +75,39 @@ TEST_F(Avx2Kernels, AlphaRowsMatchTheTable) {
       scalar_.alphaLevel(s.data(), m.data(), a.data(), pixels, level);
       avx_.alphaLevel(s.data(), m.data(), b.data(), pixels, level);
       ASSERT_EQ(a, b) << "alphaLevel pixels=" << pixels << " level=" << level;
+    }
+}
+
+TEST_F(Avx2Kernels, GreyTintMatchesTheTableForEveryChannelSum) {
+  // One pixel for every sum of the three channels, then random rows of every length.
+  std::vector<uint8_t> sums;
+  for (int s = 0; s <= 765; ++s) {
+    int b = std::min(255, s), g = std::min(255, s - b);
+    sums.insert(sums.end(), {static_cast<uint8_t>(b), static_cast<uint8_t>(g), static_cast<uint8_t>(s - b - g)});
+  }
+  for (Bgr tint : {Bgr{255, 255, 255}, Bgr{0, 128, 255}, Bgr{17, 254, 1}}) {
+    auto a = sums, b = sums;
+    scalar_.greyTint(a.data(), a.size() / 3, tint);
+    avx_.greyTint(b.data(), b.size() / 3, tint);
+    ASSERT_EQ(a, b);
+    for (int pixels = 0; pixels < 100; ++pixels) {
+      auto r = row(pixels * 3, 256);
+      auto ra = r, rb = r;
+      scalar_.greyTint(ra.data(), pixels, tint);
+      avx_.greyTint(rb.data(), pixels, tint);
+      ASSERT_EQ(ra, rb) << "greyTint pixels=" << pixels;
+    }
+  }
+}
+
+TEST_F(Avx2Kernels, MaskFadeMatchesTheTableAtEveryCounterStage) {
+  for (int pixels = 0; pixels < 100; ++pixels)
+    for (int counter : {0, 1, 100, 255, 300, 511, 600}) {
+      auto o = row(pixels * 3, 256), n = row(pixels * 3, 256), m = row(pixels * 3, 256);
+      std::vector<uint8_t> a(pixels * 3, 7), b(pixels * 3, 9);
+      scalar_.maskFade(o.data(), n.data(), m.data(), a.data(), pixels, counter);
+      avx_.maskFade(o.data(), n.data(), m.data(), b.data(), pixels, counter);
+      ASSERT_EQ(a, b) << "maskFade pixels=" << pixels << " counter=" << counter;
     }
 }
 
