@@ -91,7 +91,9 @@ class Scenario : public ::testing::Test {
              {"old.bmp", oldPicture()}, {"new.bmp", newPicture()}, {"mask.bmp", maskPicture()}, {"cells.bmp", cellsPicture()},
              {"stand.bmp", standPicture()}})
       EXPECT_TRUE(saveBmp(picture, (dir_ / "game" / file).string()));
-    std::string command = "'" + std::string(ZORV_BINARY_DIR) + "/engine/zorvel' --tape '" +
+    // Its own runtime folder, so that the single-instance lock does not meet other tests' runs.
+    std::string command = "XDG_RUNTIME_DIR='" + dir_.string() + "' TMPDIR='" + dir_.string() + "' '" +
+                          std::string(ZORV_BINARY_DIR) + "/engine/zorvel' --tape '" +
                           (kScenarios / name / (name + ".tape")).string() + "' --transcript '" +
                           (dir_ / "transcript.txt").string() + "' --shots '" + (dir_ / "shots").string() +
                           "' --idle-limit 1000 '" + (dir_ / "game").string() + "' 2>'" + (dir_ / "stderr").string() + "'";
