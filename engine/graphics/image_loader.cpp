@@ -90,4 +90,13 @@ void loadTag(Engine& e, Surface& s, std::string_view tag) {
   if (s.empty()) errorBox(e, title::kError, gfxtext::kLoadFailed);
 }
 
+void loadOptionalTag(Engine& e, Surface& s, std::string_view tag) {
+  struct Blank {
+    bool& flag;
+    explicit Blank(bool& f) : flag(f) { flag = true; }
+    ~Blank() { flag = false; }
+  } blank(e.graphics.blankOnMissing);
+  loadTag(e, s, tag);
+}
+
 }  // namespace zorv::engine

@@ -3,6 +3,7 @@
 // image plug-in, and every failure is a script error.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace zorv::engine {
@@ -14,6 +15,10 @@ struct Surface;
 // which makes a 1 x 1 black picture), an extension no reader handles (the same message), and a file
 // that yields no picture ("ロード失敗!").
 void loadTag(Engine& engine, Surface& s, std::string_view tag);
+
+// Loads one of the engine's own optional pictures (click-wait cursors, lookback arrows) with
+// blankOnMissing set, so that a game without the file still starts (it gets 1 x 1 black).
+void loadOptionalTag(Engine& engine, Surface& s, std::string_view tag);
 
 // The lower-cased text after the first "." of a name; empty without a ".".
 std::string extensionOf(std::string_view name);

@@ -79,10 +79,10 @@ TEST_F(LoadTag, AFileWithoutAPictureIsALoadFailure) {
   EXPECT_EQ(r.message, "ロード失敗!");
 }
 
-TEST_F(LoadTag, BlankOnMissingMakesOneBlackPixel) {
-  t_->engine.graphics.blankOnMissing = true;
+TEST_F(LoadTag, OptionalPicturesThatAreMissingAreOneBlackPixel) {
   Surface s;
-  loadTag(t_->engine, s, ":l/3,160,2;cursor0.bmp");
+  loadOptionalTag(t_->engine, s, ":l/3,160,2;cursor0.bmp");
+  EXPECT_FALSE(t_->engine.graphics.blankOnMissing);  // only while the engine loads its own pictures
   EXPECT_EQ(s.width, 1);
   EXPECT_EQ(s.height, 1);
   EXPECT_EQ(s.bitCount(), 24);
