@@ -1,5 +1,6 @@
 #include "player/vm/machine.h"
 
+#include <climits>
 #include <cstdio>
 #include <string>
 
@@ -110,8 +111,8 @@ void Machine::endOrphan(Task& t) {
 
 void Machine::runTask(Task& t) {
   if (t.state == kSleeping) {
-    if (--t.sleepTicks < 1)
-      t.state = kRunning;
+    if (t.sleepTicks > INT32_MIN) --t.sleepTicks;  // a sleep of INT32_MIN ticks must not wrap around
+    if (t.sleepTicks < 1) t.state = kRunning;
   }
   if (t.state == kRunning) execute(t);
   if (t.state != kEnded && t.objectMask != 0) display.processObjects(t);

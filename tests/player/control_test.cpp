@@ -171,6 +171,10 @@ TEST(Control, SleepResumesWhenTheCountDropsBelowOne) {
       EXPECT_EQ(vm.reg(100), tick < c.resumesInTick ? 1.0f : 2.0f) << "Sleep " << c.ticks << ", tick " << tick;
     }
   }
+  // Not-a-number ticks read as the most negative integer: the countdown must not wrap around.
+  Vm nan("Calc.div 0, g1\nloop: Calc.add 1, g100\nSleep g1\nJump loop\n");
+  nan.tick(3);
+  EXPECT_EQ(nan.reg(100), 3.0f);
 }
 
 TEST(Control, WaitEqualIsEvaluatedAgainEveryTick) {
