@@ -19,7 +19,25 @@ struct ProgramEnd {
 
 [[noreturn]] void errorBox(Engine& engine, std::string_view title, std::string_view message);
 
+// The text the error box shows: the message, a blank line, "N.txt line:L" and the excerpt of the
+// script up to the ScriptPosition (at most 64 KB in all; a longer message is cut).
+std::string composeErrorText(const Engine& engine, std::string_view message);
+
 // printf-style formatting of a Shift-JIS message with one %s or %d placeholder (no size limit).
 std::string formatMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// The titles of the error box, one per kind of problem (Shift-JIS).
+namespace title {
+inline constexpr std::string_view kSyntax = "\x8d\x5c\x95\xb6\x83G\x83\x89\x81[";                           // 構文エラー
+inline constexpr std::string_view kCommand = "\x96\xbd\x97\xdf\x83G\x83\x89\x81[";                          // 命令エラー
+inline constexpr std::string_view kRuntime = "\x8e\xc0\x8ds\x8e\x9e\x83G\x83\x89\x81[";                     // 実行時エラー
+inline constexpr std::string_view kLabel = "\x83\x89\x83x\x83\x8b\x83G\x83\x89\x81[";                       // ラベルエラー
+inline constexpr std::string_view kScript = "\x83X\x83N\x83\x8a\x83v\x83g\x83G\x83\x89\x81[";               // スクリプトエラー
+inline constexpr std::string_view kDefineBlock = "\x92\xe8\x8b`\x83u\x83\x8d\x83""b\x83N\x83G\x83\x89\x81[";  // 定義ブロックエラー
+inline constexpr std::string_view kStack = "\x83X\x83^\x83""b\x83N\x83G\x83\x89\x81[";                      // スタックエラー
+inline constexpr std::string_view kDivision = "\x82O\x8f\x9c\x8eZ\x83G\x83\x89\x81[";                       // ０除算エラー
+inline constexpr std::string_view kError = "\x83G\x83\x89\x81[";                                            // エラー
+inline constexpr std::string_view kDisplay = "error";  // the display could not switch to full screen
+}  // namespace title
 
 }  // namespace zorv::engine

@@ -1,6 +1,10 @@
 #include <cstdio>
+#include <memory>
 #include <string>
 
+#include "engine/host/engine.h"
+#include "engine/host/error_box.h"
+#include "engine/host/lifecycle.h"
 #include "platform/platform.h"
 
 int main(int argc, char** argv) {
@@ -24,7 +28,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zorvel: %s\n", why.c_str());
     return 1;
   }
-  std::fprintf(stderr, "zorvel: the engine cannot run games yet.\n");
-  platform->recordExit(0);
-  return 0;
+  // The engine's tables are large; it lives on the heap for the whole run.
+  auto engine = std::make_unique<zorv::engine::Engine>(*platform);
+  zorv::engine::installSubsystems(*engine);
+  int code = 0;
+  try {
+    zorv::engine::programStart(*engine);
+  } catch (const zorv::engine::ProgramEnd& end) {
+    code = end.code;
+  }
+  platform->recordExit(code);
+  return code;
 }

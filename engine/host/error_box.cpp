@@ -1,0 +1,51 @@
+#include "engine/host/error_box.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "engine/host/engine.h"
+#include "engine/host/lifecycle.h"
+#include "engine/script/bounded_text.h"
+
+namespace zorv::engine {
+
+namespace {
+// The box's text is composed in a buffer of this size; an over-long message is cut to fit.
+constexpr size_t kMessageBufferSize = 65536;
+}  // namespace
+
+std::string formatMessage(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  va_list again;
+  va_copy(again, args);
+  int n = std::vsnprintf(nullptr, 0, format, args);
+  va_end(args);
+  std::string out;
+  if (n > 0) {
+    out.resize(static_cast<size_t>(n));
+    std::vsnprintf(out.data(), out.size() + 1, format, again);
+  }
+  va_end(again);
+  return out;
+}
+
+std::string composeErrorText(const Engine& engine, std::string_view message) {
+  Location where = locate(engine.script.text, engine.script.position);
+  std::string tail = formatMessage("%d.txt line:%d\n", where.file, where.line) + where.excerpt;
+  size_t room = kMessageBufferSize - 1 - tail.size() - 2;
+  std::string text(message.substr(0, fittingPrefix(message, room)));
+  text += "\n\n";
+  text += tail;
+  return text;
+}
+
+void errorBox(Engine& engine, std::string_view title, std::string_view message) {
+  // A failure while the shutdown itself runs is not reported: the shutdown goes on to its end.
+  if (engine.host.shuttingDown) throw ProgramEnd{0};
+  engine.platform.window().messageBox(title, composeErrorText(engine, message), platform::Buttons::Ok);
+  runHooks(engine, engine.host.hooks.stopMedia);
+  destroyWindow(engine);
+}
+
+}  // namespace zorv::engine

@@ -1,0 +1,39 @@
+// The host's own texts (Shift-JIS): its boxes and the menu bar.
+#pragma once
+
+#include <string_view>
+
+namespace zorv::engine::hosttext {
+
+// Boxes that are not error boxes.
+inline constexpr std::string_view kStartupTitle = "\x8bN\x93\xae\x83G\x83\x89\x81[";  // 起動エラー
+inline constexpr std::string_view kSecondCopy = "\x93\xaf\x8e\x9e\x82\xc9\x93\xf1\x82\xc2\x8e\xc0\x8ds\x82\xb5\x82\xc8\x82\xa2\x82\xc5\x82\xad\x82\xbe\x82\xb3\x82\xa2";  // 同時に二つ実行しないでください
+inline constexpr std::string_view kExitTitle = "\x8fI\x97\xb9\x8am\x94""F";  // 終了確認
+inline constexpr std::string_view kExitQuestion = "\x8fI\x97\xb9\x82\xb5\x82\xdc\x82\xb7\x82\xa9\x81H";  // 終了しますか？
+inline constexpr std::string_view kVersionTitle = "\x83o\x81[\x83W\x83\x87\x83\x93\x8f\xee\x95\xf1";  // バージョン情報
+// The name of the failure reported when the display cannot switch to full screen.
+inline constexpr std::string_view kDisplayChangeFailed = "DISP_CHANGE_FAILED";
+
+// The face the message window uses unless `defaultfont` names another.
+inline constexpr std::string_view kDefaultFont = "\x82l\x82r \x83S\x83V\x83""b\x83N";  // ＭＳ ゴシック
+
+// Menu bar.
+inline constexpr std::string_view kScreen = "\x89\xe6\x96\xca";  // 画面
+inline constexpr std::string_view kFullScreen = "\x83t\x83\x8b\x83X\x83N\x83\x8a\x81[\x83\x93";  // フルスクリーン
+inline constexpr std::string_view kWindowed = "\x83""E\x83""B\x83\x93\x83h\x83""E";  // ウィンドウ
+inline constexpr std::string_view kFont = "\x83t\x83H\x83\x93\x83g";  // フォント
+inline constexpr std::string_view kDefault = "\x83""f\x83t\x83H\x83\x8b\x83g";  // デフォルト
+inline constexpr std::string_view kDisplayMode = "\x95\x5c\x8e\xa6\x8c`\x8e\xae";  // 表示形式
+inline constexpr std::string_view kPageAtATime = "\x88\xea\x83y\x81[\x83W\x82\xb2\x82\xc6";  // 一ページごと
+inline constexpr std::string_view kTextSpeed = "\x95\xb6\x8e\x9a\x91\xac\x93x";  // 文字速度
+inline constexpr std::string_view kSlow = "\x92\xe1\x91\xac";  // 低速
+inline constexpr std::string_view kNormal = "\x95\x81\x92\xca";  // 普通
+inline constexpr std::string_view kFast = "\x8d\x82\x91\xac";  // 高速
+inline constexpr std::string_view kWave = "\x82v\x82`\x82u\x82""d";  // ＷＡＶＥ
+inline constexpr std::string_view kOn = "\x83I\x83\x93";  // オン
+inline constexpr std::string_view kOff = "\x83I\x83t";  // オフ
+inline constexpr std::string_view kSkipToChoice = "\x91I\x91\xf0\x8e\x88\x82\xdc\x82\xc5\x90i\x82\xde";  // 選択肢まで進む
+inline constexpr std::string_view kAutoMode = "\x83I\x81[\x83g\x83\x82\x81[\x83h";  // オートモード
+inline constexpr std::string_view kQuit = "\x8fI\x97\xb9";  // 終了
+
+}  // namespace zorv::engine::hosttext

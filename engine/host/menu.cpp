@@ -1,0 +1,178 @@
+#include "engine/host/menu.h"
+
+#include "engine/host/engine.h"
+#include "engine/host/error_box.h"
+#include "engine/host/host_commands.h"
+#include "engine/host/host_texts.h"
+#include "engine/host/window_proc.h"
+
+namespace zorv::engine {
+
+namespace {
+
+using namespace hosttext;
+
+constexpr size_t kFontEntry = 1;  // the font popup's place on the bar
+
+platform::MenuBar& bar(Engine& e) { return e.platform.window().menuBar(); }
+
+void checkOnly(Engine& e, int32_t chosen, std::initializer_list<int32_t> group) {
+  for (int32_t id : group) bar(e).check(id, id == chosen);
+}
+
+void moveFontCheck(Engine& e, int32_t id) {
+  bar(e).check(e.host.checkedFontItem, false);
+  bar(e).check(id, true);
+  e.host.checkedFontItem = id;
+}
+
+void pointerToTop(Engine& e) { e.platform.queue().post({platform::MsgKind::MouseMove, 0, 1}); }
+
+void enterFullScreen(Engine& e) {
+  HostState& h = e.host;
+  if (h.fullScreen) return;
+  // The platform reports only success or failure; every failure is reported under one name.
+  if (!e.platform.window().setFullScreen(true)) errorBox(e, title::kDisplay, kDisplayChangeFailed);
+  e.platform.window().attachMenu(false);
+  h.fullScreen = true;
+  h.menuHidden = true;
+  checkOnly(e, menu::kFullScreen, {menu::kFullScreen, menu::kWindowed});
+  invalidate(e);
+  pointerToTop(e);
+}
+
+void leaveFullScreen(Engine& e) {
+  HostState& h = e.host;
+  if (!h.fullScreen) return;
+  bool restored = false;
+  for (int attempt = 0; attempt < 10 && !restored; ++attempt) {
+    restored = e.platform.window().setFullScreen(false);
+    if (!restored) e.platform.clock().sleep(5);
+  }
+  if (!restored) return;
+  h.fullScreen = false;
+  e.platform.window().attachMenu(true);
+  checkOnly(e, menu::kWindowed, {menu::kFullScreen, menu::kWindowed});
+  invalidate(e);
+  pointerToTop(e);
+}
+
+// A script chooses a menu item: the queue is pumped before and after posting the command, so that
+// the command has been handled when the script goes on.
+void chooseFromScript(Engine& e, int32_t id, uint32_t pauseMs) {
+  auto rounds = [&] {
+    for (int i = 0; i < 50; ++i) {
+      pumpOneMessage(e);
+      e.platform.clock().sleep(pauseMs);
+    }
+  };
+  rounds();
+  e.platform.queue().post({platform::MsgKind::Command, id, 0});
+  rounds();
+}
+
+}  // namespace
+
+void buildMenuBar(Engine& e) {
+  platform::MenuBar& m = bar(e);
+  if (!m.entries().empty()) return;
+  size_t screen = m.addPopup(std::string(kScreen));
+  m.addItem(screen, std::string(kFullScreen), menu::kFullScreen);
+  m.addItem(screen, std::string(kWindowed), menu::kWindowed, true);
+  size_t font = m.addPopup(std::string(kFont));
+  m.addItem(font, std::string(kDefault), menu::kDefaultFont, true);
+  size_t display = m.addPopup(std::string(kDisplayMode));
+  m.addItem(display, std::string(kDefault), menu::kDefaultDisplay, true);
+  m.addItem(display, std::string(kPageAtATime), menu::kPageAtATime);
+  size_t speed = m.addPopup(std::string(kTextSpeed));
+  m.addItem(speed, std::string(kSlow), menu::kSpeedSlow);
+  m.addItem(speed, std::string(kNormal), menu::kSpeedSlow + 1, true);
+  m.addItem(speed, std::string(kFast), menu::kSpeedFast);
+  size_t wave = m.addPopup(std::string(kWave));
+  m.addItem(wave, std::string(kOn), menu::kWaveOn, true);
+  m.addItem(wave, std::string(kOff), menu::kWaveOff);
+  m.addCommand(std::string(kSkipToChoice), menu::kSkipToChoice);
+  m.addCommand(std::string(kAutoMode), menu::kAutoMode);
+  m.addCommand(std::string(kVersionTitle), menu::kVersion);
+  m.addCommand(std::string(kQuit), menu::kQuit);
+  e.host.checkedFontItem = menu::kDefaultFont;
+}
+
+void prepareFontMenu(Engine& e) {
+  HostState& h = e.host;
+  moveFontCheck(e, menu::kDefaultFont);
+  if (!h.fontsListed && h.hooks.installedFonts) {
+    std::vector<std::string> faces = h.hooks.installedFonts(e);
+    for (size_t n = 0; n < faces.size() && n < h.fontTable.size(); ++n) {
+      h.fontTable[n] = faces[n];
+      int before = bar(e).findItem(kFontEntry, menu::kDefaultFont);
+      bar(e).insertItem(kFontEntry, before < 0 ? SIZE_MAX : static_cast<size_t>(before), faces[n],
+                        static_cast<int32_t>(n));
+    }
+  }
+  h.fontsListed = true;
+  e.platform.window().attachMenu(true);
+}
+
+void menuCommand(Engine& e, int32_t id) {
+  HostState& h = e.host;
+  switch (id) {
+    case menu::kQuit:
+      e.platform.queue().post({platform::MsgKind::Close, 0, 0});
+      return;
+    case menu::kFullScreen:
+      enterFullScreen(e);
+      return;
+    case menu::kWindowed:
+      leaveFullScreen(e);
+      return;
+    case menu::kDefaultFont:
+      h.menuFontName = h.defaultFontName;
+      moveFontCheck(e, id);
+      return;
+    case menu::kVersion:
+      e.platform.window().messageBox(kVersionTitle, e.script.versionLine1 + "\n" + e.script.versionLine2,
+                                     platform::Buttons::Ok);
+      return;
+    case menu::kSkipToChoice:
+      h.skipMode = true;
+      return;
+    case menu::kPageAtATime:
+      if (h.autoclick) return;
+      h.pageAtATime = true;
+      checkOnly(e, id, {menu::kPageAtATime, menu::kDefaultDisplay});
+      return;
+    case menu::kDefaultDisplay:
+      h.pageAtATime = false;
+      checkOnly(e, id, {menu::kPageAtATime, menu::kDefaultDisplay});
+      return;
+    case menu::kSpeedSlow:
+    case menu::kSpeedSlow + 1:
+    case menu::kSpeedFast:
+      h.textSpeed = id - menu::kSpeedSlow;
+      checkOnly(e, id, {menu::kSpeedSlow, menu::kSpeedSlow + 1, menu::kSpeedFast});
+      return;
+    case menu::kWaveOn:
+    case menu::kWaveOff:
+      h.waveEnabled = id == menu::kWaveOn;
+      checkOnly(e, id, {menu::kWaveOn, menu::kWaveOff});
+      return;
+    case menu::kAutoMode:
+      h.autoMode = true;
+      return;
+    default:
+      // A font item: only ids of listed faces.
+      if (id >= 0 && id < kFontTableSize && !h.fontTable[static_cast<size_t>(id)].empty()) {
+        h.menuFontName = h.fontTable[static_cast<size_t>(id)];
+        moveFontCheck(e, id);
+      }
+      return;
+  }
+}
+
+void cmdMenuFull(Engine& e) { chooseFromScript(e, menu::kFullScreen, 1); }
+void cmdMenuWindow(Engine& e) { chooseFromScript(e, menu::kWindowed, 0); }
+void cmdMenuClickPage(Engine& e) { chooseFromScript(e, menu::kPageAtATime, 1); }
+void cmdMenuClickDef(Engine& e) { chooseFromScript(e, menu::kDefaultDisplay, 1); }
+
+}  // namespace zorv::engine

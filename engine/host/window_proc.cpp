@@ -1,0 +1,110 @@
+#include "engine/host/window_proc.h"
+
+#include "engine/host/engine.h"
+#include "engine/host/host_texts.h"
+#include "engine/host/lifecycle.h"
+#include "engine/host/menu.h"
+
+namespace zorv::engine {
+
+using platform::Message;
+using platform::MsgKind;
+
+namespace {
+
+// The close box or "quit": ask first; the timer that restarts music rests while the box is open.
+void confirmExit(Engine& e) {
+  auto& queue = e.platform.queue();
+  queue.killTimer(kMusicTimer);
+  auto answer = e.platform.window().messageBox(hosttext::kExitTitle, hosttext::kExitQuestion, platform::Buttons::YesNo);
+  if (answer == platform::Answer::Yes) {
+    e.host.autoMode = e.host.skipMode = e.host.autoclick = false;
+    destroyWindow(e);
+  }
+  queue.setTimer(kMusicTimer, kMusicTimerPeriodMs);
+}
+
+// In full screen the menu bar shows only while the pointer is in the top lines.
+void followPointerWithMenu(Engine& e, int32_t y) {
+  HostState& h = e.host;
+  if (!h.fullScreen) return;
+  constexpr int32_t kMenuStrip = 20;
+  if (y < kMenuStrip && h.menuHidden) {
+    e.platform.window().attachMenu(true);
+    h.menuHidden = false;
+    invalidate(e);
+  } else if (y >= kMenuStrip && !h.menuHidden) {
+    e.platform.window().attachMenu(false);
+    h.menuHidden = true;
+    invalidate(e);
+  }
+}
+
+// A button release is a click unless a reading mode runs: then it only switches the modes off.
+void buttonUp(Engine& e, const Message& m, bool& flag) {
+  HostState& h = e.host;
+  if (h.autoMode || h.skipMode) {
+    h.autoMode = h.skipMode = false;
+    return;
+  }
+  flag = true;
+  h.mouseX = h.clickX = m.a;
+  h.mouseY = h.clickY = m.b;
+}
+
+}  // namespace
+
+void windowProc(Engine& e, const Message& m) {
+  HostState& h = e.host;
+  h.lastMessage = m.kind;
+  switch (m.kind) {
+    case MsgKind::Paint:
+      if (h.hooks.paint) h.hooks.paint(e);
+      break;
+    case MsgKind::Close:
+      confirmExit(e);
+      break;
+    case MsgKind::Destroy:
+      destroyWindow(e);
+    case MsgKind::Char:
+      if (m.a == ' ' || m.a == '\r') h.clicked = true;
+      break;
+    case MsgKind::Command:
+      menuCommand(e, m.a);
+      break;
+    case MsgKind::Timer:
+      if (m.a == kMusicTimer) runHooks(e, h.hooks.timer);
+      break;
+    case MsgKind::MouseMove:
+      h.mouseX = m.a;
+      h.mouseY = m.b;
+      followPointerWithMenu(e, m.b);
+      break;
+    case MsgKind::LButtonDown:
+    case MsgKind::RButtonDown:
+      h.mouseX = h.clickX = m.a;
+      h.mouseY = h.clickY = m.b;
+      break;
+    case MsgKind::LButtonUp:
+      buttonUp(e, m, h.clicked);
+      break;
+    case MsgKind::RButtonUp:
+      buttonUp(e, m, h.rightClicked);
+      break;
+    case MsgKind::MediaNotify:
+      for (auto hook : h.hooks.mediaNotify) hook(e, m);
+      break;
+    default:
+      break;
+  }
+}
+
+bool pumpOneMessage(Engine& e) { return e.platform.queue().pumpOne(); }
+
+bool inputWaiting(Engine& e) {
+  return e.platform.queue().pending(platform::kAllKinds & ~platform::kindBit(MsgKind::Timer));
+}
+
+void invalidate(Engine& e) { e.platform.queue().invalidate(); }
+
+}  // namespace zorv::engine

@@ -1,0 +1,58 @@
+#include "engine/script/label_table.h"
+
+#include <cstring>
+
+#include "common/sjis.h"
+#include "engine/host/engine.h"
+#include "engine/host/error_box.h"
+#include "engine/script/reader.h"
+#include "engine/script/script_messages.h"
+
+namespace zorv::engine {
+
+void scanLabels(Engine& engine) {
+  ScriptState& s = engine.script;
+  LabelTable& labels = s.labels;
+  labels.clear();
+  const char* p = s.text.data();
+  const int32_t end = s.text.end;
+  int32_t pos = 0;
+  while (pos < end) {
+    char c = p[pos];
+    if (c == ' ' || c == '\t' || c == '\n') {
+      ++pos;
+      continue;
+    }
+    if (c != '*') {
+      const void* lf = std::memchr(p + pos, '\n', static_cast<size_t>(end - pos));
+      pos = lf ? static_cast<int32_t>(static_cast<const char*>(lf) - p) : end;
+      continue;
+    }
+    s.position = pos;
+    OperandText name;
+    readLabelOperand(engine, name);
+    if (labels.find(name.view())) errorBox(engine, title::kError, formatMessage(msg::kDuplicateLabel.data(), name.c_str()));
+    if (labels.full()) errorBox(engine, title::kError, msg::kTooManyLabels);
+    pos = s.position;
+    while (p[pos] == ' ' || p[pos] == '\t') ++pos;
+    if (p[pos] == '\n') ++pos;
+    labels.add(name.view(), pos);
+  }
+  s.position = end;
+}
+
+void jumpToLabel(Engine& engine, std::string_view name) {
+  const int32_t* label = nullptr;
+  if (name.size() <= OperandText::kMax) {
+    // Names read by the readers are lower-case already; only A to Z change.
+    OperandText lower(name);
+    bool upper = false;
+    for (char c : name) upper |= (c >= 'A' && c <= 'Z');
+    if (upper) lower.assign(asciiLower(name, false));
+    label = engine.script.labels.find(lower.view());
+  }
+  if (!label) errorBox(engine, title::kLabel, formatMessage(msg::kNoSuchLabel.data(), std::string(name).c_str()));
+  engine.script.position = *label;
+}
+
+}  // namespace zorv::engine

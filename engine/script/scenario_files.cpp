@@ -1,0 +1,124 @@
+// Reading the scenario from disk: numbered text files in text mode, or one scrambled archive.
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+#include "engine/script/scenario_keys.h"
+#include "engine/script/script_text.h"
+
+namespace zorv::engine {
+
+namespace {
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+std::string inFolder(const std::string& folder, const std::string& name) {
+  return folder.empty() ? name : (std::filesystem::path(folder) / name).string();
+}
+
+bool exists(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::exists(path, ec);
+}
+
+// Appends the archive's bytes unscrambled. False when they do not fit in `limit` more bytes.
+bool appendArchive(std::FILE* f, ArchiveKey key, size_t limit, std::string& out) {
+  uint8_t chunk[65536];
+  size_t offset = 0;
+  for (;;) {
+    size_t n = std::fread(chunk, 1, sizeof chunk, f);
+    if (n == 0) return true;
+    if (offset + n > limit) return false;
+    scrambleArchive(std::span<uint8_t>(chunk, n), key, offset);
+    out.append(reinterpret_cast<const char*>(chunk), n);
+    offset += n;
+  }
+}
+
+}  // namespace
+
+void ScriptText::assign(std::string text, bool archive) {
+  bytes = std::move(text);
+  end = static_cast<int32_t>(std::strlen(bytes.c_str()));
+  fileEnds.fill(kAbsentFile);
+  fromArchive = archive;
+}
+
+bool readTextModeFile(const std::string& path, size_t limit, std::string& out) {
+  File f(std::fopen(path.c_str(), "rb"));
+  if (!f) return false;
+  const size_t start = out.size();
+  char chunk[65536];
+  bool pendingCr = false;  // a CR at the end of the previous chunk: it may start a CR LF pair
+  for (;;) {
+    size_t n = std::fread(chunk, 1, sizeof chunk, f.get());
+    if (n == 0) break;
+    bool stopped = false;
+    for (size_t i = 0; i < n; ++i) {
+      char c = chunk[i];
+      if (c == '\x1a') {
+        stopped = true;
+        break;
+      }
+      if (pendingCr) {
+        pendingCr = false;
+        if (c != '\n') out.push_back('\r');
+      }
+      if (c == '\r') {
+        pendingCr = true;
+        continue;
+      }
+      out.push_back(c);
+      if (out.size() - start > limit) return true;
+    }
+    if (stopped) break;
+  }
+  if (pendingCr) out.push_back('\r');
+  return true;
+}
+
+bool loadScenario(const std::string& folder, ScriptText& text) {
+  text.clear();
+  std::string bytes;
+  bool archive = false;
+  ArchiveKey key = ArchiveKey::FiveByte;
+  if (!exists(inFolder(folder, "0.txt"))) {
+    if (exists(inFolder(folder, kFiveByteArchiveName))) {
+      archive = true;
+    } else if (exists(inFolder(folder, kOneByteArchiveName))) {
+      archive = true;
+      key = ArchiveKey::OneByte;
+    }
+  }
+  if (archive) {
+    File f(std::fopen(inFolder(folder, key == ArchiveKey::OneByte ? kOneByteArchiveName : kFiveByteArchiveName).c_str(), "rb"));
+    if (f) {
+      // The archive and the LF added after it must leave room for the NUL.
+      if (!appendArchive(f.get(), key, kScriptMaxLength - 1, bytes)) return false;
+      bytes.push_back('\n');
+    }
+    text.assign(std::move(bytes), true);
+    return true;
+  }
+  std::array<int32_t, kScriptFileCount> ends;
+  for (int n = 0; n < kScriptFileCount; ++n) {
+    size_t room = kScriptMaxLength - bytes.size();
+    if (!readTextModeFile(inFolder(folder, std::to_string(n) + ".txt"), room, bytes)) {
+      ends[n] = kAbsentFile;
+      continue;
+    }
+    if (bytes.size() + 1 > static_cast<size_t>(kScriptMaxLength)) return false;
+    ends[n] = static_cast<int32_t>(bytes.size());
+    bytes.push_back('\n');
+  }
+  text.assign(std::move(bytes));
+  text.fileEnds = ends;
+  return true;
+}
+
+}  // namespace zorv::engine

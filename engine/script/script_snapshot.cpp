@@ -1,0 +1,51 @@
+#include "engine/script/script_snapshot.h"
+
+#include <algorithm>
+
+#include "common/byte_io.h"
+#include "engine/script/script_state.h"
+
+namespace zorv::engine {
+
+void takeScriptSnapshot(ScriptState& s) {
+  ScriptSnapshot& snap = s.snapshot;
+  snap.position = s.position;
+  s.vars.numChanges().drain([&](int32_t i) { snap.num[i] = s.vars.num(i); });
+  s.vars.strChanges().drain([&](int32_t i) { snap.str[i] = s.vars.str(i); });
+  if (snap.stackRevision != s.stack.revision()) {
+    auto positions = s.stack.positions();
+    snap.stack.assign(positions.begin(), positions.end());
+    snap.stackRevision = s.stack.revision();
+  }
+}
+
+void syncScriptSnapshot(Serializer& io, ScriptSnapshot& snap) {
+  const bool loading = io.isLoading();
+  for (int32_t i = 0; i < kLocalCount; ++i) {
+    if (loading) {
+      snap.num[i] = 0;
+      snap.str[i].clear();
+    }
+    io.syncI32(snap.num[i]);
+    io.syncString(snap.str[i]);
+  }
+  if (loading) snap.position = 0;
+  io.syncI32(snap.position);
+  int32_t depth = static_cast<int32_t>(snap.stack.size());
+  io.syncI32(depth);
+  if (loading) snap.stack.assign(static_cast<size_t>(std::clamp(depth, 0, CallStack::kDepth)), 0);
+  for (int32_t& position : snap.stack) io.syncI32(position);
+}
+
+void restoreScriptSnapshot(ScriptState& s, const ScriptSnapshot& snap) {
+  auto inText = [&](int32_t position) { return std::clamp(position, 0, s.text.end); };
+  for (int32_t i = 0; i < kLocalCount; ++i) {
+    s.vars.setNum(i, snap.num[i]);
+    s.vars.setStr(i, snap.str[i]);
+  }
+  s.position = inText(snap.position);
+  s.stack.clear();
+  for (size_t i = 0; i < snap.stack.size() && !s.stack.full(); ++i) s.stack.push(inText(snap.stack[i]));
+}
+
+}  // namespace zorv::engine

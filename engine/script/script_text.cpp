@@ -1,0 +1,72 @@
+#include "engine/script/script_text.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "common/sjis.h"
+#include "engine/host/engine.h"
+#include "engine/host/error_box.h"
+#include "engine/script/script_messages.h"
+
+namespace zorv::engine {
+
+void loadScript(Engine& engine) {
+  if (!loadScenario("", engine.script.text)) errorBox(engine, title::kError, msg::kScenarioTooLong);
+}
+
+namespace {
+
+// Where the text of the file holding `position` starts, and that file's number.
+std::pair<int, int32_t> fileOf(const ScriptText& text, int32_t position) {
+  if (text.fromArchive) return {0, 0};
+  int lastFile = -1;
+  int32_t start = 0, lastStart = 0;
+  for (int n = 0; n < kScriptFileCount; ++n) {
+    int32_t end = text.fileEnds[n];
+    if (end == kAbsentFile) continue;
+    if (end >= position) return {n, start};
+    lastFile = n;
+    lastStart = start;
+    start = end + 1;
+  }
+  // Past every file (the end of the text): the last file, where reading ran out.
+  return lastFile < 0 ? std::pair<int, int32_t>{0, 0} : std::pair<int, int32_t>{lastFile, lastStart};
+}
+
+// Cuts the front of `s` so that at most `max` bytes stay, at a character boundary.
+std::string keepEnd(const std::string& s, size_t max) {
+  if (s.size() <= max) return s;
+  size_t cut = s.size() - max, i = 0;
+  while (i < cut) i += (isLeadByte(static_cast<uint8_t>(s[i])) && i + 1 < s.size() && s[i + 1] != '\n') ? 2 : 1;
+  return s.substr(i);
+}
+
+}  // namespace
+
+Location locate(const ScriptText& text, int32_t position) {
+  position = std::clamp(position, 0, text.size());
+  const char* p = text.data();
+  Location where;
+  auto [file, start] = fileOf(text, position);
+  where.file = file;
+  where.line = 1 + static_cast<int>(std::count(p + start, p + position, '\n'));
+
+  int32_t from = position;
+  int found = 0;
+  while (from > 0 && found < 3) {
+    if (p[from - 1] == '\n') ++found;
+    --from;
+  }
+  if (found < 3) from = 0;
+  std::string excerpt;
+  int seen = 0;
+  const int total = static_cast<int>(std::count(p + from, p + position, '\n'));
+  for (int32_t i = from; i < position; ++i) {
+    excerpt.push_back(p[i]);
+    if (p[i] == '\n') excerpt.push_back(++seen == total ? '>' : '|');
+  }
+  where.excerpt = keepEnd(excerpt, kExcerptMax);
+  return where;
+}
+
+}  // namespace zorv::engine

@@ -1,0 +1,65 @@
+// The whole scenario as one byte buffer, and where its files begin and end. Every reader works on this
+// text at the single ScriptPosition (ScriptState::position); the text is never converted (Shift-JIS).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace zorv::engine {
+
+struct Engine;
+
+inline constexpr int kScriptFileCount = 100;       // "0.txt" to "99.txt"
+inline constexpr int32_t kAbsentFile = 9'999'999;  // the file end of a number that was not loaded
+// The buffer the scenario must fit in, its terminating NUL included.
+inline constexpr int32_t kScriptCapacity = 5'242'880;
+inline constexpr int32_t kScriptMaxLength = kScriptCapacity - 1;
+
+struct ScriptText {
+  ScriptText() { fileEnds.fill(kAbsentFile); }
+
+  // The scenario bytes, every file followed by the LF the loader adds; c_str() supplies the NUL.
+  std::string bytes;
+  // Index of the first NUL byte. Scans and skips stop here, also when a file held a NUL byte.
+  int32_t end = 0;
+  // For each loaded text file the offset of the LF added after it; kAbsentFile for the others.
+  std::array<int32_t, kScriptFileCount> fileEnds;
+  // The text came from an archive, which records no file boundaries.
+  bool fromArchive = false;
+
+  const char* data() const { return bytes.c_str(); }
+  int32_t size() const { return static_cast<int32_t>(bytes.size()); }
+  // Replaces the text (tests and tools build texts directly) and finds its end.
+  void assign(std::string text, bool archive = false);
+  void clear() { *this = ScriptText(); }
+};
+
+// Fills `text` from the scenario in `folder` ("" for the current one): the numbered text files when
+// "0.txt" exists, else "zorv_sec.dat", else "zorvmain.dat", else the numbered files again (so files
+// 1 to 99 still load when only 0.txt is missing). False when the scenario does not fit the buffer.
+bool loadScenario(const std::string& folder, ScriptText& text);
+
+// One numbered file's text as the loader reads it: each CR LF pair becomes LF and a 0x1A byte ends
+// the text. Reading stops once more than `limit` bytes resulted (`out` then grew by limit + 1
+// bytes or more, so the caller can tell). False when the file cannot be opened.
+bool readTextModeFile(const std::string& path, size_t limit, std::string& out);
+
+// Loads the current folder's scenario into the engine; an over-long one ends the program.
+void loadScript(Engine& engine);
+
+// Where a position lies, for the error box: the file number, the line in that file (from 1), and
+// the excerpt: the text from the third line end before the position up to the position, each line end
+// in it followed by `|`, the last one by `>` (which so opens the current line). An archive scenario
+// reports file 0 and the line counted from the start of the text. The excerpt keeps at most
+// kExcerptMax bytes (its end, cut at a character boundary).
+struct Location {
+  int file = 0;
+  int line = 1;
+  std::string excerpt;
+};
+inline constexpr size_t kExcerptMax = 1999;
+Location locate(const ScriptText& text, int32_t position);
+
+}  // namespace zorv::engine

@@ -1,0 +1,179 @@
+#include "engine/script/statement_loop.h"
+
+#include "common/sjis.h"
+#include "engine/host/engine.h"
+#include "engine/host/error_box.h"
+#include "engine/script/command_table.h"
+#include "engine/script/reader.h"
+#include "engine/script/script_messages.h"
+#include "engine/text/draw_message.h"
+
+namespace zorv::engine {
+
+namespace {
+
+// The shipped texts of the version box.
+constexpr std::string_view kVersionLine1 = "Zorvel Version 1.23";
+constexpr std::string_view kVersionLine2 = "Copyright (C) the Zorvel developers";
+
+inline bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+
+// Steps over what lies between statements: blanks, line ends and `:` separators, comments (`;` to the
+// line end) and label lines (`*`, to the line end: statements after a label run only after a jump).
+int32_t skipBetweenStatements(const char* p, int32_t pos) {
+  for (;;) {
+    char c = p[pos];
+    if (c == ' ' || c == '\t' || c == '\n' || c == ':') {
+      ++pos;
+    } else if (c == ';' || c == '*') {
+      while (p[pos] != '\n' && p[pos] != '\0') ++pos;
+    } else {
+      return pos;
+    }
+  }
+}
+
+void yieldProcessor(Engine& e) {
+  ScriptState& s = e.script;
+  s.untilYield = kStatementsPerYield;
+  e.platform.clock().sleep(0);
+  if (s.statementLimit != 0) {
+    if (s.statementLimit <= kStatementsPerYield) throw StatementLimit{};
+    s.statementLimit -= kStatementsPerYield;
+  }
+}
+
+// While `trap` is on, a click (a waiting left-button release, or the clicked flag) jumps to its label.
+bool trapTest(Engine& e) {
+  ScriptState& s = e.script;
+  bool hit = e.host.clicked;
+  if (hit) {
+    e.host.clicked = false;
+  } else {
+    platform::Message m;
+    hit = e.platform.queue().peek(m, platform::kindBit(platform::MsgKind::LButtonUp));
+  }
+  if (!hit) return false;
+  std::string label = std::move(s.trapLabel);
+  s.trapLabel.clear();
+  jumpToLabel(e, label);
+  return true;
+}
+
+void displayLine(Engine& e) {
+  if (e.script.block == Block::Define) errorBox(e, title::kDefineBlock, msg::kTextInDefine);
+  DisplayLine line;
+  expandDisplayLine(e, line);
+  drawMessage(e, line.view());
+  if (e.script.resetRequested) reset(e);
+}
+
+}  // namespace
+
+void runBlock(Engine& e, Block block) {
+  ScriptState& s = e.script;
+  const EngineHooks& hooks = e.host.hooks;
+  s.block = block;
+  if (block == Block::Define) {
+    s.trapLabel.clear();
+    s.endOfDefine = false;
+    jumpToLabel(e, "define");
+  }
+  OperandText word;
+  for (;;) {
+    s.position = skipBetweenStatements(s.text.data(), s.position);
+    if (s.restart) return;
+    if (--s.untilYield == 0) yieldProcessor(e);
+    if (!s.trapLabel.empty() && trapTest(e)) continue;
+    if (block == Block::Game && (!hooks.atPageTop || hooks.atPageTop(e))) takeSnapshot(e);
+
+    char c = s.text.data()[s.position];
+    if (c == '\0') errorBox(e, title::kScript, msg::kEndOfText);
+    if (!isLetter(c)) {
+      displayLine(e);
+      continue;
+    }
+    readToken(e, word);
+    dispatch(e, word, block);
+    if (block == Block::Define && s.endOfDefine) return;
+  }
+}
+
+void dispatch(Engine& e, const OperandText& word, Block block) {
+  if (e.script.resetRequested) {
+    reset(e);
+    return;
+  }
+  const CommandRow* row = findCommand(word.view(), block);
+  if (!row) errorBox(e, title::kSyntax, formatMessage(msg::kUnknownCommand.data(), word.c_str()));
+  if (!row->handler) errorBox(e, title::kError, formatMessage(msg::kNotAvailableYet.data(), word.c_str()));
+  row->handler(e);
+}
+
+void reset(Engine& e) {
+  ScriptState& s = e.script;
+  HostState& h = e.host;
+  runHooks(e, h.hooks.stopMedia);
+  s.resetRequested = false;
+  s.loadPerformed = false;
+  s.trapLabel.clear();
+  h.skipMode = h.autoMode = h.autoclick = false;
+  runHooks(e, h.hooks.reset);
+  s.vars.clearLocals();
+  jumpToLabel(e, "start");
+  s.stack.clear();
+}
+
+void resetScriptState(Engine& e) {
+  ScriptState& s = e.script;
+  s.position = 0;
+  s.labels.clear();
+  s.vars.clearAll();
+  s.vars.clearLimits();
+  s.numAliases.clear();
+  s.strAliases.clear();
+  s.stack.clear();
+  s.timerBase = 0;
+  s.versionLine1 = kVersionLine1;
+  s.versionLine2 = kVersionLine2;
+  s.block = Block::Define;
+  s.endOfDefine = s.restart = s.resetRequested = s.loadPerformed = false;
+  s.trapLabel.clear();
+  s.snapshot = ScriptSnapshot{};
+}
+
+void expandDisplayLine(Engine& e, DisplayLine& out) {
+  ScriptState& s = e.script;
+  out.clear();
+  const char* p = s.text.data();
+  const int32_t lineStart = s.position;
+  for (;;) {
+    int32_t pos = s.position;
+    char c = p[pos];
+    if (c == '\n' || c == '\0') return;
+    if (c == '$') {
+      OperandText value;
+      readStringOperand(e, value);
+      out.append(value.view());
+      continue;
+    }
+    // `!` and one byte before a `%` is a wait or speed with a variable, which the drawer reads itself.
+    if (c == '%' && !(pos - 2 >= lineStart && p[pos - 2] == '!')) {
+      out.append(fullWidthNumber(readNumberOperand(e)));
+      continue;
+    }
+    // Ordinary text, a character at a time so that a cut never splits one.
+    int32_t next = pos + 1;
+    auto trail = static_cast<uint8_t>(p[next]);
+    if (isLeadByte(static_cast<uint8_t>(c)) && trail >= 0x40 && trail != 0x7F) ++next;
+    out.append(std::string_view(p + pos, static_cast<size_t>(next - pos)));
+    s.position = next;
+  }
+}
+
+void takeSnapshot(Engine& e) {
+  takeScriptSnapshot(e.script);
+  if (e.host.hooks.takeSnapshot) e.host.hooks.takeSnapshot(e);
+}
+
+}  // namespace zorv::engine

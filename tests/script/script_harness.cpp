@@ -1,0 +1,93 @@
+#include "tests/script/script_harness.h"
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#include "common/sjis.h"
+#include "engine/host/window_proc.h"
+#include "engine/script/statement_loop.h"
+
+namespace zorv::testing {
+
+using namespace engine;
+
+std::string sjis(std::string_view s) { return utf8ToSjis(s); }
+std::string utf8(std::string_view s) { return sjisToUtf8(s); }
+
+TempFolder::TempFolder() {
+  std::string pattern = std::filesystem::temp_directory_path().string() + "/zorv-test-XXXXXX";
+  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary folder");
+  path_ = pattern;
+}
+
+TempFolder::~TempFolder() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+void TempFolder::write(const std::string& name, std::string_view bytes) const {
+  std::ofstream out(path_ + "/" + name, std::ios::binary);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+ScriptHarness::ScriptHarness() : engine_(std::make_unique<Engine>(platform_)) {
+  installSubsystems(*engine_);
+  resetScriptState(*engine_);
+  engine_->platform.queue().setHandler([this](const platform::Message& m) { windowProc(*engine_, m); });
+}
+
+void ScriptHarness::load(std::string_view utf8Text) {
+  resetScriptState(*engine_);
+  engine_->script.text.assign(sjis(utf8Text));
+  scanLabels(*engine_);
+}
+
+Outcome ScriptHarness::run(uint64_t statementLimit) {
+  Engine& e = *engine_;
+  e.script.statementLimit = statementLimit;
+  return attempt([&] {
+    runBlock(e, Block::Define);
+    while (!e.script.restart) {
+      reset(e);
+      runBlock(e, Block::Game);
+    }
+  });
+}
+
+Outcome ScriptHarness::run(std::string_view utf8Text, uint64_t statementLimit) {
+  Outcome loaded = attempt([&] { load(utf8Text); });
+  if (loaded.ended) return loaded;
+  return run(statementLimit);
+}
+
+Outcome ScriptHarness::finish(bool ended, bool limit) {
+  Outcome o;
+  o.ended = ended;
+  o.limitReached = limit;
+  if (!platform_.boxes().empty()) {
+    const RecordedBox& box = platform_.boxes().back();
+    o.title = utf8(box.title);
+    o.text = utf8(box.text);
+    o.message = o.text.substr(0, o.text.find("\n\n"));
+  }
+  return o;
+}
+
+std::vector<std::string> ScriptHarness::lines(std::string_view kind) {
+  std::vector<std::string> out;
+  std::string_view all = platform_.transcript().captured();
+  std::string prefix = std::string(kind) + "\t";
+  while (!all.empty()) {
+    size_t n = all.find('\n');
+    std::string_view line = all.substr(0, n);
+    if (line.substr(0, prefix.size()) == prefix) out.emplace_back(line.substr(prefix.size()));
+    if (n == std::string_view::npos) break;
+    all.remove_prefix(n + 1);
+  }
+  return out;
+}
+
+}  // namespace zorv::testing

@@ -1,0 +1,166 @@
+// The statement loop: statements and their separators, display lines and their expansion, the block
+// rules of the dispatcher, the reset and the snapshot at the top of a page.
+
+#include <gtest/gtest.h>
+
+#include "engine/host/engine.h"
+#include "engine/script/statement_loop.h"
+#include "tests/script/script_harness.h"
+
+namespace zorv::testing {
+namespace {
+
+using namespace engine;
+
+std::string game(std::string_view body) { return "*define\ngame\n*start\n" + std::string(body) + "\nend\n"; }
+
+TEST(StatementLoop, StatementsCommentsAndTextAfterCommands) {
+  ScriptHarness h;
+  Outcome o = h.run(game("mov %0,5:mov %1,%0\n"
+                         "mov %2, 1 ; a note: mov %2, 2\n"
+                         "MOV %3,7 「後」\n"
+                         "mov %4,8:「台詞」\n"
+                         "\t  :: mov %5, 9\n"
+                         "「a:b;c」\n"
+                         "*label:mov %6, 1\n"));
+  EXPECT_TRUE(o.ended);
+  EXPECT_EQ(o.title, "");
+  for (auto [i, v] : {std::pair{0, 5}, {1, 5}, {2, 1}, {3, 7}, {4, 8}, {5, 9}, {6, 0}}) EXPECT_EQ(h.num(i), v) << i;
+  EXPECT_EQ(h.lines("text"), (std::vector<std::string>{"「後」", "「台詞」", "「a:b;c」"}));
+}
+
+TEST(StatementLoop, StatementsOnALabelLineRunAfterAJumpOnly) {
+  ScriptHarness h;
+  h.run(game("goto *b\n*a:inc %0\n*b:inc %1:goto *c\n*c\n"));
+  EXPECT_EQ(h.num(0), 0);
+  EXPECT_EQ(h.num(1), 1);
+}
+
+TEST(StatementLoop, DisplayLineExpansion) {
+  struct Case {
+    std::string body;
+    std::string shown;
+  } cases[] = {
+      {"mov %0,-12:「%0円」", "「－１２円」"},
+      {"「%0円」", "「０円」"},
+      {"mov %0, 1234567:%0", "１２３４５６７"},
+      {"mov $1,\"値\":$1 と", "値と"},
+      {"mov %0,3:数%%0は", "数０は"},
+      {"待つ!w%0ms", "待つ!w%0ms"},
+      {"!s%0速く", "!s%0速く"},
+      {"％と＄は文字", "％と＄は文字"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
+    ScriptHarness h;
+    h.run(game(c.body));
+    EXPECT_EQ(h.lines("text"), std::vector<std::string>{c.shown});
+  }
+}
+
+TEST(StatementLoop, OverLongDisplayLinesAreCut) {
+  ScriptHarness h;
+  std::string kanji;
+  for (int i = 0; i < 300; ++i) kanji += "漢";  // 600 bytes in Shift-JIS
+  h.run(game("1" + kanji + "\nmov %0, 1"));
+  ASSERT_EQ(h.lines("text").size(), 1u);
+  EXPECT_EQ(sjis(h.lines("text")[0]).size(), 527u);  // "1" and 263 whole characters
+  EXPECT_EQ(h.num(0), 1);  // the rest of the line was read past
+
+  ScriptHarness v;
+  std::string body = "mov $0,\"" + std::string(250, 'a') + "\":add $0,$0:add $0,$0:$0$0$0";
+  v.run(game(body));
+  ASSERT_EQ(v.lines("text").size(), 1u);
+  EXPECT_EQ(v.lines("text")[0], std::string(527, 'a'));
+}
+
+TEST(StatementLoop, Reports) {
+  struct Case {
+    std::string script;
+    const char* title;
+    const char* message;
+  } cases[] = {
+      {"*define\nbg \"x\",1\ngame\n*start\n", "構文エラー", "不正な命令\"bg\"です。"},
+      {game("numalias a, 1"), "構文エラー", "不正な命令\"numalias\"です。"},
+      {game("nosuchword"), "構文エラー", "不正な命令\"nosuchword\"です。"},
+      {game("BG \"black\",1"), "エラー", "命令\"bg\"はまだ使えません。"},
+      {"*define\n「text」\ngame\n", "定義ブロックエラー", "*defineブロックには、表示文はおけません。"},
+      {"*define\ngame\n*start\nmov %0, 1\n", "スクリプトエラー", "ファイルの終端に達しました。"},
+      {"*define\nmov %0, 1", "スクリプトエラー", "ファイルの終端に達しました。"},
+      {"*start\n", "ラベルエラー", "ラベル*defineは存在しません"},
+      {"*define\ngame\n", "ラベルエラー", "ラベル*startは存在しません"},
+      {"", "ラベルエラー", "ラベル*defineは存在しません"},
+      {game("「%nothing」"), "構文エラー", "数字がくるべきところに数字がありません。"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    ScriptHarness h;
+    Outcome o = h.run(c.script);
+    EXPECT_TRUE(o.ended);
+    EXPECT_EQ(o.title, c.title);
+    EXPECT_EQ(o.message, c.message);
+  }
+}
+
+TEST(StatementLoop, ErrorLocationNamesTheLineOfTheBadWord) {
+  ScriptHarness h;
+  Outcome o = h.run("*define\ngame\n*start\nmov %0, 1\nmov %1, 2\nfoo %0\n");
+  EXPECT_EQ(o.text, "不正な命令\"foo\"です。\n\n0.txt line:6\n\n|mov %0, 1\n|mov %1, 2\n>foo ");
+}
+
+TEST(StatementLoop, AResetRequestRunsTheResetInsteadOfTheCommand) {
+  ScriptHarness h;
+  h.load("*define\ngame\n*start\nmov %0, 5\n");
+  ScriptState& s = h.script();
+  s.vars.setNum(1, 3);
+  s.vars.setNum(300, 4);
+  s.position = static_cast<int32_t>(s.text.bytes.find("%0"));
+  s.resetRequested = true;
+  OperandText word("mov");
+  dispatch(h.engine(), word, Block::Game);
+  EXPECT_FALSE(s.resetRequested);
+  EXPECT_EQ(h.num(0), 0);
+  EXPECT_EQ(h.num(1), 0);    // locals cleared
+  EXPECT_EQ(h.num(300), 4);  // globals kept
+  EXPECT_EQ(s.position, static_cast<int32_t>(s.text.bytes.find("mov")));
+}
+
+TEST(StatementLoop, TrapJumpsOnAClick) {
+  ScriptHarness h;
+  h.load("*define\ngame\n*start\n*loop\ninc %0\ngoto *loop\n*caught\nend\n");
+  Engine& e = h.engine();
+  Outcome o = h.attempt([&] {
+    runBlock(e, Block::Define);
+    reset(e);
+    e.script.trapLabel = "caught";
+    e.platform.queue().post({platform::MsgKind::LButtonUp, 10, 10});
+    runBlock(e, Block::Game);
+  });
+  EXPECT_TRUE(o.ended);
+  EXPECT_EQ(h.num(0), 0);  // the click was waiting before the first statement
+  EXPECT_TRUE(h.script().trapLabel.empty());
+}
+
+TEST(StatementLoop, TheSnapshotFollowsTheTopOfThePage) {
+  ScriptHarness h;
+  static bool pageTop;
+  h.engine().host.hooks.atPageTop = [](Engine&) { return pageTop; };
+  pageTop = true;
+  h.run(game("mov %0, 3:mov $1, \"a\":gosub *sub\n*sub\nmov %2, 4:definereset"));
+  const ScriptSnapshot& snap = h.script().snapshot;
+  EXPECT_EQ(snap.num[0], 3);
+  EXPECT_EQ(snap.num[2], 4);
+  EXPECT_EQ(snap.str[1], "a");
+  EXPECT_EQ(snap.stack.size(), 1u);
+  EXPECT_EQ(snap.position, static_cast<int32_t>(h.script().text.bytes.find("definereset")));
+
+  ScriptHarness mid;
+  mid.engine().host.hooks.atPageTop = [](Engine&) { return pageTop; };
+  pageTop = false;
+  mid.run(game("mov %0, 3:definereset"));
+  EXPECT_EQ(mid.script().snapshot.num[0], 0);
+  EXPECT_EQ(mid.script().snapshot.position, 0);
+}
+
+}  // namespace
+}  // namespace zorv::testing
