@@ -9,9 +9,10 @@ using platform::MsgKind;
 
 PlayerHost::PlayerHost(platform::Platform& platform) : platform_(platform) {
   pads_.reset();
-  graphics_.startup();
+  // The machine first: the display layer's start-up reports a missing CG index through it.
   machine_ = std::make_unique<Machine>(graphics_, static_cast<SequenceErrorSink&>(*this), files_);
   graphics_.attach(*machine_);
+  graphics_.startup();
   bootArmed_ = true;
 }
 

@@ -20,7 +20,8 @@ namespace zorv::player::testing {
 
 inline const std::string kGoldenDir = std::string(ZORV_SOURCE_DIR) + "/tests/player/golden/";
 
-// Compares 640x480 pixels with golden/NAME.png. On a difference (or a missing golden) the picture
+// Compares 640x480 pixels with golden/NAME.png (whose pixels have no top byte, so a top byte left
+// in the picture is a difference). On a difference (or a missing golden) the picture
 // is written to the build folder as NAME.actual.png, to look at and, once right, to copy in.
 inline void expectGolden(const uint32_t* pixels, const std::string& name) {
   std::string why;
@@ -28,7 +29,7 @@ inline void expectGolden(const uint32_t* pixels, const std::string& name) {
   bool same = golden && golden->width == platform::kClientWidth && golden->height == platform::kClientHeight;
   size_t firstDiff = 0;
   for (size_t i = 0; same && i < golden->pixels.size(); ++i)
-    if (golden->pixels[i] != (pixels[i] & 0xFFFFFF)) {
+    if (golden->pixels[i] != pixels[i]) {
       same = false;
       firstDiff = i;
     }
