@@ -12,6 +12,7 @@
 #include <string>
 
 #include "player/vm/machine.h"
+#include "player/vm/program_files.h"
 #include "tools/vmasm/assembler.h"
 
 extern "C" {
@@ -42,40 +43,20 @@ namespace {
 
 using namespace zorv::player;
 
-struct NoDisplay : DisplayPort {
-  void bootReset() override {}
-  void releaseTask(Task&) override {}
-  void processObjects(Task&) override {}
-  void advanceFades() override {}
-  int loadCg(int32_t) override { return 0; }
-  void unloadAllCg() override {}
-  void defineFont(int32_t, float, float, float, float, const int32_t (&)[96]) override {}
-  void instruction(Task&, const OperandList&) override {}
-};
-
 struct NoErrors : SequenceErrorSink {
   int count = 0;
   void sequenceError(std::string_view) override { ++count; }
 };
 
-struct OneFile : ProgramFiles {
-  std::vector<uint8_t> bytes;
-  long read(std::string_view, std::span<uint8_t> into) override {
-    size_t n = std::min(into.size(), bytes.size());
-    std::copy_n(bytes.begin(), n, into.begin());
-    return static_cast<long>(n);
-  }
-};
-
 struct Bench {
-  NoDisplay display;
+  NullDisplay display;
   NoErrors errors;
-  OneFile files;
+  MemoryProgramFiles files;
   std::unique_ptr<Machine> machine = std::make_unique<Machine>(display, errors, files);
   explicit Bench(const std::string& source) {
     auto a = zorv::vmasm::assemble(source);
     if (!a.ok()) std::abort();
-    files.bytes = a.bytes;
+    files.files["comboot.bin"] = a.bytes;
   }
 };
 

@@ -15,14 +15,8 @@ namespace {
 
 using namespace zorv::player;
 
-struct WritingDisplay : DisplayPort {
-  void bootReset() override {}
-  void releaseTask(Task&) override {}
-  void processObjects(Task&) override {}
-  void advanceFades() override {}
+struct WritingDisplay : NullDisplay {
   int loadCg(int32_t bank) override { return bank % 3 == 0 ? -2 : 0; }
-  void unloadAllCg() override {}
-  void defineFont(int32_t, float, float, float, float, const int32_t (&)[96]) override {}
   void instruction(Task&, const OperandList& ops) override {
     for (int i = 0; i < ops.count; ++i) sum_ += ops.v[i].integer;
   }

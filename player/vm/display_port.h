@@ -36,3 +36,21 @@ class DisplayPort {
 };
 
 }  // namespace zorv::player
+
+namespace zorv::player {
+
+// A display layer that shows nothing: for running programs where no picture is wanted (benchmarks,
+// fuzzing) and as the base of test doubles.
+class NullDisplay : public DisplayPort {
+ public:
+  void bootReset() override {}
+  void releaseTask(Task&) override {}
+  void processObjects(Task&) override {}
+  void advanceFades() override {}
+  int loadCg(int32_t) override { return 0; }
+  void unloadAllCg() override {}
+  void defineFont(int32_t, float, float, float, float, const int32_t (&)[96]) override {}
+  void instruction(Task&, const OperandList&) override {}
+};
+
+}  // namespace zorv::player

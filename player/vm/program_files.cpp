@@ -5,6 +5,7 @@
 #include <strings.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 
 #include "common/sjis.h"
@@ -91,6 +92,14 @@ long DiskProgramFiles::read(std::string_view sjisName, std::span<uint8_t> into) 
   if (n >= 0) return n;
   if (!matchCase(path)) return -1;
   return readAll(path.c_str(), into);
+}
+
+long MemoryProgramFiles::read(std::string_view sjisName, std::span<uint8_t> into) {
+  auto it = files.find(sjisName);
+  if (it == files.end()) return -1;
+  size_t n = std::min(into.size(), it->second.size());
+  std::copy_n(it->second.begin(), n, into.begin());
+  return static_cast<long>(n);
 }
 
 }  // namespace zorv::player

@@ -13,6 +13,7 @@
 #include "common/sjis.h"
 #include "player/vm/machine.h"
 #include "player/vm/operands.h"
+#include "player/vm/program_files.h"
 #include "tools/vmasm/assembler.h"
 
 namespace zorv::player::testing {
@@ -24,16 +25,11 @@ inline std::vector<uint8_t> assembleOrFail(const std::string& source) {
   return a.bytes;
 }
 
-struct MemoryFiles : ProgramFiles {
-  std::map<std::string, std::vector<uint8_t>> files;
+struct MemoryFiles : MemoryProgramFiles {
   std::vector<std::string> reads;
   long read(std::string_view name, std::span<uint8_t> into) override {
     reads.emplace_back(name);
-    auto it = files.find(std::string(name));
-    if (it == files.end()) return -1;
-    size_t n = std::min(into.size(), it->second.size());
-    std::copy_n(it->second.begin(), n, into.begin());
-    return static_cast<long>(n);
+    return MemoryProgramFiles::read(name, into);
   }
 };
 
@@ -49,7 +45,7 @@ struct DisplayCall {
   const Task* task = nullptr;
 };
 
-struct RecordingDisplay : DisplayPort {
+struct RecordingDisplay : NullDisplay {
   std::vector<DisplayCall> calls;
   std::vector<std::string> hooks;  // "boot", "release", "fades", "unload", "load N", "font N"
   int loadResult = 0;
