@@ -13,7 +13,7 @@ namespace zorv::player {
 
 class Machine;
 
-class Graphics : public DisplayPort {
+class Graphics : public NullDisplay {
  public:
   // The machine the layer reports sequence errors to and reads text programs through.
   void attach(Machine& machine) { machine_ = &machine; }
@@ -29,16 +29,6 @@ class Graphics : public DisplayPort {
   void endList();
   // Per frame: the newest completed list into the frame buffer.
   void render(FrameBuffer& frame);
-
-  // DisplayPort.
-  void bootReset() override {}
-  void releaseTask(Task&) override {}
-  void processObjects(Task&) override {}
-  void advanceFades() override {}
-  int loadCg(int32_t) override { return 0; }
-  void unloadAllCg() override {}
-  void defineFont(int32_t, float, float, float, float, const int32_t (&)[96]) override {}
-  void instruction(Task&, const OperandList&) override {}
 
  private:
   [[maybe_unused]] Machine* machine_ = nullptr;
