@@ -31,7 +31,9 @@ class DisplayPort {
                           const int32_t (&cells)[96]) = 0;
 
   // The effect of a screen-colour, text or display-object instruction (t.opcode, t.extra) whose
-  // operands, listed in the instruction set, have been read into `ops`.
+  // operands, listed in the instruction set, have been read into `ops`. An effect may move the
+  // task on (IfAnimating sets t.pc) or make it wait (WaitAnimation: the instruction runs again next
+  // tick from Machine::instructionStart()).
   virtual void instruction(Task& t, const OperandList& ops) = 0;
 };
 
