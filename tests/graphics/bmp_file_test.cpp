@@ -22,7 +22,7 @@ void put32(std::vector<uint8_t>& v, size_t at, uint32_t x) {
 }
 
 // A BMP file as games ship them: the two headers, `table` colour entries, then `pixels`.
-struct BmpSpec {
+struct BmpFixture {
   int32_t width = 1, height = 1;
   uint16_t bits = 24;
   uint32_t compression = 0;
@@ -32,7 +32,7 @@ struct BmpSpec {
   std::vector<uint8_t> pixels;
 };
 
-std::vector<uint8_t> bmpFile(const BmpSpec& b) {
+std::vector<uint8_t> bmpFile(const BmpFixture& b) {
   // Room for the 40-byte layout even when the header claims to be shorter.
   std::vector<uint8_t> f(14 + std::max<uint32_t>(b.headerSize, 40) + 4 * static_cast<size_t>(b.tableEntries), 0);
   f[0] = 'B', f[1] = 'M';
@@ -58,7 +58,7 @@ uint32_t tableColour(int i) { return static_cast<uint32_t>((255 - i) << 16 | ((i
 
 struct DepthCase {
   const char* what;
-  BmpSpec spec;
+  BmpFixture fixture;
   std::vector<uint32_t> want;  // the first row from the top, left to right
 };
 
@@ -83,10 +83,10 @@ TEST(BmpReader, ReadsEveryDepthWithPaddedRowsAndShortTables) {
     Surface s;
     s.transMode = TransMode::Alpha;  // attributes survive a load
     std::string why;
-    ASSERT_TRUE(decodeBmp(bmpFile(c.spec), s, &why)) << c.what << ": " << why;
+    ASSERT_TRUE(decodeBmp(bmpFile(c.fixture), s, &why)) << c.what << ": " << why;
     EXPECT_EQ(s.width, 3) << c.what;
     EXPECT_EQ(s.height, 2) << c.what;
-    EXPECT_EQ(s.bitCount(), c.spec.bits) << c.what;
+    EXPECT_EQ(s.bitCount(), c.fixture.bits) << c.what;
     EXPECT_EQ(s.transMode, TransMode::Alpha) << c.what;
     Surface shown;
     shown.create(3, 2);
@@ -111,7 +111,7 @@ TEST(BmpReader, MalformedFilesAreRefusedOrLoadWhatTheyHold) {
     std::vector<uint8_t> file;
     bool loads;
   };
-  auto file = [](BmpSpec b) { return bmpFile(b); };
+  auto file = [](BmpFixture b) { return bmpFile(b); };
   std::vector<uint8_t> truncatedHeader = file({2, 2, 24, 0, 0, 40, 0, {}});
   truncatedHeader.resize(40);
   std::vector<uint8_t> notBmp = file({2, 2, 24, 0, 0, 40, 0, std::vector<uint8_t>(16)});
