@@ -37,7 +37,8 @@ bool ByteReader::readU8(uint8_t& out) {
 
 bool ByteReader::readCString(std::string& out) {
   const uint8_t* start = data_.data() + pos_;
-  const void* nul = std::memchr(start, 0, remaining());
+  // An empty reader has no buffer at all, and memchr must not be handed a null pointer.
+  const void* nul = remaining() == 0 ? nullptr : std::memchr(start, 0, remaining());
   if (nul == nullptr) {
     failed_ = true;
     return false;
@@ -136,15 +137,27 @@ std::optional<std::vector<uint8_t>> readFile(const std::string& path, std::strin
 }
 
 bool writeFile(const std::string& path, std::span<const uint8_t> data, std::string* why) {
-  FILE* f = std::fopen(path.c_str(), "wb");
+  // Written beside the target and renamed over it, so a failed or interrupted write never leaves a
+  // half-written settings or save file in place of the old one.
+  std::string temp = path + ".part";
+  FILE* f = std::fopen(temp.c_str(), "wb");
   if (f == nullptr) {
     if (why) *why = std::strerror(errno);
     return false;
   }
   bool ok = data.empty() || std::fwrite(data.data(), 1, data.size(), f) == data.size();
   ok = (std::fclose(f) == 0) && ok;
-  if (!ok && why) *why = "write error";
-  return ok;
+  if (!ok) {
+    if (why) *why = "write error";
+    std::remove(temp.c_str());
+    return false;
+  }
+  if (std::rename(temp.c_str(), path.c_str()) != 0) {
+    if (why) *why = std::strerror(errno);
+    std::remove(temp.c_str());
+    return false;
+  }
+  return true;
 }
 
 }  // namespace zorv

@@ -91,7 +91,8 @@ class Serializer {
   ByteWriter writer_;
 };
 
-// Whole-file helpers. readFile gives nothing plus a reason ("cannot open", "read error") on failure.
+// Whole-file helpers. readFile gives nothing plus a reason ("cannot open", "read error") on failure;
+// writeFile replaces the file only once the new contents are wholly written.
 std::optional<std::vector<uint8_t>> readFile(const std::string& path, std::string* why = nullptr);
 bool writeFile(const std::string& path, std::span<const uint8_t> data, std::string* why = nullptr);
 

@@ -1,11 +1,224 @@
 #include "platform/headless/headless_platform.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/headless/headless_window.h"
+#include "platform/headless/tape_player.h"
+#include "platform/headless/virtual_clock.h"
+#include "platform/png_file.h"
+#include "platform/services.h"
+
 namespace zorv::platform {
 
-// Placeholder until the headless backend lands.
-std::unique_ptr<Platform> createHeadlessPlatform(const HeadlessSetup&, std::string* why) {
-  if (why) *why = "the headless backend is not built yet";
-  return nullptr;
+namespace {
+
+// The mixer is pulled in blocks of 10 ms, as a sound card with a short buffer would pull it.
+constexpr uint32_t kAudioBlockMs = 10;
+
+class HeadlessAudio : public AudioDevice {
+ public:
+  explicit HeadlessAudio(VirtualClock& clock) : clock_(clock) {}
+  ~HeadlessAudio() override { close(); }
+
+  bool open(Pull pull) override {
+    close();
+    int frames = sampleRate() * static_cast<int>(kAudioBlockMs) / 1000;
+    // The samples go nowhere; the buffer is cleared first so a mixer that writes nothing reads as silence.
+    std::vector<int16_t> buffer(static_cast<size_t>(frames) * 2);
+    id_ = clock_.every(kAudioBlockMs, [pull = std::move(pull), buffer, frames]() mutable {
+      std::fill(buffer.begin(), buffer.end(), int16_t{0});
+      pull(buffer.data(), frames);
+    });
+    return true;
+  }
+  void close() override {
+    if (id_ != 0) clock_.cancel(id_);
+    id_ = 0;
+  }
+
+ private:
+  VirtualClock& clock_;
+  VirtualClock::Id id_ = 0;
+};
+
+class HeadlessFrameTimer : public FrameTimer {
+ public:
+  HeadlessFrameTimer(VirtualClock& clock, uint32_t periodMs, std::function<void()> tick)
+      : clock_(clock), id_(clock.every(periodMs, std::move(tick))) {}
+  ~HeadlessFrameTimer() override { clock_.cancel(id_); }
+
+ private:
+  VirtualClock& clock_;
+  VirtualClock::Id id_;
+};
+
+class HeadlessPlatform : public Platform, private QueueDriver {
+ public:
+  HeadlessPlatform(const HeadlessSetup& setup, std::vector<TapeEvent> events)
+      : clock_(setup.clockStartMs),
+        window_(transcript_, ModalAnswers{[this] { return modalAnswer(); }, [this] { return modalInput(); }}),
+        audio_(clock_),
+        queue_(clock_, *this),
+        tape_(std::move(events), setup.tapeName, setup.idleLimitMs),
+        shotsDir_(setup.shotsDir.empty() ? "." : setup.shotsDir),
+        idleLimit_(setup.idleLimitMs) {
+    clock_.setAdvanceHook([this] { watchIdleLimit(); });
+  }
+  ~HeadlessPlatform() override { clock_.setAdvanceHook(nullptr); }
+
+  Clock& clock() override { return clock_; }
+  EventQueue& queue() override { return queue_; }
+  Window& window() override { return window_; }
+  AudioDevice& audio() override { return audio_; }
+  std::unique_ptr<FrameTimer> startFrameTimer(uint32_t periodMs, std::function<void()> tick) override {
+    return std::make_unique<HeadlessFrameTimer>(clock_, periodMs, std::move(tick));
+  }
+  bool headless() const override { return true; }
+
+ private:
+  // QueueDriver. Tape input arrives only at idle points, so pump has nothing to move.
+  void pump(EventQueue&) override {}
+  void emptyPoll(EventQueue&) override { idlePoint(); }
+  void waitForInput(EventQueue&, uint32_t) override { idlePoint(); }
+  void taken(const Message& m) override {
+    if (m.kind == MsgKind::User) ++frames_;
+  }
+
+  void idlePoint() {
+    const TapeEvent* ev = nullptr;
+    switch (tape_.poll(clock_.elapsed(), frames_, &ev)) {
+      case TapePlayer::Due::Event:
+        deliver(*ev);
+        return;
+      case TapePlayer::Due::End:
+        transcript_.note("tape-end");
+        tapeEndAt_ = clock_.elapsed();
+        return;
+      case TapePlayer::Due::Nothing:
+        clock_.advance(1);
+        return;
+    }
+  }
+
+  void deliver(const TapeEvent& ev) {
+    auto post = [&](MsgKind k, int32_t a = 0, int32_t b = 0) { queue_.post(Message{k, a, b}); };
+    switch (ev.op) {
+      case TapeOp::Click:
+      case TapeOp::RClick: {
+        bool left = ev.op == TapeOp::Click;
+        post(MsgKind::MouseMove, ev.x, ev.y);
+        post(left ? MsgKind::LButtonDown : MsgKind::RButtonDown, ev.x, ev.y);
+        post(left ? MsgKind::LButtonUp : MsgKind::RButtonUp, ev.x, ev.y);
+        break;
+      }
+      case TapeOp::Move:
+        post(MsgKind::MouseMove, ev.x, ev.y);
+        break;
+      case TapeOp::Down:
+        post(MsgKind::LButtonDown, ev.x, ev.y);
+        break;
+      case TapeOp::Up:
+        post(MsgKind::LButtonUp, ev.x, ev.y);
+        break;
+      case TapeOp::Char:
+        post(MsgKind::Char, ev.code);
+        break;
+      case TapeOp::Key:
+        post(ev.down ? MsgKind::KeyDown : MsgKind::KeyUp, ev.code);
+        break;
+      case TapeOp::Menu:
+        post(MsgKind::Command, ev.code);
+        break;
+      case TapeOp::Close:
+        post(MsgKind::Close);
+        break;
+      case TapeOp::Shot:
+        shot(ev.text);
+        break;
+      case TapeOp::Answer:  // held by the tape player for the next box
+      case TapeOp::Input:
+      case TapeOp::InputCancel:
+      case TapeOp::Sleep:  // only delays
+      case TapeOp::Frames:
+        break;
+    }
+  }
+
+  void shot(const std::string& name) {
+    std::string why;
+    if (writePng(shotsDir_ + "/" + name + ".png", window_.client().data(), kClientWidth, kClientHeight, &why)) {
+      transcript_.note("shot", {name});
+    } else {
+      std::fprintf(stderr, "headless: shot %s: %s\n", name.c_str(), why.c_str());
+      transcript_.note("shot-error", {name, why});
+    }
+  }
+
+  // A modal box runs its own message loop, so opening one is an idle point: it costs 1 ms, which also
+  // keeps a program that reopens a refused box forever moving towards its idle limit.
+  std::optional<Answer> modalAnswer() {
+    auto a = tape_.takeAnswer(clock_.elapsed(), frames_);
+    clock_.advance(1);
+    return a;
+  }
+  std::optional<std::optional<std::string>> modalInput() {
+    auto in = tape_.takeInput(clock_.elapsed(), frames_);
+    clock_.advance(1);
+    return in;
+  }
+
+  void watchIdleLimit() {
+    if (!tape_.ended() || stage_ == 3) return;
+    uint64_t after = clock_.elapsed() - tapeEndAt_;
+    if (after < uint64_t{idleLimit_} * (stage_ + 1)) return;
+    ++stage_;
+    if (stage_ == 1) {
+      queue_.post(Message{MsgKind::Destroy, 0, 0});
+    } else if (stage_ == 2) {
+      std::fprintf(stderr, "headless: the program did not end %u ms after its tape; posting Quit\n", idleLimit_);
+      queue_.post(Message{MsgKind::Quit, 0, 0});
+    } else {
+      std::fprintf(stderr,
+                   "headless: the program still runs %llu ms of virtual time after its tape ended "
+                   "(three idle limits); ending it with code %d\n",
+                   static_cast<unsigned long long>(after), kHungExitCode);
+      transcript_.note("exit", {std::to_string(kHungExitCode)});
+      std::fflush(nullptr);
+      std::_Exit(kHungExitCode);
+    }
+  }
+
+  VirtualClock clock_;
+  HeadlessWindow window_;
+  HeadlessAudio audio_;
+  EventQueue queue_;
+  TapePlayer tape_;
+  std::string shotsDir_;
+  uint32_t idleLimit_;
+  uint64_t frames_ = 0;
+  uint64_t tapeEndAt_ = 0;
+  int stage_ = 0;  // idle-limit steps taken after the tape ended
+};
+
+}  // namespace
+
+std::unique_ptr<Platform> createHeadlessPlatform(const HeadlessSetup& setup, std::string* why) {
+  auto fail = [&](std::string reason) -> std::unique_ptr<Platform> {
+    if (why) *why = std::move(reason);
+    return nullptr;
+  };
+  auto events = parseTape(setup.tapeText, setup.tapeName, why);
+  if (!events) return nullptr;
+  if (!setup.shotsDir.empty() && !makeFolders(setup.shotsDir))
+    return fail("cannot make the shots folder " + setup.shotsDir);
+  auto p = std::make_unique<HeadlessPlatform>(setup, std::move(*events));
+  if (setup.transcriptInMemory) p->transcript().captureInMemory();
+  std::string reason;
+  if (!setup.transcriptPath.empty() && !p->transcript().open(setup.transcriptPath, &reason))
+    return fail("cannot create the transcript " + setup.transcriptPath + ": " + reason);
+  return p;
 }
 
 }  // namespace zorv::platform

@@ -1,3 +1,5 @@
+// The test backend: no display, no sound card, virtual time, input from a tape, a transcript and PNG
+// screenshots of what the window shows. docs/testing.md describes a headless run for test authors.
 #pragma once
 
 #include <cstdint>
@@ -16,10 +18,17 @@ struct HeadlessSetup {
   bool transcriptInMemory = false;  // keep the transcript for Transcript::captured()
   std::string shotsDir;           // where `shot NAME` writes NAME.png (the current folder when empty)
   uint32_t idleLimitMs = 30000;
+  uint32_t clockStartMs = 0;      // what Clock::now() says at the start (tests cross the 32-bit wrap)
 };
 
-// Nothing plus a reason when the tape has a bad line ("tape:3: unknown event 'clik'") or the
-// transcript cannot be created.
+// The headless run's steps once its tape is used up (the `tape-end` line), in virtual time after it:
+// at one idle limit Destroy is posted (the program's normal shutdown), at two Quit, and at three the
+// process ends with kHungExitCode and a message on stderr. One step at most is taken per time the
+// clock moves, so that even a limit of 0 gives the program a chance to end by itself.
+constexpr int kHungExitCode = 3;
+
+// Nothing plus a reason when the tape has a bad line ("tape:3: unknown event 'clik'"), the transcript
+// cannot be created or the shots folder cannot be made.
 std::unique_ptr<Platform> createHeadlessPlatform(const HeadlessSetup& setup, std::string* why);
 
 }  // namespace zorv::platform

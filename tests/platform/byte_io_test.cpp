@@ -1,0 +1,127 @@
+// Little-endian file data: reads that do not fit fail without reading past the buffer, and one sync
+// routine writes and reads the same bytes.
+#include "common/byte_io.h"
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "test_support.h"
+
+namespace zorv {
+namespace {
+
+TEST(ByteReader, ReadsLittleEndianNumbersAndStrings) {
+  const uint8_t data[] = {0x78, 0x56, 0x34, 0x12, 0xFE, 0xFF, 0xFF, 0xFF, 0x34, 0x12, 0x7F, 'h', 'i', 0, 0, 0xAA};
+  ByteReader r(data, sizeof data);
+  uint32_t u = 0;
+  int32_t i = 0;
+  uint16_t h = 0;
+  uint8_t b = 0;
+  std::string s = "old";
+  EXPECT_TRUE(r.readU32(u));
+  EXPECT_EQ(u, 0x12345678u);
+  EXPECT_TRUE(r.readI32(i));
+  EXPECT_EQ(i, -2);
+  EXPECT_TRUE(r.readU16(h));
+  EXPECT_EQ(h, 0x1234);
+  EXPECT_TRUE(r.readU8(b));
+  EXPECT_EQ(b, 0x7F);
+  EXPECT_TRUE(r.readCString(s));
+  EXPECT_EQ(s, "hi");
+  EXPECT_TRUE(r.readCString(s));
+  EXPECT_EQ(s, "");
+  EXPECT_EQ(r.remaining(), 1u);
+  EXPECT_FALSE(r.failed());
+}
+
+TEST(ByteReader, ATruncatedReadFailsAndChangesNothing) {
+  // Each read needs one byte more than is left.
+  struct Case {
+    const char* name;
+    size_t available;
+    std::function<bool(ByteReader&)> read;
+  };
+  const Case cases[] = {
+      {"u32", 3, [](ByteReader& r) { uint32_t v = 7; return r.readU32(v) || v != 7; }},
+      {"i32", 0, [](ByteReader& r) { int32_t v = 7; return r.readI32(v) || v != 7; }},
+      {"u16", 1, [](ByteReader& r) { uint16_t v = 7; return r.readU16(v) || v != 7; }},
+      {"u8", 0, [](ByteReader& r) { uint8_t v = 7; return r.readU8(v) || v != 7; }},
+      {"string without NUL", 3, [](ByteReader& r) { std::string v = "x"; return r.readCString(v) || v != "x"; }},
+      {"bytes", 4, [](ByteReader& r) { uint8_t v[5] = {7}; return r.readBytes(v, 5) || v[0] != 7; }},
+      {"skip", 4, [](ByteReader& r) { return r.skip(5); }},
+      {"seek", 4, [](ByteReader& r) { return r.seek(5); }},
+  };
+  for (const Case& c : cases) {
+    // The data sit at the end of a larger buffer whose bytes past `available` are not the reader's.
+    std::vector<uint8_t> buffer(16, 'z');
+    ByteReader r(buffer.data(), c.available);
+    EXPECT_FALSE(c.read(r)) << c.name << ": the read succeeded or changed its output";
+    EXPECT_TRUE(r.failed()) << c.name;
+    EXPECT_EQ(r.position(), 0u) << c.name;
+  }
+  ByteReader empty;
+  std::string s;
+  EXPECT_FALSE(empty.readCString(s));
+  EXPECT_TRUE(empty.seek(0));
+}
+
+// A small record as a file format would describe it.
+struct Record {
+  int32_t number = 0;
+  std::string name;
+  uint8_t tail[3] = {};
+  void sync(Serializer& s) {
+    s.syncI32(number);
+    s.syncString(name);
+    s.syncBytes(tail, sizeof tail);
+  }
+};
+
+TEST(Serializer, WritesAndReadsTheSameBytes) {
+  const std::vector<uint8_t> bytes = {0xFE, 0xFF, 0xFF, 0xFF, 0x83, 0x41, 'b', 0x00, 1, 2, 3};
+  Record out{-2, "\x83\x41" "b", {1, 2, 3}};
+  Serializer save = Serializer::saving();
+  out.sync(save);
+  EXPECT_EQ(save.takeBytes(), bytes);
+
+  Record in;
+  Serializer load = Serializer::loading(bytes);
+  in.sync(load);
+  EXPECT_TRUE(load.ok());
+  EXPECT_EQ(in.number, -2);
+  EXPECT_EQ(in.name, "\x83\x41" "b");
+  EXPECT_EQ(std::vector<uint8_t>(in.tail, in.tail + 3), (std::vector<uint8_t>{1, 2, 3}));
+}
+
+TEST(Serializer, ATruncatedRecordIsNotOkAndKeepsWhatDidNotFit) {
+  const std::vector<uint8_t> bytes = {0x05, 0x00, 0x00, 0x00, 'a', 'b'};  // the string has no NUL
+  Record in;
+  in.name = "kept";
+  Serializer load = Serializer::loading(bytes);
+  in.sync(load);
+  EXPECT_FALSE(load.ok());
+  EXPECT_EQ(in.number, 5);
+  EXPECT_EQ(in.name, "kept");
+  EXPECT_EQ(in.tail[0], 0);
+}
+
+TEST(Files, WholeFileRoundTripAndReasons) {
+  platform::test::ScratchFolder dir;
+  std::vector<uint8_t> data(200000);
+  for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 7);
+  std::string why;
+  ASSERT_TRUE(writeFile(dir / "f.bin", data, &why)) << why;
+  EXPECT_EQ(readFile(dir / "f.bin"), data);
+  EXPECT_TRUE(writeFile(dir / "empty", {}, &why));
+  EXPECT_EQ(readFile(dir / "empty"), std::vector<uint8_t>{});
+
+  EXPECT_FALSE(readFile(dir / "missing", &why));
+  EXPECT_EQ(why, "No such file or directory");
+  EXPECT_FALSE(readFile(dir.path(), &why)) << "a folder is not a file";
+  EXPECT_FALSE(writeFile(dir / "no/such/folder", data, &why));
+  EXPECT_EQ(why, "No such file or directory");
+}
+
+}  // namespace
+}  // namespace zorv

@@ -1,0 +1,120 @@
+// The command line shared by the programs, with the environment as its fallback.
+#include "platform/options.h"
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "test_support.h"
+
+namespace zorv::platform {
+namespace {
+
+std::optional<Options> parse(std::vector<std::string> args, std::string* why = nullptr) {
+  args.insert(args.begin(), "zorvel");
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  std::string ignored;
+  return parseOptions(static_cast<int>(argv.size()), argv.data(), why ? why : &ignored);
+}
+
+// The environment variables cleared, so that the machine's own settings do not leak in.
+struct CleanEnv {
+  test::ScopedEnv a{"ZORV_HEADLESS", std::nullopt}, b{"ZORV_TAPE", std::nullopt}, c{"ZORV_TRANSCRIPT", std::nullopt},
+      d{"ZORV_SHOTS", std::nullopt}, e{"ZORV_IDLE_LIMIT", std::nullopt};
+};
+
+TEST(Options, ReadsTheCommandLine) {
+  CleanEnv clean;
+  auto o = parse({"--headless", "--tape", "/t/a.tape", "--transcript", "/t/out.txt", "--shots", "/t/shots",
+                  "--idle-limit", "1500", "/games/one"});
+  ASSERT_TRUE(o);
+  EXPECT_TRUE(o->headless);
+  EXPECT_EQ(o->tape, "/t/a.tape");
+  EXPECT_EQ(o->transcript, "/t/out.txt");
+  EXPECT_EQ(o->shots, "/t/shots");
+  EXPECT_EQ(o->idleLimitMs, 1500u);
+  EXPECT_EQ(o->gameDir, "/games/one");
+
+  auto plain = parse({});
+  ASSERT_TRUE(plain);
+  EXPECT_FALSE(plain->headless);
+  EXPECT_EQ(plain->idleLimitMs, 30000u);
+  EXPECT_TRUE(plain->gameDir.empty());
+  EXPECT_TRUE(parse({"-h"})->help);
+}
+
+TEST(Options, FilesImplyHeadlessAndBecomeAbsolute) {
+  CleanEnv clean;
+  std::string cwd = std::filesystem::current_path().string();
+  for (const char* opt : {"--tape", "--transcript", "--shots"}) {
+    auto o = parse({opt, "sub/../x"});
+    ASSERT_TRUE(o) << opt;
+    EXPECT_TRUE(o->headless) << opt;
+    std::string got = std::string(opt) == "--tape" ? o->tape : std::string(opt) == "--transcript" ? o->transcript : o->shots;
+    EXPECT_EQ(got, cwd + "/x") << opt;
+  }
+}
+
+TEST(Options, TheEnvironmentFillsInAndTheCommandLineWins) {
+  CleanEnv clean;
+  test::ScopedEnv tape("ZORV_TAPE", "/env/a.tape");
+  test::ScopedEnv idle("ZORV_IDLE_LIMIT", "77");
+  auto o = parse({});
+  ASSERT_TRUE(o);
+  EXPECT_TRUE(o->headless);
+  EXPECT_EQ(o->tape, "/env/a.tape");
+  EXPECT_EQ(o->idleLimitMs, 77u);
+  o = parse({"--tape", "/cli/b.tape", "--idle-limit", "5"});
+  EXPECT_EQ(o->tape, "/cli/b.tape");
+  EXPECT_EQ(o->idleLimitMs, 5u);
+  {
+    test::ScopedEnv off("ZORV_HEADLESS", "0");
+    test::ScopedEnv noTape("ZORV_TAPE", std::nullopt);
+    EXPECT_FALSE(parse({})->headless);
+  }
+  test::ScopedEnv on("ZORV_HEADLESS", "1");
+  EXPECT_TRUE(parse({})->headless);
+}
+
+TEST(Options, MistakesAreNamed) {
+  CleanEnv clean;
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"--tape"}, "--tape needs a file name"},
+      {{"--transcript"}, "--transcript needs a file name"},
+      {{"--shots"}, "--shots needs a folder name"},
+      {{"--idle-limit"}, "--idle-limit needs a number of milliseconds"},
+      {{"--idle-limit", "-5"}, "--idle-limit needs a number of milliseconds"},
+      {{"--idle-limit", "12s"}, "--idle-limit needs a number of milliseconds"},
+      {{"--idle-limit", "9999999999"}, "--idle-limit needs a number of milliseconds"},
+      {{"--fullscreen"}, "unknown option --fullscreen"},
+      {{"a", "b"}, "only one game folder may be given (a, then b)"},
+  };
+  for (const auto& [args, reason] : cases) {
+    std::string why;
+    EXPECT_FALSE(parse(args, &why)) << reason;
+    EXPECT_EQ(why, reason);
+  }
+  test::ScopedEnv idle("ZORV_IDLE_LIMIT", "soon");
+  std::string why;
+  EXPECT_FALSE(parse({}, &why));
+  EXPECT_EQ(why, "ZORV_IDLE_LIMIT must be a number of milliseconds");
+}
+
+TEST(Options, EnteringTheGameFolder) {
+  test::ScratchFolder dir;
+  std::string before = std::filesystem::current_path().string();
+  Options o;
+  std::string why;
+  EXPECT_TRUE(enterGameDir(o, &why)) << "no folder given: stay";
+  o.gameDir = dir / "missing";
+  EXPECT_FALSE(enterGameDir(o, &why));
+  EXPECT_EQ(why, "cannot enter the game folder " + (dir / "missing") + ": No such file or directory");
+  o.gameDir = dir.path();
+  EXPECT_TRUE(enterGameDir(o, &why));
+  EXPECT_EQ(std::filesystem::current_path().string(), std::filesystem::canonical(dir.path()).string());
+  std::filesystem::current_path(before);
+}
+
+}  // namespace
+}  // namespace zorv::platform
