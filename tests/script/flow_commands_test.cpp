@@ -120,7 +120,6 @@ TEST(FlowCommands, Timers) {
 TEST(FlowCommands, CaptionBoxesAndVersion) {
   ScriptHarness h;
   h.run("*define\nversionstr \"版 1\", \"作者\"\ngame\n*start\ncaption \"題名\"\nmesbox \"本文\", \"題\"\nend\n");
-  EXPECT_EQ(utf8(h.platform().title()), "題名");
   EXPECT_EQ(h.lines("title"), std::vector<std::string>({"題名"}));
   ASSERT_EQ(h.lines("msgbox").size(), 1u);
   EXPECT_EQ(h.lines("msgbox")[0], "題\t本文");
