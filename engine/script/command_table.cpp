@@ -177,7 +177,7 @@ const CommandRow* findCommand(std::string_view word, Block block) {
     int16_t r = kIndex[i];
     if (r < 0) return nullptr;
     const CommandRow& row = kRows[r];
-    if (row.word == word) {
+    if (sameName(row.word, word)) {
       bool valid = row.group == Group::Common || (row.group == Group::Define) == (block == Block::Define);
       return valid ? &row : nullptr;
     }

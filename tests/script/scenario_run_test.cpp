@@ -32,6 +32,8 @@ struct Scenario {
   const char* tape;        // under scenarios/, or nullptr
 };
 
+void PrintTo(const Scenario& s, std::ostream* os) { *os << s.game << (s.packOption ? s.packOption : ""); }
+
 class ScenarioRun : public ::testing::TestWithParam<Scenario> {};
 
 TEST_P(ScenarioRun, TranscriptMatches) {

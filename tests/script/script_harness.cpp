@@ -51,10 +51,11 @@ std::string unescape(std::string_view field) {
 
 }  // namespace
 
-ScriptHarness::ScriptHarness(std::string_view tape) {
+ScriptHarness::ScriptHarness(std::string_view tape, uint32_t idleLimitMs, bool transcript) {
   platform::HeadlessSetup setup;
   setup.tapeText = tape;
-  setup.transcriptInMemory = true;
+  setup.transcriptInMemory = transcript;
+  setup.idleLimitMs = idleLimitMs;
   std::string why;
   platform_ = platform::createHeadlessPlatform(setup, &why);
   if (!platform_) throw std::runtime_error("no headless platform: " + why);

@@ -41,8 +41,9 @@ struct Outcome {
 
 class ScriptHarness {
  public:
-  // `tape`: the input the run gets (docs/testing.md), none by default.
-  explicit ScriptHarness(std::string_view tape = "");
+  // `tape`: the input the run gets (docs/testing.md), none by default. `idleLimitMs`: how long waits
+  // may last once the tape is used up before the platform ends the run. `transcript`: keep one.
+  explicit ScriptHarness(std::string_view tape = "", uint32_t idleLimitMs = 30000, bool transcript = true);
   engine::Engine& engine() { return *engine_; }
   platform::Platform& platform() { return *platform_; }
   engine::ScriptState& script() { return engine_->script; }
