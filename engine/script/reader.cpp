@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "common/sjis.h"
 #include "engine/host/engine.h"
 #include "engine/host/error_box.h"
 #include "engine/script/script_messages.h"
