@@ -1,11 +1,153 @@
 #include "platform/sdl/sdl_platform.h"
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <string_view>
+#include <thread>
+
+#include <SDL.h>
+
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_window.h"
+#include "platform/sdl/thread_frame_timer.h"
+
 namespace zorv::platform {
 
-// Placeholder until the SDL2 backend lands.
+namespace {
+
+// The system's monotonic time. Sleeping on the program's thread still lets the window show what was
+// presented before the sleep, so that animations paced by sleeping appear frame by frame.
+class SdlClock final : public Clock {
+ public:
+  uint32_t now() override {
+    auto d = std::chrono::steady_clock::now() - start_;
+    return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(d).count());
+  }
+  void sleep(uint32_t ms) override {
+    if (ms == 0) {
+      std::this_thread::yield();
+      return;
+    }
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    if (window_ != nullptr && std::this_thread::get_id() == owner_) {
+      for (;;) {
+        uint32_t due = window_->msUntilRender();
+        auto left = end - std::chrono::steady_clock::now();
+        if (due == UINT32_MAX || std::chrono::milliseconds(due) >= left) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(due));
+        window_->renderIfDue();
+      }
+    }
+    std::this_thread::sleep_until(end);
+  }
+  void attach(SdlWindow* window) {
+    window_ = window;
+    owner_ = std::this_thread::get_id();
+  }
+
+ private:
+  const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  SdlWindow* window_ = nullptr;
+  std::thread::id owner_;
+};
+
+class SdlDriver final : public QueueDriver {
+ public:
+  void attach(SdlWindow* window, Uint32 wakeEvent) {
+    window_ = window;
+    wakeEvent_ = wakeEvent;
+    owner_ = std::this_thread::get_id();
+  }
+
+  void pump(EventQueue&) override {
+    // A wake event taken by a modal loop elsewhere must not leave later wakes suppressed.
+    wakePending_ = false;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) take(e);
+    window_->renderIfDue();
+  }
+  void emptyPoll(EventQueue&) override {}
+  void waitForInput(EventQueue&, uint32_t timeoutMs) override {
+    wakePending_ = false;
+    uint32_t t = std::min({timeoutMs, window_->msUntilRender(), uint32_t{INT_MAX}});
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, static_cast<int>(t))) take(e);
+    window_->renderIfDue();
+  }
+  // Posts from the program's own thread need no wake: it is not waiting.
+  void wake() override {
+    if (std::this_thread::get_id() == owner_ || wakeEvent_ == static_cast<Uint32>(-1)) return;
+    if (wakePending_.exchange(true)) return;
+    SDL_Event e{};
+    e.type = wakeEvent_;
+    SDL_PushEvent(&e);
+  }
+
+ private:
+  void take(const SDL_Event& e) {
+    if (e.type != wakeEvent_) window_->handle(e);
+  }
+  SdlWindow* window_ = nullptr;
+  Uint32 wakeEvent_ = static_cast<Uint32>(-1);
+  std::thread::id owner_;
+  std::atomic<bool> wakePending_{false};
+};
+
+class SdlPlatform final : public Platform {
+ public:
+  SdlPlatform() : queue_(clock_, driver_) {}
+  ~SdlPlatform() override {
+    audio_.reset();
+    clock_.attach(nullptr);
+    window_.reset();
+    SDL_Quit();
+  }
+
+  bool start(std::string* why) {
+    // Ctrl-C and kill end the program as usual; the window's close box alone asks to quit.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      if (why) *why = std::string("cannot open the display: ") + SDL_GetError();
+      return false;
+    }
+    const char* scale = std::getenv("ZORV_SCALE");
+    ScaleMode mode = (scale && std::string_view(scale) == "fit") ? ScaleMode::Fit : ScaleMode::Integer;
+    window_ = SdlWindow::create(queue_, transcript_, mode, why);
+    if (!window_) return false;
+    driver_.attach(window_.get(), SDL_RegisterEvents(1));
+    clock_.attach(window_.get());
+    audio_ = createSdlAudioDevice();
+    return true;
+  }
+
+  Clock& clock() override { return clock_; }
+  EventQueue& queue() override { return queue_; }
+  Window& window() override { return *window_; }
+  AudioDevice& audio() override { return *audio_; }
+  std::unique_ptr<FrameTimer> startFrameTimer(uint32_t periodMs, std::function<void()> tick) override {
+    return startThreadFrameTimer(periodMs, std::move(tick));
+  }
+  bool headless() const override { return false; }
+
+ private:
+  SdlClock clock_;
+  SdlDriver driver_;
+  EventQueue queue_;
+  std::unique_ptr<SdlWindow> window_;
+  std::unique_ptr<AudioDevice> audio_;
+};
+
+}  // namespace
+
 std::unique_ptr<Platform> createSdlPlatform(const Options&, std::string* why) {
-  if (why) *why = "the SDL2 backend is not built yet";
-  return nullptr;
+  auto p = std::make_unique<SdlPlatform>();
+  if (!p->start(why)) return nullptr;
+  return p;
 }
 
 }  // namespace zorv::platform

@@ -1,0 +1,287 @@
+#include "platform/sdl/sdl_window.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "common/sjis.h"
+
+namespace zorv::platform {
+
+namespace {
+
+Rect unite(Rect a, Rect b) {
+  if (a.w <= 0 || a.h <= 0) return b;
+  if (b.w <= 0 || b.h <= 0) return a;
+  int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+  return Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+SDL_Rect sdl(Rect r) { return SDL_Rect{r.x, r.y, r.w, r.h}; }
+
+}  // namespace
+
+SdlWindow::SdlWindow(EventQueue& queue, Transcript& transcript, ScaleMode mode)
+    : queue_(queue), transcript_(transcript), scaleMode_(mode) {}
+
+std::unique_ptr<SdlWindow> SdlWindow::create(EventQueue& queue, Transcript& transcript, ScaleMode mode,
+                                             std::string* why) {
+  std::unique_ptr<SdlWindow> w(new SdlWindow(queue, transcript, mode));
+  if (!w->init(why)) return nullptr;
+  return w;
+}
+
+bool SdlWindow::init(std::string* why) {
+  auto fail = [&](const char* what) {
+    if (why) *why = std::string(what) + ": " + SDL_GetError();
+    return false;
+  };
+  window_ = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kClientWidth, kClientHeight,
+                             SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+  if (window_ == nullptr) return fail("cannot create the window");
+  SDL_SetWindowMinimumSize(window_, kClientWidth / 2, kClientHeight / 2);
+  // No vsync flag: presenting must never wait for the display.
+  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (renderer_ == nullptr) return fail("cannot create a renderer for the window");
+  picture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, kClientWidth,
+                               kClientHeight);
+  if (picture_ == nullptr) return fail("cannot create the window's picture");
+  dirty_ = Rect{0, 0, kClientWidth, kClientHeight};
+  arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+
+  SDL_DisplayMode mode;
+  int display = SDL_GetWindowDisplayIndex(window_);
+  if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0)
+    refresh_ = std::chrono::microseconds(1000000 / mode.refresh_rate);
+
+  std::string reason;
+  text_ = TextRenderer::create(&reason);
+  if (!text_) std::fprintf(stderr, "zorvel: menu labels cannot be drawn: %s\n", reason.c_str());
+  menuView_ = MenuView(text_.get());
+  SDL_StartTextInput();
+  relayout();
+  return true;
+}
+
+SdlWindow::~SdlWindow() {
+  for (SDL_Texture* t : {picture_, strip_, popup_, dialog_})
+    if (t) SDL_DestroyTexture(t);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (custom_) SDL_FreeCursor(custom_);
+  if (arrow_) SDL_FreeCursor(arrow_);
+  if (window_) SDL_DestroyWindow(window_);
+}
+
+void SdlWindow::setTitle(std::string_view sjis) {
+  transcript_.noteSjis("title", {sjis});
+  SDL_SetWindowTitle(window_, sjisToUtf8(sjis).c_str());
+}
+
+void SdlWindow::show(bool visible) {
+  if (visible == visible_) return;
+  visible_ = visible;
+  if (visible) {
+    SDL_ShowWindow(window_);
+    needRender_ = true;
+    renderIfDue();
+  } else {
+    SDL_HideWindow(window_);
+  }
+}
+
+bool SdlWindow::setFullScreen(bool on) {
+  if (on == fullScreen_) return true;
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    std::fprintf(stderr, "zorvel: cannot switch %s full screen: %s\n", on ? "to" : "from", SDL_GetError());
+    return false;
+  }
+  fullScreen_ = on;
+  menuView_.close();
+  if (!on) fitWindowToPicture();
+  relayout();
+  return true;
+}
+
+void SdlWindow::fitWindowToPicture() {
+  int w = static_cast<int>(std::lround(kClientWidth * windowScale_));
+  int h = static_cast<int>(std::lround((kClientHeight + (menuAttached_ ? kMenuStripHeight : 0)) * windowScale_));
+  SDL_SetWindowSize(window_, w, h);
+}
+
+void SdlWindow::attachMenu(bool attached) {
+  if (attached == menuAttached_) return;
+  menuAttached_ = attached;
+  if (!attached) menuView_.close();
+  // The window grows or shrinks by the strip, so that the picture keeps its size.
+  if (!fullScreen_) fitWindowToPicture();
+  relayout();
+}
+
+void SdlWindow::relayout() {
+  SDL_GetRendererOutputSize(renderer_, &outW_, &outH_);
+  layout_ = layoutView(outW_, outH_, fullScreen_, menuAttached_, scaleMode_);
+  int mw = 0, mh = 0;
+  menuArea(layout_, outH_, mw, mh);
+  menuView_.setArea(mw, mh);
+  const bool exact = std::abs(layout_.scale - std::round(layout_.scale)) < 1e-9;
+  SDL_SetTextureScaleMode(picture_, exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  if (cursorImage_ && cursorScale_ != layout_.uiScale) rebuildCursor();
+  needRender_ = true;
+}
+
+void SdlWindow::changed(Rect r) {
+  if (r.w <= 0 || r.h <= 0) return;
+  dirty_ = unite(dirty_, r);
+  needRender_ = true;
+  renderIfDue();
+}
+
+void SdlWindow::presentBottomUp24(const uint8_t* bits, int width, int height, int stride, Rect src, int dstX,
+                                  int dstY) {
+  changed(client_.blitBottomUp24(bits, width, height, stride, src, dstX, dstY));
+}
+
+void SdlWindow::presentTopDown32(const uint32_t* pixels, int width, int height, Rect src, int dstX, int dstY,
+                                 int scale) {
+  changed(client_.blitTopDown32(pixels, width, height, src, dstX, dstY, scale));
+}
+
+uint32_t SdlWindow::msUntilRender() const {
+  if (!needRender_ || !visible_) return UINT32_MAX;
+  auto due = lastRender_ + refresh_;
+  auto now = std::chrono::steady_clock::now();
+  if (now >= due) return 0;
+  return static_cast<uint32_t>(std::chrono::ceil<std::chrono::milliseconds>(due - now).count());
+}
+
+void SdlWindow::renderIfDue() {
+  if (msUntilRender() == 0) render();
+}
+
+bool SdlWindow::uploadCanvas(SDL_Texture*& texture, const Canvas& c) {
+  if (c.width <= 0 || c.height <= 0) return false;
+  int w = 0, h = 0;
+  if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+  if (!texture || w != c.width || h != c.height) {
+    if (texture) SDL_DestroyTexture(texture);
+    texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, c.width, c.height);
+    if (!texture) return false;
+  }
+  SDL_UpdateTexture(texture, nullptr, c.pixels.data(), c.width * 4);
+  return true;
+}
+
+Rect SdlWindow::popupOnScreen() {
+  const double s = layout_.scale;
+  return Rect{layout_.strip.x + static_cast<int>(std::lround(popupUnits_.x * s)),
+              layout_.strip.y + static_cast<int>(std::lround(popupUnits_.y * s)),
+              static_cast<int>(std::lround(popupUnits_.w * s)), static_cast<int>(std::lround(popupUnits_.h * s))};
+}
+
+void SdlWindow::render() {
+  needRender_ = false;
+  lastRender_ = std::chrono::steady_clock::now();
+  if (dirty_.w > 0 && dirty_.h > 0) {
+    SDL_Rect r = sdl(dirty_);
+    SDL_UpdateTexture(picture_, &r, client_.data() + static_cast<size_t>(dirty_.y) * kClientWidth + dirty_.x,
+                      kClientWidth * 4);
+    dirty_ = {};
+  }
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_Rect pic = sdl(layout_.picture);
+  SDL_RenderCopy(renderer_, picture_, nullptr, &pic);
+  if (menuAttached_ && layout_.strip.w > 0) {
+    uint64_t look = menuView_.look(menu_);
+    if (look != drawnLook_ || drawnScale_ != layout_.uiScale) {
+      drawnLook_ = look;
+      drawnScale_ = layout_.uiScale;
+      menuView_.drawStrip(menu_, canvas_, layout_.uiScale);
+      uploadCanvas(strip_, canvas_);
+      popupUnits_ = menuView_.popupRect(menu_);
+      menuView_.drawPopup(menu_, canvas_, layout_.uiScale);
+      if (!uploadCanvas(popup_, canvas_)) popupUnits_ = {};
+    }
+    SDL_Rect strip = sdl(layout_.strip);
+    if (strip_) SDL_RenderCopy(renderer_, strip_, nullptr, &strip);
+    if (menuView_.popupOpen() && popupUnits_.w > 0 && popup_) {
+      SDL_Rect r = sdl(popupOnScreen());
+      SDL_RenderCopy(renderer_, popup_, nullptr, &r);
+    }
+  }
+  if (input_) drawInputBox();
+  SDL_RenderPresent(renderer_);
+}
+
+void SdlWindow::rebuildCursor() {
+  if (custom_) SDL_FreeCursor(custom_);
+  custom_ = nullptr;
+  cursorScale_ = layout_.uiScale;
+  const CursorImage* c = cursorImage_.get();
+  if (c && c->width > 0 && c->height > 0 && c->rgba.size() == static_cast<size_t>(c->width) * c->height) {
+    // The cursor grows with the picture, as it would on a display of the picture's size.
+    const int k = cursorScale_;
+    std::vector<uint32_t> px(static_cast<size_t>(c->width) * k * c->height * k);
+    for (int y = 0; y < c->height * k; ++y)
+      for (int x = 0; x < c->width * k; ++x)
+        px[static_cast<size_t>(y) * c->width * k + x] = c->rgba[static_cast<size_t>(y / k) * c->width + x / k];
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), c->width * k, c->height * k, 32, c->width * k * 4,
+                                                        SDL_PIXELFORMAT_ARGB8888);
+    if (s) {
+      custom_ = SDL_CreateColorCursor(s, c->hotX * k, c->hotY * k);
+      SDL_FreeSurface(s);
+    }
+  }
+  applyCursor();
+}
+
+void SdlWindow::setCursor(std::shared_ptr<const CursorImage> cursor) {
+  // The engine sets its cursor at nearly every message; only a new picture costs anything.
+  if (cursor == cursorImage_) return;
+  cursorImage_ = std::move(cursor);
+  rebuildCursor();
+}
+
+void SdlWindow::applyCursor() {
+  SDL_Cursor* want = (custom_ && pointerOnPicture_) ? custom_ : arrow_;
+  if (want && SDL_GetCursor() != want) SDL_SetCursor(want);
+}
+
+Answer SdlWindow::messageBox(std::string_view titleSjis, std::string_view textSjis, Buttons buttons, bool owned) {
+  transcript_.noteSjis("msgbox", {titleSjis, textSjis});
+  menuView_.close();
+  if (needRender_ && visible_) render();  // the box appears over the latest picture
+  const std::string title = sjisToUtf8(titleSjis), text = sjisToUtf8(textSjis);
+  const SDL_MessageBoxButtonData ok[] = {
+      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 1, "OK"}};
+  const SDL_MessageBoxButtonData yesNo[] = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "\xE3\x81\xAF\xE3\x81\x84"},
+                                            {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 2,
+                                             "\xE3\x81\x84\xE3\x81\x84\xE3\x81\x88"}};
+  SDL_MessageBoxData box{};
+  box.flags = SDL_MESSAGEBOX_INFORMATION;
+  box.window = owned && visible_ ? window_ : nullptr;
+  box.title = title.c_str();
+  box.message = text.c_str();
+  box.numbuttons = buttons == Buttons::Ok ? 1 : 2;
+  box.buttons = buttons == Buttons::Ok ? ok : yesNo;
+  int chosen = 0;
+  Answer answer = buttons == Buttons::Ok ? Answer::Ok : Answer::No;
+  if (SDL_ShowMessageBox(&box, &chosen) != 0) {
+    // No way to ask: say what would have been asked and take the answer that changes nothing.
+    std::fprintf(stderr, "zorvel: %s: %s (%s)\n", title.c_str(), text.c_str(), SDL_GetError());
+  } else if (buttons == Buttons::YesNo) {
+    answer = chosen == 1 ? Answer::Yes : Answer::No;
+  }
+  // Input aimed at the window while the box was up is dropped, as for a window disabled under a
+  // modal box: a click meant to reach the box must not land in the game afterwards.
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
+  swallowButtonUp_ = {};
+  swallowKeyUp_ = {};
+  altDown_ = false;
+  transcript_.note("answer", {answer == Answer::Ok ? "ok" : answer == Answer::Yes ? "yes" : "no"});
+  return answer;
+}
+
+}  // namespace zorv::platform

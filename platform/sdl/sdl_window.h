@@ -1,0 +1,123 @@
+// The real window: SDL2 window, renderer and textures behind the Window interface. Presents copy into
+// the client picture and mark it dirty; the texture is refreshed and the window drawn at most once per
+// display refresh, from renderIfDue() (called when the queue is pumped, after a present, and before
+// the program sleeps), never waiting for vertical sync. SDL events become the programs' messages in
+// handle(). Internal to the SDL backend: nothing outside platform/sdl includes this header.
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <memory>
+
+#include <SDL.h>
+
+#include "platform/event_queue.h"
+#include "platform/sdl/canvas.h"
+#include "platform/sdl/menu_view.h"
+#include "platform/sdl/text_renderer.h"
+#include "platform/sdl/view_layout.h"
+#include "platform/transcript.h"
+#include "platform/window.h"
+
+namespace zorv::platform {
+
+class SdlWindow final : public Window {
+ public:
+  // SDL's video subsystem must be running. Nothing plus a reason when the window cannot be made.
+  static std::unique_ptr<SdlWindow> create(EventQueue& queue, Transcript& transcript, ScaleMode mode,
+                                           std::string* why);
+  ~SdlWindow() override;
+
+  void setTitle(std::string_view sjis) override;
+  void show(bool visible) override;
+  bool visible() const override { return visible_; }
+  bool setFullScreen(bool on) override;
+  bool fullScreen() const override { return fullScreen_; }
+  void presentBottomUp24(const uint8_t* bits, int width, int height, int stride, Rect src, int dstX,
+                         int dstY) override;
+  void presentTopDown32(const uint32_t* pixels, int width, int height, Rect src, int dstX, int dstY,
+                        int scale) override;
+  const ClientImage& client() const override { return client_; }
+  void setCursor(std::shared_ptr<const CursorImage> cursor) override;
+  MenuBar& menuBar() override { return menu_; }
+  void attachMenu(bool attached) override;
+  bool menuAttached() const override { return menuAttached_; }
+  Answer messageBox(std::string_view titleSjis, std::string_view textSjis, Buttons buttons, bool owned) override;
+  std::optional<std::string> inputDialog(const InputRequest& request) override;
+
+  // Turns one SDL event into messages on the queue (or into menu work).
+  void handle(const SDL_Event& e);
+  // Draws the window when something changed and a display refresh has passed since the last time.
+  void renderIfDue();
+  // Milliseconds until renderIfDue() would draw; UINT32_MAX when nothing waits to be shown.
+  uint32_t msUntilRender() const;
+
+ private:
+  SdlWindow(EventQueue& queue, Transcript& transcript, ScaleMode mode);
+  bool init(std::string* why);
+  void relayout();
+  void render();
+  void changed(Rect r);
+  void pointer(const SDL_Event& e);
+  void keyDown(const SDL_KeyboardEvent& e);
+  void keyUp(const SDL_KeyboardEvent& e);
+  void text(const char* utf8);
+  void post(MsgKind kind, int32_t a = 0, int32_t b = 0) { queue_.post(Message{kind, a, b}); }
+  void toOutput(int wx, int wy, double& px, double& py) const;
+  void menuInput(const MenuInput& in);
+  void applyCursor();
+  void rebuildCursor();
+  void fitWindowToPicture();
+  bool uploadCanvas(SDL_Texture*& texture, const Canvas& canvas);
+  Rect popupOnScreen();
+
+  EventQueue& queue_;
+  Transcript& transcript_;
+  const ScaleMode scaleMode_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* picture_ = nullptr;
+  SDL_Texture* strip_ = nullptr;
+  SDL_Texture* popup_ = nullptr;
+  SDL_Texture* dialog_ = nullptr;
+
+  ClientImage client_;
+  Rect dirty_;  // the part of client_ not yet in the texture
+  bool needRender_ = true;
+  std::chrono::steady_clock::time_point lastRender_{};
+  std::chrono::steady_clock::duration refresh_ = std::chrono::microseconds(16667);
+
+  int outW_ = kClientWidth, outH_ = kClientHeight;
+  ViewLayout layout_;
+  double windowScale_ = 1.0;  // the picture's scale in window mode, kept across full screen and menu changes
+  bool fullScreen_ = false;
+  bool visible_ = false;
+
+  MenuBar menu_;
+  bool menuAttached_ = false;
+  std::unique_ptr<TextRenderer> text_;
+  MenuView menuView_{nullptr};
+  uint64_t drawnLook_ = ~uint64_t{0};
+  int drawnScale_ = 0;
+  Canvas canvas_;
+  Rect popupUnits_;
+
+  std::shared_ptr<const CursorImage> cursorImage_;
+  SDL_Cursor* custom_ = nullptr;
+  SDL_Cursor* arrow_ = nullptr;
+  int cursorScale_ = 0;
+  bool pointerOnPicture_ = false;
+
+  bool altDown_ = false, altAlone_ = false;
+  std::array<bool, 256> swallowKeyUp_{};  // keys whose press the menu took
+  std::array<bool, 2> swallowButtonUp_{};  // left, right: presses the menu took
+
+  // The input line while inputDialog() runs (see input_box.cpp).
+  struct InputBox;
+  InputBox* input_ = nullptr;
+  Canvas dialogCanvas_;
+  void inputEvent(const SDL_Event& e);
+  void drawInputBox();
+};
+
+}  // namespace zorv::platform

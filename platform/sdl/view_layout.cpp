@@ -1,0 +1,55 @@
+#include "platform/sdl/view_layout.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zorv::platform {
+
+namespace {
+bool inside(const Rect& r, double px, double py) { return px >= r.x && py >= r.y && px < r.x + r.w && py < r.y + r.h; }
+}  // namespace
+
+ViewLayout layoutView(int outWidth, int outHeight, bool fullScreen, bool stripShown, ScaleMode mode) {
+  ViewLayout v;
+  outWidth = std::max(outWidth, 1);
+  outHeight = std::max(outHeight, 1);
+  // In a window the strip takes its own lines; in full screen it lies over the picture.
+  const int contentHeight = kClientHeight + (stripShown && !fullScreen ? kMenuStripHeight : 0);
+  double fit = std::min(static_cast<double>(outWidth) / kClientWidth, static_cast<double>(outHeight) / contentHeight);
+  v.scale = (mode == ScaleMode::Integer && fit >= 1.0) ? std::floor(fit) : fit;
+  v.uiScale = std::max(1, static_cast<int>(std::floor(v.scale + 1e-9)));
+  const int pw = static_cast<int>(std::lround(kClientWidth * v.scale));
+  const int ph = static_cast<int>(std::lround(kClientHeight * v.scale));
+  const int sh = stripShown ? static_cast<int>(std::lround(kMenuStripHeight * v.scale)) : 0;
+  if (fullScreen) {
+    v.picture = Rect{(outWidth - pw) / 2, (outHeight - ph) / 2, pw, ph};
+    if (stripShown) v.strip = Rect{v.picture.x, v.picture.y, pw, sh};
+  } else {
+    v.picture = Rect{(outWidth - pw) / 2, sh + (outHeight - sh - ph) / 2, pw, ph};
+    if (stripShown) v.strip = Rect{0, 0, outWidth, sh};
+  }
+  return v;
+}
+
+void toLogical(const ViewLayout& layout, double px, double py, int& x, int& y) {
+  x = static_cast<int>(std::floor((px - layout.picture.x) / layout.scale));
+  y = static_cast<int>(std::floor((py - layout.picture.y) / layout.scale));
+  x = std::clamp(x, 0, kClientWidth - 1);
+  y = std::clamp(y, 0, kClientHeight - 1);
+}
+
+void toMenuUnits(const ViewLayout& layout, double px, double py, int& x, int& y) {
+  x = static_cast<int>(std::floor((px - layout.strip.x) / layout.scale));
+  y = static_cast<int>(std::floor((py - layout.strip.y) / layout.scale));
+}
+
+void menuArea(const ViewLayout& layout, int outHeight, int& width, int& height) {
+  width = static_cast<int>(std::floor(layout.strip.w / layout.scale + 1e-9));
+  height = static_cast<int>(std::floor((outHeight - layout.strip.y) / layout.scale + 1e-9));
+}
+
+bool overPicture(const ViewLayout& layout, double px, double py) {
+  return inside(layout.picture, px, py) && !inside(layout.strip, px, py);
+}
+
+}  // namespace zorv::platform

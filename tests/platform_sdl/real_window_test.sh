@@ -1,0 +1,169 @@
+#!/usr/bin/env bash
+# The SDL backend in a real X window: a private Xvfb server, the probe program, xdotool for input and
+# ImageMagick's import for screenshots. Usage: real_window_test.sh PATH/TO/sdl_probe
+set -euo pipefail
+probe=$1
+for tool in Xvfb xdotool import xwininfo; do
+  command -v "$tool" >/dev/null || { echo "missing $tool (./zorv setup installs it)" >&2; exit 1; }
+done
+
+tmp=$(mktemp -d)
+xvfb=""
+probe_pid=""
+cleanup() {
+  exec 3>&- 2>/dev/null || true
+  [ -n "$probe_pid" ] && kill "$probe_pid" 2>/dev/null || true
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+# -displayfd picks a free display number and reports it.
+Xvfb -displayfd 4 -screen 0 1600x1200x24 -nolisten tcp 4>"$tmp/display" 2>"$tmp/xvfb.log" &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
+[ -s "$tmp/display" ] || { echo "Xvfb did not start" >&2; cat "$tmp/xvfb.log" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$tmp/display")"
+export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+# In the sanitizer build: the system's OpenGL driver keeps allocations past its unloading, where no
+# suppression can name it; the window's own objects are SDL's, which the suppressions cover anyway.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
+mkfifo "$tmp/in"
+"$probe" <"$tmp/in" >"$tmp/out" 2>"$tmp/err" &
+probe_pid=$!
+exec 3>"$tmp/in"
+
+seen=0
+also_skip="-"  # a further pattern of lines expect() passes over
+fail() {
+  echo "FAIL: $*" >&2
+  echo "--- probe output" >&2; cat "$tmp/out" >&2
+  echo "--- probe errors" >&2; cat "$tmp/err" >&2
+  exit 1
+}
+# expect LINE: the next line of the probe other than pointer moves (and $also_skip) must be LINE.
+expect() {
+  for _ in $(seq 100); do
+    while [ "$(wc -l <"$tmp/out")" -gt "$seen" ]; do
+      seen=$((seen + 1))
+      line=$(sed -n "${seen}p" "$tmp/out")
+      case "$line" in
+        "msg MouseMove "*) continue ;;
+        $also_skip) continue ;;
+        "$1") return 0 ;;
+        *) fail "expected '$1', the probe said '$line'" ;;
+      esac
+    done
+    kill -0 "$probe_pid" 2>/dev/null || fail "the probe ended while '$1' was expected"
+    sleep 0.1
+  done
+  fail "timed out waiting for '$1'"
+}
+send() { echo "$1" >&3; }
+settle() { send settle; expect "ok settle"; }
+
+# shot NAME WIDTH HEIGHT SCALE PICX PICY STRIPH: the window's pixels against the pattern.
+shot() {
+  import -window "$wid" -depth 8 "$tmp/$1.ppm"
+  "$probe" check "$tmp/$1.ppm" "$2" "$3" "$4" "$5" "$6" "$7" >/dev/null 2>"$tmp/check.log" ||
+    fail "screenshot $1: $(cat "$tmp/check.log")"
+  echo "screenshot $1 ok"
+}
+
+# click X Y: a left click X, Y screen pixels from the window's top-left corner.
+click() {
+  eval "$(xdotool getwindowgeometry --shell "$wid")"
+  xdotool mousemove --sync $((X + $1)) $((Y + $2)) click 1
+}
+
+expect ready
+wid=$(xdotool search --sync --name '^zorv-probe$' | head -n1)
+[ -n "$wid" ] || fail "no window titled zorv-probe"
+# Screenshots see only what lies on the screen: keep the window in its top-left corner.
+xdotool windowmove --sync "$wid" 0 0
+
+send pattern; expect "ok pattern"; settle
+shot plain 640 480 1 0 0 0
+
+send "menu on"; expect "ok menu on"; settle
+shot menu 640 500 1 0 20 20
+
+xdotool windowsize --sync "$wid" 1280 1000
+settle
+shot double 1280 1000 2 0 40 40
+
+# Input in logical coordinates: the screen point (201, 141) is logical (100, 50) below a 40-pixel strip.
+xdotool windowfocus "$wid" 2>/dev/null || true
+click 201 141
+expect "msg LButtonDown 100 50"
+expect "msg LButtonUp 100 50"
+click 1279 999
+expect "msg LButtonDown 639 479"
+expect "msg LButtonUp 639 479"
+
+xdotool key a;      expect "msg KeyDown 65 0"; expect "msg Char 97 0"; expect "msg KeyUp 65 0"
+xdotool key Return; expect "msg KeyDown 13 0"; expect "msg Char 13 0"; expect "msg KeyUp 13 0"
+xdotool key space;  expect "msg KeyDown 32 0"; expect "msg Char 32 0"; expect "msg KeyUp 32 0"
+xdotool key Left;   expect "msg KeyDown 37 0"; expect "msg KeyUp 37 0"
+# The keypad's 8 is the Up key without Num Lock and keypad digit 8 with it (xdotool switches Num
+# Lock on by itself to type KP_8, so its own Num Lock presses are let through).
+xdotool key KP_Up; expect "msg KeyDown 38 0"; expect "msg KeyUp 38 0"
+also_skip="msg Key*144 0"
+xdotool key KP_8; expect "msg KeyDown 104 0"; expect "msg Char 56 0"; expect "msg KeyUp 104 0"
+also_skip="-"
+
+# The input box: typed text comes back on Enter; Escape gives nothing; keys reach the program again.
+send input; expect "ok input open"; xdotool type "ab1"; xdotool key BackSpace Return; expect "ok input ab"
+send input; expect "ok input open"; xdotool type "xy"; xdotool key Escape; expect "ok input cancelled"
+send cursor; expect "ok cursor"
+
+# The message box: Enter takes Yes, Escape No.
+for answer in "Return yes" "Escape no"; do
+  send ask
+  # The box's name is stored as UTF-8, which xdotool's search cannot read; xwininfo can.
+  box=""
+  for _ in $(seq 100); do
+    box=$(xwininfo -root -tree | awk '/"probe-ask"/ { print $1; exit }')
+    [ -n "$box" ] && break
+    sleep 0.1
+  done
+  [ -n "$box" ] || fail "the message box did not appear"
+  box=$((box))
+  # No window manager hands the box the focus: give it, then wait until the server has done so.
+  for _ in $(seq 50); do
+    xdotool windowfocus "$box" 2>/dev/null || true
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$box" ] && break
+    sleep 0.1
+  done
+  xdotool key ${answer% *}
+  expect "ok ask ${answer#* }"
+done
+xdotool windowfocus "$wid" 2>/dev/null || true
+
+# The menu by pointer: the first entry at strip units (12, 10), its first item at (30, 32); the
+# clicks reach the menu only, and the item posts its command.
+click 24 20
+click 60 64
+expect "msg Command 40002 0"
+# A command on the bar itself acts at once: the third entry, two steps right of the first.
+xdotool key F10 Right Right Return
+expect "msg Command 40001 0"
+# By keyboard: F10 takes the bar, Down opens the first popup, Down, Enter chooses the second item.
+xdotool key F10 Down Down Return
+expect "msg Command 40003 0"
+# Escape closes the menu and is not passed on; the next key is the program's again.
+xdotool key F10 Escape b
+expect "msg KeyDown 66 0"; expect "msg Char 98 0"; expect "msg KeyUp 66 0"
+
+send "menu off"; expect "ok menu off"; settle
+shot detached 1280 960 2 0 0 0
+
+# Full screen is not tried here: a bare X server has no window manager to carry it out (the
+# letterboxed layout is covered by the layout tests).
+
+send quit; expect "ok quit"
+wait "$probe_pid" || fail "the probe exited with an error"
+probe_pid=""
+echo "real window test passed"
