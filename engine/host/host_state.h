@@ -8,6 +8,7 @@
 #include "engine/host/hooks.h"
 #include "platform/message.h"
 #include "platform/services.h"
+#include "platform/window.h"
 
 namespace zorv::engine {
 
@@ -23,6 +24,8 @@ struct HostState {
   bool shuttingDown = false;
   platform::MsgKind lastMessage = platform::MsgKind::Paint;  // the last message the window procedure saw
   int32_t mouseX = 0, mouseY = 0;
+  // The cursor `mousecursor` set (shown over the picture only), or none for the arrow.
+  std::shared_ptr<const platform::CursorImage> scriptCursor;
 
   // Input flags, set by the window procedure and taken by the waits.
   bool clicked = false, rightClicked = false;

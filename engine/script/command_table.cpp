@@ -18,7 +18,7 @@ constexpr CommandRow kRows[] = {
     // Both blocks.
     {"bw2a", C, O::Graphics, nullptr},
     {"definereset", C, O::Script, cmdDefinereset},
-    {"mousecursor", C, O::Host, nullptr},
+    {"mousecursor", C, O::Host, cmdMousecursor},
     {"caption", C, O::Script, cmdCaption},
     {"end", C, O::Script, cmdEnd},
     {"mov", C, O::Script, cmdMov},

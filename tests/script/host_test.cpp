@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "common/byte_io.h"
 #include "engine/host/lifecycle.h"
 #include "engine/host/menu.h"
 #include "engine/host/window_proc.h"
@@ -182,6 +183,37 @@ struct GameFolder {
   TempFolder game, runtime, temp;
   std::filesystem::path previous;
 };
+
+TEST(MouseCursor, FromAFileAndBackToTheArrow) {
+  GameFolder folder;
+  auto cur = readFile(std::string(ZORV_SOURCE_DIR) + "/fuzz/seeds/cursor_fuzz/alpha.cur");
+  ASSERT_TRUE(cur);
+  folder.game.write("hand.cur", std::string(cur->begin(), cur->end()));
+  folder.game.write("bad.cur", "not a cursor");
+  ScriptHarness h;
+  Engine& e = h.engine();
+  Outcome o = h.run("*define\nmousecursor \"hand.cur\"\ngame\n*start\nmov %0, 1\nend\n");
+  EXPECT_EQ(o.message, "");
+  ASSERT_TRUE(e.host.scriptCursor);
+  auto hand = e.host.scriptCursor;
+  h.run("*define\nmousecursor \"bad.cur\"\ngame\n*start\nend\n");
+  EXPECT_EQ(e.host.scriptCursor, hand);  // not a cursor: the one shown stays
+  h.run("*define\nmousecursor off\ngame\n*start\nend\n");
+  EXPECT_FALSE(e.host.scriptCursor);
+
+  struct Case {
+    const char* operand;
+    const char* message;
+  } cases[] = {
+      {"\"missing.cur\"", "カーソルファイルが見つかりません。"},
+      {"orange", "mousecursorのパラメータは、offかファイル名です。"},
+  };
+  for (const Case& c : cases) {
+    Outcome bad = h.run("*define\nmousecursor " + std::string(c.operand) + "\ngame\n");
+    EXPECT_EQ(bad.title, "エラー");
+    EXPECT_EQ(bad.message, c.message);
+  }
+}
 
 TEST(Startup, DefineresetReadsTheChangedScenario) {
   GameFolder folder;
