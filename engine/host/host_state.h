@@ -39,7 +39,7 @@ struct HostState {
   // The font menu: installed faces by menu command id (0..255), listed once per program run.
   std::array<std::string, kFontTableSize> fontTable;
   bool fontsListed = false;
-  int32_t checkedFontItem = 0;   // set to the "default" item at start-up
+  int32_t checkedFontItem = 40004;  // the font item with the check mark: "default" at start
   std::string menuFontName;      // the reader's chosen face
   std::string defaultFontName;   // set by `defaultfont`
   bool modeExt = false;          // `mode_ext` keeps the auto-mode item on the menu bar
