@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -14,13 +15,21 @@
 
 namespace {
 
+// The folder the scenario is written to for each input; removed when the fuzzer ends.
+struct ScratchFolder {
+  ScratchFolder() : path(std::filesystem::temp_directory_path().string() + "/zorv-fuzz-" + std::to_string(::getpid())) {
+    std::filesystem::create_directories(path);
+  }
+  ~ScratchFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+  std::string path;
+};
+
 const std::string& folder() {
-  static const std::string path = [] {
-    std::string p = std::filesystem::temp_directory_path().string() + "/zorv-fuzz-" + std::to_string(::getpid());
-    std::filesystem::create_directories(p);
-    return p;
-  }();
-  return path;
+  static const ScratchFolder scratch;
+  return scratch.path;
 }
 
 }  // namespace
