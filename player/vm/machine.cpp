@@ -1,0 +1,151 @@
+#include "player/vm/machine.h"
+
+#include <climits>
+#include <cstdio>
+#include <string>
+
+#include "player/vm/instruction_set.h"
+#include "player/vm/sequence_texts.h"
+
+namespace zorv::player {
+
+Machine::Machine(DisplayPort& displayPort, SequenceErrorSink& errors, ProgramFiles& files)
+    : display(displayPort), tasks(&nullRecord), errors_(errors), files_(files) {
+  // Converted once here, so that reporting an error later needs no conversion tables.
+  sequenceText(SequenceText::Title);
+  faultText(Fault::None);
+}
+
+void Machine::boot() {
+  tasks.reset();
+  display.bootReset();
+  loadProgram(0, "comboot.bin");
+  Task* t = tasks.create(nullptr);
+  t->codeBase = t->pc = slotStart(0);
+  t->locals[0] = 0.0f;
+  t->callDepth = 0;
+  t->state = kRunning;
+  aborted_ = false;
+  fault_ = Fault::None;
+}
+
+bool Machine::loadProgram(int slot, std::string_view sjisName) {
+  long n = files_.read(sjisName, staging_);
+  if (n < 0) {
+    std::puts("file open error.");
+    std::fflush(stdout);
+    reportSequenceError(sequenceText(SequenceText::FileUnreadable));
+    return false;
+  }
+  image.load(slot, std::span<const uint8_t>(staging_.data(), static_cast<size_t>(n)));
+  return true;
+}
+
+void Machine::reportSequenceError(std::string_view sjisText) {
+  errors_.sequenceError(sjisText);
+  aborted_ = true;
+}
+
+void Machine::raiseFault(Task& t) {
+  Fault f = fault_;
+  fault_ = Fault::None;
+  // The detail line names the instruction (unless its word itself lies outside the program) and
+  // its word address from the start of the task's program.
+  std::string text(faultText(f));
+  text += '\n';
+  char buf[64];
+  bool wordOutside = !ProgramImage::inSlot(t.codeBase, instructionStart_);
+  if (!wordOutside) {
+    std::string_view name = t.opcode < kOpcodes ? instructionSet()[t.opcode].name : std::string_view{};
+    std::snprintf(buf, sizeof buf, " 0x%02X%s%.*s  ", static_cast<unsigned>(t.opcode), name.empty() ? "" : " ",
+                  static_cast<int>(name.size()), name.data());
+    text += sequenceText(SequenceText::Instruction);
+    text += buf;
+  }
+  std::snprintf(buf, sizeof buf, wordOutside ? " %d" : " 0x%04X", static_cast<int32_t>(instructionStart_ - t.codeBase));
+  text += sequenceText(SequenceText::Address);
+  text += buf;
+  // The task cannot go on: it would run into operand words or outside its program.
+  t.pc = kNoCode;
+  t.state = kStopped;
+  reportSequenceError(text);
+}
+
+int32_t Machine::random(int32_t n) {
+  randomState = static_cast<int32_t>((static_cast<int64_t>(randomState) * 176) % 32749);
+  // 64-bit, so that a large n still gives a value from 0 to n - 1.
+  return static_cast<int32_t>(static_cast<int64_t>(n) * randomState / 32749);
+}
+
+void Machine::execute(Task& t) {
+  const auto& table = instructionSet();
+  uint32_t budget = budget_;
+  while (t.state == kRunning) {
+    CodePos at = t.pc;
+    instructionStart_ = at;
+    if (!ProgramImage::inSlot(t.codeBase, at)) {
+      fault(Fault::OutsideProgram);
+      return raiseFault(t);
+    }
+    uint32_t w = image.word(at);
+    t.pc = at + 1;
+    t.opcode = w & 0xFFFF;
+    t.extra = w >> 16;
+    Handler h = t.opcode < kOpcodes ? table[t.opcode].handler : nullptr;
+    if (h == nullptr) {
+      fault(Fault::EmptyOpcode);
+      return raiseFault(t);
+    }
+    h(*this, t);
+    if (fault_ != Fault::None) return raiseFault(t);
+    if (--budget == 0) {
+      fault(Fault::Runaway);
+      return raiseFault(t);
+    }
+  }
+}
+
+void Machine::endOrphan(Task& t) {
+  if (t.parent != nullptr && t.parent->state == kEnded && t.kind != kDetachedRoot) t.state = kEnded;
+}
+
+void Machine::runTask(Task& t) {
+  if (t.state == kSleeping) {
+    if (t.sleepTicks > INT32_MIN) --t.sleepTicks;  // a sleep of INT32_MIN ticks must not wrap around
+    if (t.sleepTicks < 1) t.state = kRunning;
+  }
+  if (t.state == kRunning) execute(t);
+  if (t.state != kEnded && t.objectMask != 0) display.processObjects(t);
+}
+
+void Machine::schedulerTick(const TickInputs& in) {
+  const int32_t fromHost[27] = {
+      in.machineMs,       in.renderMs,         in.presentMs,      in.pad.up,        in.pad.down,
+      in.pad.left,        in.pad.right,        in.pad.direction,  in.pad.z,         in.pad.x,
+      in.pad.c,           in.pad.v,            in.pad.keypad7,    in.pad.keypad9,   in.pad.q,
+      in.edges.up,        in.edges.down,       in.edges.left,     in.edges.right,   in.edges.direction,
+      in.edges.z,         in.edges.x,          in.edges.c,        in.edges.v,       in.edges.keypad7,
+      in.edges.keypad9,   in.edges.q,
+  };
+  for (int i = 0; i < 27; ++i) regs[1 + i] = static_cast<float>(fromHost[i]);
+
+  // Tasks created during the walk join at the newest end and so run in this tick too.
+  for (Task* t = tasks.oldest(); t != nullptr; t = t->newer) {
+    endOrphan(*t);
+    runTask(*t);
+    if (aborted_) return;
+  }
+  // Orphans whose parent ended after they ran.
+  for (Task* t = tasks.oldest(); t != nullptr; t = t->newer) endOrphan(*t);
+  for (Task* t = tasks.oldest(); t != nullptr;) {
+    Task* next = t->newer;
+    if (t->state == kEnded) {
+      display.releaseTask(*t);
+      tasks.remove(t);
+    }
+    t = next;
+  }
+  display.advanceFades();
+}
+
+}  // namespace zorv::player

@@ -1,0 +1,53 @@
+// The vmasm program: files in and out, exit codes, errors on stderr naming the file and line.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+const std::string kVmasm = std::string(ZORV_BINARY_DIR) + "/tools/vmasm/vmasm";
+
+class VmasmTool : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() / ("zorv-vmasm-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::string path(const std::string& name) { return (dir_ / name).string(); }
+  void write(const std::string& name, const std::string& text) { std::ofstream(path(name)) << text; }
+  std::string read(const std::string& name) {
+    std::ifstream f(path(name), std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+  }
+  int run(const std::string& args) {
+    int status = std::system((kVmasm + " " + args).c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  std::filesystem::path dir_;
+};
+
+TEST_F(VmasmTool, AssemblesDisassemblesAndReportsErrors) {
+  write("game.vms", "loop: Calc.add 1, g200\n  Sleep 1\n  Jump loop\n");
+  ASSERT_EQ(run(path("game.vms")), 0);
+  EXPECT_EQ(read("game.bin").size(), 28u);  // the default output name
+  ASSERT_EQ(run(path("game.vms") + " -o " + path("other.bin")), 0);
+  EXPECT_EQ(read("other.bin"), read("game.bin"));
+  ASSERT_EQ(run("-d " + path("game.bin") + " > " + path("game.txt")), 0);
+  EXPECT_NE(read("game.txt").find("Jump L0000"), std::string::npos);
+
+  write("bad.vms", "End\nCalc 1\n");
+  EXPECT_EQ(run(path("bad.vms") + " -o " + path("bad.bin") + " 2> " + path("err.txt")), 1);
+  EXPECT_EQ(read("err.txt"), path("bad.vms") + ":2: Calc takes 2 operands, not 1\n");
+  EXPECT_FALSE(std::filesystem::exists(path("bad.bin")));
+  EXPECT_EQ(run(path("missing.vms") + " 2> /dev/null"), 1);
+  EXPECT_EQ(run("--bogus 2> /dev/null"), 2);
+}
+
+}  // namespace
