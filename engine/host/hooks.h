@@ -51,6 +51,9 @@ struct EngineHooks {
   bool (*atPageTop)(Engine&) = nullptr;
   // The rest of the saved state, refreshed with the scenario's own part at the top of a page.
   Hook takeSnapshot = nullptr;
+  // Extracts a file missing on disk from the game's archives into the temporary folder; on success
+  // `name` becomes the extracted copy's path (the caller deletes it). Without archives, never.
+  bool (*extractFromArchive)(Engine&, std::string& name) = nullptr;
   // Whether the file log holds this picture name (the `fchk` condition); without a file log, never.
   bool (*fileLogHas)(Engine&, std::string_view name) = nullptr;
 };

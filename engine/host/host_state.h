@@ -8,6 +8,7 @@
 #include "engine/host/hooks.h"
 #include "platform/message.h"
 #include "platform/services.h"
+#include "platform/window.h"
 
 namespace zorv::engine {
 
@@ -23,6 +24,8 @@ struct HostState {
   bool shuttingDown = false;
   platform::MsgKind lastMessage = platform::MsgKind::Paint;  // the last message the window procedure saw
   int32_t mouseX = 0, mouseY = 0;
+  // The cursor `mousecursor` set (shown over the picture only), or none for the arrow.
+  std::shared_ptr<const platform::CursorImage> scriptCursor;
 
   // Input flags, set by the window procedure and taken by the waits.
   bool clicked = false, rightClicked = false;
@@ -36,7 +39,7 @@ struct HostState {
   // The font menu: installed faces by menu command id (0..255), listed once per program run.
   std::array<std::string, kFontTableSize> fontTable;
   bool fontsListed = false;
-  int32_t checkedFontItem = 0;   // set to the "default" item at start-up
+  int32_t checkedFontItem = 40004;  // the font item with the check mark: "default" at start
   std::string menuFontName;      // the reader's chosen face
   std::string defaultFontName;   // set by `defaultfont`
   bool modeExt = false;          // `mode_ext` keeps the auto-mode item on the menu bar

@@ -58,6 +58,13 @@ class BoundedText {
     size_ += n;
     bytes_[size_] = '\0';
   }
+  // For readers that fill the buffer themselves: the bytes (room for kMax), then the size they wrote.
+  char* data() { return bytes_; }
+  void resize(size_t n) {
+    size_ = static_cast<uint16_t>(n);
+    cut_ = false;
+    bytes_[size_] = '\0';
+  }
   // Appends one byte; the caller checks that size() < kMax first.
   void push(char c) {
     bytes_[size_++] = c;

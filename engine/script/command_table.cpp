@@ -19,7 +19,7 @@ constexpr CommandRow kRows[] = {
     // Both blocks.
     {"bw2a", C, O::Graphics, cmdBw2a},
     {"definereset", C, O::Script, cmdDefinereset},
-    {"mousecursor", C, O::Host, nullptr},
+    {"mousecursor", C, O::Host, cmdMousecursor},
     {"caption", C, O::Script, cmdCaption},
     {"end", C, O::Script, cmdEnd},
     {"mov", C, O::Script, cmdMov},
@@ -178,7 +178,7 @@ const CommandRow* findCommand(std::string_view word, Block block) {
     int16_t r = kIndex[i];
     if (r < 0) return nullptr;
     const CommandRow& row = kRows[r];
-    if (row.word == word) {
+    if (sameName(row.word, word)) {
       bool valid = row.group == Group::Common || (row.group == Group::Define) == (block == Block::Define);
       return valid ? &row : nullptr;
     }

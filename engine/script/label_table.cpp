@@ -42,15 +42,10 @@ void scanLabels(Engine& engine) {
 }
 
 void jumpToLabel(Engine& engine, std::string_view name) {
-  const int32_t* label = nullptr;
-  if (name.size() <= OperandText::kMax) {
-    // Names read by the readers are lower-case already; only A to Z change.
-    OperandText lower(name);
-    bool upper = false;
-    for (char c : name) upper |= (c >= 'A' && c <= 'Z');
-    if (upper) lower.assign(asciiLower(name, false));
-    label = engine.script.labels.find(lower.view());
-  }
+  // Names read by the readers are lower-case already; only A to Z change.
+  bool upper = false;
+  for (char c : name) upper |= (c >= 'A' && c <= 'Z');
+  const int32_t* label = upper ? engine.script.labels.find(asciiLower(name, false)) : engine.script.labels.find(name);
   if (!label) errorBox(engine, title::kLabel, formatMessage(msg::kNoSuchLabel.data(), std::string(name).c_str()));
   engine.script.position = *label;
 }

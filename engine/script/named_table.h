@@ -4,12 +4,23 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
+#include <type_traits>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace zorv::engine {
+
+// Names are short: a plain loop beats a call to memcmp, which shows in every jump and command lookup.
+constexpr bool sameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
 
 template <class T>
 class NamedTable {
@@ -43,7 +54,7 @@ class NamedTable {
     for (size_t i = h & mask_;; i = (i + 1) & mask_) {
       const Slot& s = slots_[i];
       if (s.entry < 0) return nullptr;
-      if (s.hash == h && entries_[s.entry].name == name) return &entries_[s.entry].value;
+      if (s.hash == h && sameName(entries_[s.entry].name, name)) return &entries_[s.entry].value;
     }
   }
 
@@ -57,13 +68,44 @@ class NamedTable {
     entries_.push_back(Entry{std::string(name), std::move(value)});
   }
 
+  // A name is hashed before every statement (command words, jumps), so this takes a few whole loads
+  // rather than a step per byte: 8-byte words, then the last 4 to 7 or 1 to 3 bytes in one go.
   static constexpr uint32_t hash(std::string_view name) {
-    uint32_t h = 2166136261u;
-    for (char c : name) h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
-    return h;
+    const char* p = name.data();
+    size_t left = name.size();
+    uint64_t h = mix(left + 0x9E3779B97F4A7C15ull);
+    for (; left >= 8; p += 8, left -= 8) h = mix(h ^ load(p, 8));
+    uint64_t tail = 0;
+    if (left >= 4)
+      tail = load(p, 4) | load(p + left - 4, 4) << 32;
+    else if (left > 0)
+      tail = load(p, 1) | load(p + left / 2, 1) << 8 | load(p + left - 1, 1) << 16;
+    return static_cast<uint32_t>(mix(h ^ tail));
   }
 
  private:
+  static constexpr uint64_t mix(uint64_t x) {
+    x *= 0xBF58476D1CE4E5B9ull;
+    return x ^ (x >> 31);
+  }
+  // n little-endian bytes. At compile time (the command table's index is built then) and on big-endian
+  // machines byte by byte; otherwise one load, which gives the same value.
+  static constexpr uint64_t load(const char* p, size_t n) {
+    if (!std::is_constant_evaluated() && std::endian::native == std::endian::little) {
+      if (n == 8) return loadRaw<uint64_t>(p);
+      if (n == 4) return loadRaw<uint32_t>(p);
+    }
+    uint64_t v = 0;
+    for (size_t i = 0; i < n; ++i) v |= uint64_t{static_cast<uint8_t>(p[i])} << (8 * i);
+    return v;
+  }
+  template <class U>
+  static U loadRaw(const char* p) {
+    U v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+  }
+
   struct Slot {
     uint32_t hash = 0;
     int32_t entry = -1;

@@ -1,5 +1,7 @@
 #include "engine/script/reader.h"
 
+#include <array>
+
 #include "engine/host/engine.h"
 #include "engine/host/error_box.h"
 #include "engine/script/script_messages.h"
@@ -13,8 +15,17 @@ constexpr size_t kMaxQuoted = 254;
 
 inline bool isBlank(char c) { return c == ' ' || c == '\t'; }
 inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
-inline char lowerLetter(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c; }
-inline bool isTokenStart(char lower) { return (lower >= 'a' && lower <= 'z') || lower == '_'; }
+
+// For each byte: its lower-case form when it can be part of a token (letters, digits, `_`), else 0.
+// Bytes above '9' can also start one.
+constexpr std::array<char, 256> kTokenByte = [] {
+  std::array<char, 256> t{};
+  for (int c = 'a'; c <= 'z'; ++c) t[static_cast<size_t>(c)] = static_cast<char>(c);
+  for (int c = 'A'; c <= 'Z'; ++c) t[static_cast<size_t>(c)] = static_cast<char>(c - 'A' + 'a');
+  for (int c = '0'; c <= '9'; ++c) t[static_cast<size_t>(c)] = static_cast<char>(c);
+  t['_'] = '_';
+  return t;
+}();
 
 inline const char* text(const Engine& e) { return e.script.text.data(); }
 inline int32_t skipBlanksAt(const char* p, int32_t pos) {
@@ -64,19 +75,24 @@ void skipBlanksAndLines(Engine& engine) {
 
 void readToken(Engine& engine, OperandText& out) {
   const char* p = text(engine);
-  int32_t pos = skipBlanksAt(p, engine.script.position);
-  out.clear();
-  char c = lowerLetter(p[pos]);
-  if (isTokenStart(c)) {
-    do {
-      out.push(c);
+  const int32_t start = skipBlanksAt(p, engine.script.position);
+  int32_t pos = start;
+  if (kTokenByte[static_cast<uint8_t>(p[pos])] > '9') {
+    // Copies and lower-cases in one pass; the 255th byte stops it (the token is then too long).
+    char* into = out.data();
+    size_t n = 0;
+    char c;
+    while (n < OperandText::kMax && (c = kTokenByte[static_cast<uint8_t>(p[pos])]) != 0) {
+      into[n++] = c;
       ++pos;
-      if (out.size() == OperandText::kMax) {
-        engine.script.position = pos;
-        errorBox(engine, title::kCommand, formatMessage(msg::kTokenTooLong.data(), out.c_str()));
-      }
-      c = lowerLetter(p[pos]);
-    } while (isTokenStart(c) || isDigit(c));
+    }
+    out.resize(n);
+    if (n == OperandText::kMax) {
+      engine.script.position = pos;
+      errorBox(engine, title::kCommand, formatMessage(msg::kTokenTooLong.data(), out.c_str()));
+    }
+  } else {
+    out.clear();
   }
   engine.script.position = skipBlanksAt(p, pos);
 }

@@ -25,7 +25,8 @@ void skipBlanksAndLines(Engine& engine);
 void readToken(Engine& engine, OperandText& out);
 
 // `%` and a number operand (the variable of that index), a decimal number with an optional sign
-// (wrapping modulo 2^32, at most 18 digits), or a numeric alias name.
+// (wrapping modulo 2^32, at most 18 digits), or a numeric alias name. A variable index outside 0..4095
+// is not clamped: it ends the program with a runtime error naming the index, so the mistake shows.
 int32_t readNumberOperand(Engine& engine);
 
 // `$` and a number operand (the string variable of that index, cut to 255 bytes), a quoted string (no

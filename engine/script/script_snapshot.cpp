@@ -31,7 +31,7 @@ void syncScriptSnapshot(Serializer& io, ScriptSnapshot& snap) {
   }
   if (loading) snap.position = 0;
   io.syncI32(snap.position);
-  int32_t depth = static_cast<int32_t>(snap.stack.size());
+  int32_t depth = loading ? 0 : static_cast<int32_t>(snap.stack.size());
   io.syncI32(depth);
   if (loading) snap.stack.assign(static_cast<size_t>(std::clamp(depth, 0, CallStack::kDepth)), 0);
   for (int32_t& position : snap.stack) io.syncI32(position);

@@ -87,9 +87,8 @@ TEST(ErrorBox, ComposedTextAndTheEndOfTheProgram) {
   EXPECT_TRUE(o.ended);
   EXPECT_EQ(o.title, "構文エラー");
   EXPECT_EQ(o.text, "不正な命令\"d3\"です。\n\n3.txt line:4\n\n|b3\n|c3\n>d3");
-  ASSERT_EQ(h.platform().boxes().size(), 1u);
-  EXPECT_TRUE(h.platform().boxes()[0].owned);
-  EXPECT_EQ(h.platform().boxes()[0].buttons, platform::Buttons::Ok);
+  EXPECT_EQ(o.boxes, 1);
+  EXPECT_EQ(h.lines("answer"), std::vector<std::string>{"ok"});
 }
 
 TEST(ErrorBox, AnOverLongMessageIsCutToTheBuffer) {

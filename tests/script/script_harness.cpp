@@ -9,6 +9,7 @@
 #include "common/sjis.h"
 #include "engine/host/window_proc.h"
 #include "engine/script/statement_loop.h"
+#include "platform/headless/headless_platform.h"
 
 namespace zorv::testing {
 
@@ -33,7 +34,32 @@ void TempFolder::write(const std::string& name, std::string_view bytes) const {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-ScriptHarness::ScriptHarness() : engine_(std::make_unique<Engine>(platform_)) {
+namespace {
+
+// A transcript field as it was before escaping (the separating TAB between fields stays a TAB).
+std::string unescape(std::string_view field) {
+  std::string out;
+  for (size_t i = 0; i < field.size(); ++i) {
+    if (field[i] == '\\' && i + 1 < field.size() && (field[i + 1] == 'n' || field[i + 1] == 't')) {
+      out.push_back(field[++i] == 'n' ? '\n' : '\t');
+    } else {
+      out.push_back(field[i]);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+ScriptHarness::ScriptHarness(std::string_view tape, uint32_t idleLimitMs, bool transcript) {
+  platform::HeadlessSetup setup;
+  setup.tapeText = tape;
+  setup.transcriptInMemory = transcript;
+  setup.idleLimitMs = idleLimitMs;
+  std::string why;
+  platform_ = platform::createHeadlessPlatform(setup, &why);
+  if (!platform_) throw std::runtime_error("no headless platform: " + why);
+  engine_ = std::make_unique<Engine>(*platform_);
   installSubsystems(*engine_);
   resetScriptState(*engine_);
   engine_->platform.queue().setHandler([this](const platform::Message& m) { windowProc(*engine_, m); });
@@ -67,18 +93,22 @@ Outcome ScriptHarness::finish(bool ended, bool limit) {
   Outcome o;
   o.ended = ended;
   o.limitReached = limit;
-  if (!platform_.boxes().empty()) {
-    const RecordedBox& box = platform_.boxes().back();
-    o.title = utf8(box.title);
-    o.text = utf8(box.text);
+  std::vector<std::string> boxes = lines("msgbox", attemptStart_);
+  o.boxes = static_cast<int>(boxes.size());
+  if (!boxes.empty()) {
+    std::string fields = unescape(boxes.back());
+    size_t tab = fields.find('\t');
+    o.title = fields.substr(0, tab);
+    o.text = fields.substr(tab + 1);
     o.message = o.text.substr(0, o.text.find("\n\n"));
   }
   return o;
 }
 
-std::vector<std::string> ScriptHarness::lines(std::string_view kind) {
+std::vector<std::string> ScriptHarness::lines(std::string_view kind, size_t from) {
   std::vector<std::string> out;
-  std::string_view all = platform_.transcript().captured();
+  std::string_view all = platform_->transcript().captured();
+  all.remove_prefix(std::min(from, all.size()));
   std::string prefix = std::string(kind) + "\t";
   while (!all.empty()) {
     size_t n = all.find('\n');

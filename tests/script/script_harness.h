@@ -1,5 +1,5 @@
-// Runs scenario text on an engine over the test platform, the way the start-up sequence does (define
-// block, reset, game block), and reports how the run ended.
+// Runs scenario text on an engine over the headless platform (transcript kept in memory), the way the
+// start-up sequence does (define block, reset, game block), and reports how the run ended.
 #pragma once
 
 #include <memory>
@@ -10,7 +10,7 @@
 #include "engine/host/engine.h"
 #include "engine/host/error_box.h"
 #include "engine/script/statement_loop.h"
-#include "tests/script/test_platform.h"
+#include "platform/platform.h"
 
 namespace zorv::testing {
 
@@ -33,6 +33,7 @@ class TempFolder {
 struct Outcome {
   bool ended = false;         // the program ended (an error box, `end`)
   bool limitReached = false;  // the statement limit stopped an endless run
+  int boxes = 0;              // message boxes shown
   std::string title;          // the last box's title and text, UTF-8 (empty when none was shown)
   std::string message;        // the text up to its first blank line: the error message itself
   std::string text;
@@ -40,9 +41,11 @@ struct Outcome {
 
 class ScriptHarness {
  public:
-  ScriptHarness();
+  // `tape`: the input the run gets (docs/testing.md), none by default. `idleLimitMs`: how long waits
+  // may last once the tape is used up before the platform ends the run. `transcript`: keep one.
+  explicit ScriptHarness(std::string_view tape = "", uint32_t idleLimitMs = 30000, bool transcript = true);
   engine::Engine& engine() { return *engine_; }
-  TestPlatform& platform() { return platform_; }
+  platform::Platform& platform() { return *platform_; }
   engine::ScriptState& script() { return engine_->script; }
 
   // Makes `utf8Text` (converted to Shift-JIS) the scenario text and scans its labels; a scan error
@@ -56,21 +59,23 @@ class ScriptHarness {
   template <class F>
   Outcome attempt(F work);
 
-  // The transcript's lines of one kind, fields after the kind (UTF-8).
-  std::vector<std::string> lines(std::string_view kind);
+  // The transcript's lines of one kind, fields after the kind (UTF-8, escapes as written), from the
+  // character `from` of the transcript on.
+  std::vector<std::string> lines(std::string_view kind, size_t from = 0);
   int32_t num(int32_t i) { return engine_->script.vars.num(i); }
   std::string str(int32_t i) { return utf8(engine_->script.vars.str(i)); }
 
  private:
   Outcome finish(bool ended, bool limit);
-  TestPlatform platform_;
+  std::unique_ptr<platform::Platform> platform_;
+  size_t attemptStart_ = 0;
   std::unique_ptr<engine::Engine> engine_;
 };
 
 template <class F>
 Outcome ScriptHarness::attempt(F work) {
   // Each attempt starts afresh, also after an earlier one ended the program.
-  platform_.boxes().clear();
+  attemptStart_ = platform_->transcript().captured().size();
   engine_->host.shuttingDown = false;
   try {
     work();

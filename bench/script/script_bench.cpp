@@ -1,0 +1,145 @@
+// The scenario language's speed, each beside its anchor in the same run:
+// - scanLabels over a 5 MB scenario with 5000 labels and long Shift-JIS lines, against counting the
+//   same text's line feeds with memchr;
+// - a tight game-block loop (inc, add, if ... goto), in the middle of a page and at the top of one
+//   (where the save snapshot is taken before every statement), against the same loop in Lua 5.4.
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+
+#include <lua.hpp>
+
+#include "engine/script/label_table.h"
+#include "engine/script/statement_loop.h"
+#include "tests/script/script_harness.h"
+
+namespace {
+
+using namespace zorv;
+using namespace zorv::engine;
+
+// A scenario of about 5 MB: display lines of 60 to 400 bytes of Shift-JIS text (kana and kanji),
+// command lines between them, and 5000 label lines spread through it.
+const std::string& bigScenario() {
+  static const std::string text = [] {
+    constexpr size_t kSize = 5 * 1024 * 1024 - 4096;
+    constexpr int kLabels = 5000;
+    std::mt19937 random(7);
+    std::string s = "*define\ngame\n*start\n";
+    std::string line;
+    int labels = 1;  // label_1 ..label_4998, with *define and *start 5000 in all
+    for (size_t n = 0; s.size() < kSize; ++n) {
+      if (labels <= kLabels - 2 && s.size() * kLabels / kSize >= static_cast<size_t>(labels)) {
+        s += "*label_" + std::to_string(labels++) + "\n";
+      }
+      if (n % 7 == 3) {
+        s += "mov %" + std::to_string(n % 200) + ", " + std::to_string(n) + "\n";
+        continue;
+      }
+      line.clear();
+      size_t length = 60 + random() % 340;
+      line += "\x81\x75";  // 「
+      while (line.size() < length) {
+        // Hiragana 0x829F-0x82F1 and kanji from 0x889F on: valid two-byte characters.
+        if (random() % 3 == 0) {
+          line += static_cast<char>(0x88 + random() % 0x10);
+          line += static_cast<char>(0x9F + random() % 0x5D);
+        } else {
+          line += '\x82';
+          line += static_cast<char>(0x9F + random() % 0x53);
+        }
+      }
+      line += "\x81\x76\n";  // 」
+      s += line;
+    }
+    while (labels <= kLabels - 2) s += "*label_" + std::to_string(labels++) + "\n";
+    return s;
+  }();
+  return text;
+}
+
+void ScanLabels(benchmark::State& state) {
+  testing::ScriptHarness h;
+  h.script().text.assign(bigScenario());
+  for (auto _ : state) {
+    scanLabels(h.engine());
+    benchmark::DoNotOptimize(h.script().labels.size());
+  }
+  if (h.script().labels.size() != kMaxLabels) state.SkipWithError("the scenario must hold 5000 labels");
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bigScenario().size()));
+}
+BENCHMARK(ScanLabels)->Unit(benchmark::kMicrosecond);
+
+void CountLineFeedsWithMemchr(benchmark::State& state) {
+  const std::string& text = bigScenario();
+  for (auto _ : state) {
+    size_t lines = 0;
+    const char* p = text.data();
+    const char* end = p + text.size();
+    while (const void* lf = std::memchr(p, '\n', static_cast<size_t>(end - p))) {
+      ++lines;
+      p = static_cast<const char*>(lf) + 1;
+    }
+    benchmark::DoNotOptimize(lines);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(CountLineFeedsWithMemchr)->Unit(benchmark::kMicrosecond);
+
+constexpr int kRounds = 100000;
+// Three statements a round: inc, add and the if ... goto.
+constexpr double kStatementsPerRound = 3;
+
+const std::string kLoop = "*define\ngame\n*start\nmov %0, 0\n*loop\ninc %0\nadd %1, 3\nif %0 < " + std::to_string(kRounds) +
+                          " goto *loop\ndefinereset\n";
+
+void runLoop(benchmark::State& state, bool pageTop) {
+  testing::ScriptHarness h;
+  static bool top;
+  top = pageTop;
+  h.engine().host.hooks.atPageTop = [](Engine&) { return top; };
+  h.load(kLoop);
+  Engine& e = h.engine();
+  runBlock(e, Block::Define);
+  for (auto _ : state) {
+    e.script.restart = false;
+    reset(e);
+    runBlock(e, Block::Game);
+  }
+  if (e.script.vars.num(0) != kRounds) state.SkipWithError("the loop did not run through");
+  state.counters["ns_per_statement"] = benchmark::Counter(static_cast<double>(state.iterations()) * kRounds * kStatementsPerRound,
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["statements_per_s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kRounds * kStatementsPerRound, benchmark::Counter::kIsRate);
+}
+
+void GameLoopMidPage(benchmark::State& state) { runLoop(state, false); }
+void GameLoopTopOfPage(benchmark::State& state) { runLoop(state, true); }
+BENCHMARK(GameLoopMidPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(GameLoopTopOfPage)->Unit(benchmark::kMillisecond);
+
+void LuaGotoLoop(benchmark::State& state) {
+  lua_State* L = luaL_newstate();
+  std::string chunk = "local a, b = 0, 0\n::loop::\na = a + 1\nb = b + 3\nif a < " + std::to_string(kRounds) +
+                      " then goto loop end\nreturn a";
+  if (luaL_loadstring(L, chunk.c_str()) != LUA_OK) state.SkipWithError("the Lua loop does not compile");
+  for (auto _ : state) {
+    lua_pushvalue(L, -1);
+    lua_call(L, 0, 1);
+    benchmark::DoNotOptimize(lua_tointeger(L, -1));
+    lua_pop(L, 1);
+  }
+  lua_close(L);
+  state.counters["ns_per_statement"] = benchmark::Counter(static_cast<double>(state.iterations()) * kRounds * kStatementsPerRound,
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["statements_per_s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kRounds * kStatementsPerRound, benchmark::Counter::kIsRate);
+}
+BENCHMARK(LuaGotoLoop)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,43 @@
+// `mousecursor`: the cursor a game shows over its picture, from a cursor file on disk or in its
+// archives, or the standard arrow again.
+
+#include <filesystem>
+
+#include "common/sjis.h"
+#include "engine/host/engine.h"
+#include "engine/host/error_box.h"
+#include "engine/host/host_commands.h"
+#include "engine/host/host_texts.h"
+#include "engine/script/reader.h"
+#include "platform/cursor_file.h"
+
+namespace zorv::engine {
+
+void cmdMousecursor(Engine& e) {
+  skipBlanks(e);
+  if (currentByte(e) == 'o') {
+    OperandText word;
+    readToken(e, word);
+    if (word.view() != "off") errorBox(e, title::kError, hosttext::kCursorParameter);
+    e.host.scriptCursor.reset();
+    e.platform.window().setCursor(nullptr);
+    return;
+  }
+  OperandText name;
+  readStringOperand(e, name);
+  std::string path = sjisToUtf8(name.view());
+  bool extracted = false;
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) {
+    extracted = e.host.hooks.extractFromArchive && e.host.hooks.extractFromArchive(e, path);
+    if (!extracted) errorBox(e, title::kError, hosttext::kCursorNotFound);
+  }
+  // A file that is no cursor leaves the cursor as it was, rather than showing none at all.
+  if (auto cursor = platform::loadCursorFile(path)) {
+    e.host.scriptCursor = std::make_shared<const platform::CursorImage>(std::move(*cursor));
+    e.platform.window().setCursor(e.host.scriptCursor);
+  }
+  if (extracted) std::filesystem::remove(path, ec);
+}
+
+}  // namespace zorv::engine

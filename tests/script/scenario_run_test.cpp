@@ -1,0 +1,77 @@
+// Whole games run by the built engine as a user runs them: headless, with a tape where the reader
+// does something, the transcript compared with the one kept beside the game. Archive games are made
+// from their source folder with the built zorvpack first.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+
+#include "common/byte_io.h"
+#include "tests/script/script_harness.h"
+
+namespace zorv::testing {
+namespace {
+
+const std::string kScenarios = std::string(ZORV_SOURCE_DIR) + "/tests/script/scenarios/";
+
+std::string readText(const std::string& path) {
+  auto bytes = readFile(path);
+  return bytes ? std::string(bytes->begin(), bytes->end()) : std::string("(missing " + path + ")");
+}
+
+int runCommand(const std::string& command) {
+  int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+struct Scenario {
+  const char* game;        // folder under scenarios/
+  const char* packOption;  // nullptr: run the folder; else pack it into an archive with this option
+  const char* expected;    // transcript under scenarios/
+  const char* tape;        // under scenarios/, or nullptr
+};
+
+void PrintTo(const Scenario& s, std::ostream* os) { *os << s.game << (s.packOption ? s.packOption : ""); }
+
+class ScenarioRun : public ::testing::TestWithParam<Scenario> {};
+
+TEST_P(ScenarioRun, TranscriptMatches) {
+  const Scenario& s = GetParam();
+  TempFolder scratch;
+  std::string game = kScenarios + s.game;
+  if (s.packOption) {
+    game = scratch.path() + "/game";
+    std::string archive = std::string(s.packOption) == "--one-byte" ? "zorvmain.dat" : "zorv_sec.dat";
+    ASSERT_EQ(runCommand("mkdir '" + game + "' && '" ZORV_BINARY_DIR "/tools/zorvpack/zorvpack' pack " + s.packOption +
+                         " '" + kScenarios + s.game + "' '" + game + "/" + archive + "'"),
+              0);
+  }
+  // Private runtime, configuration and temporary folders: runs in parallel do not see each other.
+  std::string env = "env XDG_RUNTIME_DIR='" + scratch.path() + "' XDG_CONFIG_HOME='" + scratch.path() + "' TMPDIR='" +
+                    scratch.path() + "' ";
+  std::string transcript = scratch.path() + "/transcript.txt";
+  std::string command = env + "'" ZORV_BINARY_DIR "/engine/zorvel' --headless --idle-limit 1000 --transcript '" +
+                        transcript + "' ";
+  if (s.tape) command += "--tape '" + kScenarios + s.tape + "' ";
+  command += "'" + game + "' 2>'" + scratch.path() + "/stderr'";
+  EXPECT_EQ(runCommand(command), 0) << readText(scratch.path() + "/stderr");
+  EXPECT_EQ(readText(transcript), readText(kScenarios + s.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, ScenarioRun,
+                         ::testing::Values(Scenario{"unknown-command", nullptr, "unknown-command.transcript", nullptr},
+                                           Scenario{"computing", nullptr, "computing.transcript", nullptr},
+                                           Scenario{"define-error", nullptr, "define-error.transcript", nullptr},
+                                           Scenario{"close-confirm", nullptr, "close-confirm.transcript", "close-confirm.tape"},
+                                           Scenario{"archive-source", "--five-byte", "archive.transcript", nullptr},
+                                           Scenario{"archive-source", "--one-byte", "archive.transcript", nullptr}),
+                         [](const auto& info) {
+                           std::string name = std::string(info.param.game) + (info.param.packOption ? info.param.packOption : "");
+                           for (char& c : name)
+                             if (c == '-') c = '_';
+                           return name;
+                         });
+
+}  // namespace
+}  // namespace zorv::testing
