@@ -65,8 +65,13 @@ class HeadlessPlatform : public Platform, private QueueDriver {
         shotsDir_(setup.shotsDir.empty() ? "." : setup.shotsDir),
         idleLimit_(setup.idleLimitMs) {
     clock_.setAdvanceHook([this] { watchIdleLimit(); });
+    clock_.setMoveObserver(setup.watch.timePasses);
+    window_.setPresentObserver(setup.watch.presented);
   }
-  ~HeadlessPlatform() override { clock_.setAdvanceHook(nullptr); }
+  ~HeadlessPlatform() override {
+    clock_.setAdvanceHook(nullptr);
+    clock_.setMoveObserver(nullptr);
+  }
 
   Clock& clock() override { return clock_; }
   EventQueue& queue() override { return queue_; }

@@ -3,12 +3,24 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/platform.h"
 
 namespace zorv::platform {
+
+// What a test may watch of a run as it happens, beyond the transcript and the tape's screenshots
+// (docs/testing.md): enough to look at the window at any virtual moment, even in the middle of a sleep,
+// and to count what was presented. Programs leave both empty.
+struct HeadlessWatch {
+  // Virtual time is about to move on from `fromMs` to `toMs` (milliseconds since the run started, as
+  // the clock's elapsed time counts them); the window still shows what it showed at fromMs.
+  std::function<void(uint64_t fromMs, uint64_t toMs)> timePasses;
+  // The program has just presented into the window (either kind of present).
+  std::function<void()> presented;
+};
 
 // What a headless run is given. Tests build one directly; programs get it from their Options.
 struct HeadlessSetup {
@@ -19,6 +31,7 @@ struct HeadlessSetup {
   std::string shotsDir;           // where `shot NAME` writes NAME.png (the current folder when empty)
   uint32_t idleLimitMs = 30000;
   uint32_t clockStartMs = 0;      // what Clock::now() says at the start (tests cross the 32-bit wrap)
+  HeadlessWatch watch;
 };
 
 // The headless run's steps once its tape is used up (the `tape-end` line), in virtual time after it:

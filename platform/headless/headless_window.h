@@ -39,11 +39,15 @@ class HeadlessWindow : public Window {
   void presentBottomUp24(const uint8_t* bits, int width, int height, int stride, Rect src, int dstX,
                          int dstY) override {
     client_.blitBottomUp24(bits, width, height, stride, src, dstX, dstY);
+    if (presented_) presented_();
   }
   void presentTopDown32(const uint32_t* pixels, int width, int height, Rect src, int dstX, int dstY,
                         int scale) override {
     client_.blitTopDown32(pixels, width, height, src, dstX, dstY, scale);
+    if (presented_) presented_();
   }
+  // Called after every present, once the client picture holds it (a test's watch, HeadlessWatch).
+  void setPresentObserver(std::function<void()> observer) { presented_ = std::move(observer); }
   const ClientImage& client() const override { return client_; }
 
   void setCursor(std::shared_ptr<const CursorImage> cursor) override { cursor_ = std::move(cursor); }
@@ -61,6 +65,7 @@ class HeadlessWindow : public Window {
   Transcript& transcript_;
   ModalAnswers answers_;
   ClientImage client_;
+  std::function<void()> presented_;
   std::string title_;
   bool visible_ = false;
   bool fullScreen_ = false;

@@ -12,12 +12,18 @@ void VirtualClock::advance(uint64_t ms) {
       if (p->due <= target && (!next || p->due < next->due)) next = p;  // ids ascend: ties go to the first
     if (!next) break;
     // A callback that itself let time pass may have moved the clock beyond this moment already.
-    elapsed_ = std::max(elapsed_, next->due);
+    moveTo(next->due);
     next->due += next->period;
     next->fn();
   }
-  elapsed_ = std::max(elapsed_, target);
+  moveTo(target);
   if (hook_) hook_();
+}
+
+void VirtualClock::moveTo(uint64_t t) {
+  if (t <= elapsed_) return;
+  if (observer_) observer_(elapsed_, t);
+  elapsed_ = t;
 }
 
 VirtualClock::Id VirtualClock::every(uint32_t periodMs, std::function<void()> fn) {

@@ -35,6 +35,10 @@ class VirtualClock : public Clock {
   Id every(uint32_t periodMs, std::function<void()> fn);
   void cancel(Id id);
   void setAdvanceHook(std::function<void()> hook) { hook_ = std::move(hook); }
+  // Called each time the clock is about to move on, with elapsed() before and after the step, while
+  // everything still stands as it was at `from`. An advance that passes periodic callbacks moves in
+  // steps (to each callback's moment, then to its end), and the observer sees every step.
+  void setMoveObserver(std::function<void(uint64_t from, uint64_t to)> observer) { observer_ = std::move(observer); }
 
  private:
   struct Periodic {
@@ -44,12 +48,15 @@ class VirtualClock : public Clock {
     std::function<void()> fn;
   };
 
+  void moveTo(uint64_t t);
+
   uint32_t start_;
   uint64_t elapsed_ = 0;
   Id nextId_ = 1;
   // Shared so that a callback running while it is cancelled stays alive until it returns.
   std::vector<std::shared_ptr<Periodic>> periodic_;
   std::function<void()> hook_;
+  std::function<void(uint64_t, uint64_t)> observer_;
 };
 
 }  // namespace zorv::platform

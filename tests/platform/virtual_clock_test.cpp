@@ -41,6 +41,22 @@ TEST(VirtualClock, ACallbackMayCancelItselfAndTheHookRunsAfterEachAdvance) {
   EXPECT_EQ(clock.elapsed(), 10u);
 }
 
+// Steps go to each periodic moment and then to the end, also when a callback lets time pass itself.
+TEST(VirtualClock, TheMoveObserverSeesEveryStepBeforeItIsTaken) {
+  VirtualClock clock(1000);
+  std::vector<std::pair<uint64_t, uint64_t>> steps;
+  clock.setMoveObserver([&](uint64_t from, uint64_t to) {
+    EXPECT_EQ(clock.elapsed(), from);
+    steps.push_back({from, to});
+  });
+  clock.every(4, [&] {
+    if (clock.elapsed() == 4) clock.sleep(2);
+  });
+  clock.advance(10);
+  clock.sleep(0);  // no step at all
+  EXPECT_EQ(steps, (std::vector<std::pair<uint64_t, uint64_t>>{{0, 4}, {4, 6}, {6, 8}, {8, 10}}));
+}
+
 TEST(VirtualClock, NowWrapsLikeATickCount) {
   VirtualClock clock(0xFFFFFFFEu);
   clock.sleep(5);
@@ -61,6 +77,31 @@ TEST(HeadlessTime, MovesOneMillisecondPerEmptyPollAndOnlyThen) {
   EXPECT_EQ(p->clock().now(), 5u) << "taking a waiting message costs no time";
   p->clock().sleep(5000);
   EXPECT_EQ(p->clock().now(), 5005u);
+}
+
+// A test's watch sees the window as it stood while time passed, and every present.
+TEST(HeadlessTime, TheWatchSeesTimePassAndEveryPresent) {
+  std::vector<std::pair<uint64_t, uint32_t>> seen;  // (from, the pixel at 0,0 then)
+  int presents = 0;
+  HeadlessSetup setup;
+  std::unique_ptr<Platform> p;
+  setup.watch.timePasses = [&](uint64_t from, uint64_t to) {
+    EXPECT_EQ(to - from, seen.empty() ? 10u : 1u);
+    seen.push_back({from, p->window().client().at(0, 0)});
+  };
+  setup.watch.presented = [&] { ++presents; };
+  std::string why;
+  p = createHeadlessPlatform(setup, &why);
+  ASSERT_TRUE(p) << why;
+  const uint8_t red[4] = {0, 0, 0xFF, 0}, green[4] = {0, 0xFF, 0, 0};
+  p->window().presentBottomUp24(red, 1, 1, 4, Rect{0, 0, 1, 1}, 0, 0);
+  p->clock().sleep(10);
+  p->window().presentBottomUp24(green, 1, 1, 4, Rect{0, 0, 1, 1}, 0, 0);
+  Message m;
+  EXPECT_FALSE(p->queue().peek(m));  // the tape ends: no time
+  EXPECT_FALSE(p->queue().peek(m));  // 1 ms
+  EXPECT_EQ(seen, (std::vector<std::pair<uint64_t, uint32_t>>{{0, 0xFF0000}, {10, 0x00FF00}}));
+  EXPECT_EQ(presents, 2);
 }
 
 TEST(HeadlessTime, WaitReturnsTheTimerExactlyWhenItFallsDue) {
