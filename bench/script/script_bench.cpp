@@ -14,7 +14,7 @@
 
 #include "engine/script/label_table.h"
 #include "engine/script/statement_loop.h"
-#include "tests/script/script_harness.h"
+#include "tests/support/script_harness.h"
 
 namespace {
 

@@ -107,7 +107,7 @@ TEST(Serializer, ATruncatedRecordIsNotOkAndKeepsWhatDidNotFit) {
 }
 
 TEST(Files, WholeFileRoundTripAndReasons) {
-  platform::test::ScratchFolder dir;
+  testing::TempFolder dir;
   std::vector<uint8_t> data(200000);
   for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 7);
   std::string why;

@@ -2,6 +2,9 @@
 // screenshots of exactly what was presented.
 #include "platform/headless/headless_window.h"
 
+#include <filesystem>
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include "common/byte_io.h"
@@ -92,7 +95,7 @@ TEST(HeadlessWindowState, KeepsTitleScreenModeCursorAndMenu) {
 // Presents a 24-bit bottom-up picture partly outside the client and a 32-bit picture at scale 2,
 // then compares the shot file with the expected pixels.
 TEST(Screenshot, WritesWhatThePresentsLeftInTheClient) {
-  test::ScratchFolder dir;
+  testing::TempFolder dir;
   auto p = test::headless("shot first\n", 30000, dir / "shots");
   Window& w = p->window();
 
@@ -124,13 +127,13 @@ TEST(Screenshot, WritesWhatThePresentsLeftInTheClient) {
 }
 
 TEST(Screenshot, AFailedWriteIsReportedNotRecordedAsAShot) {
-  test::ScratchFolder dir;
+  testing::TempFolder dir;
   auto p = test::headless("shot lost\n", 30000, dir / "shots");
   std::filesystem::remove_all(dir / "shots");
-  testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStderr();
   Message m;
   p->queue().peek(m);
-  std::string err = testing::internal::GetCapturedStderr();
+  std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("shot lost: cannot write"), std::string::npos) << err;
   EXPECT_EQ(p->transcript().captured().rfind("shot-error\tlost\tcannot write ", 0), 0u) << p->transcript().captured();
 }
@@ -143,7 +146,7 @@ TEST(HeadlessSetupErrors, NameTheFileAndTheProblem) {
   EXPECT_FALSE(createHeadlessPlatform(bad, &why));
   EXPECT_EQ(why, "start.tape:2: unknown event 'clik'");
 
-  test::ScratchFolder dir;
+  testing::TempFolder dir;
   HeadlessSetup noTranscript;
   noTranscript.transcriptPath = dir / "missing/folder/t.txt";
   EXPECT_FALSE(createHeadlessPlatform(noTranscript, &why));

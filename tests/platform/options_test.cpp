@@ -20,7 +20,7 @@ std::optional<Options> parse(std::vector<std::string> args, std::string* why = n
 
 // The environment variables cleared, so that the machine's own settings do not leak in.
 struct CleanEnv {
-  test::ScopedEnv a{"ZORV_HEADLESS", std::nullopt}, b{"ZORV_TAPE", std::nullopt}, c{"ZORV_TRANSCRIPT", std::nullopt},
+  testing::ScopedEnv a{"ZORV_HEADLESS", std::nullopt}, b{"ZORV_TAPE", std::nullopt}, c{"ZORV_TRANSCRIPT", std::nullopt},
       d{"ZORV_SHOTS", std::nullopt}, e{"ZORV_IDLE_LIMIT", std::nullopt};
 };
 
@@ -58,8 +58,8 @@ TEST(Options, FilesImplyHeadlessAndBecomeAbsolute) {
 
 TEST(Options, TheEnvironmentFillsInAndTheCommandLineWins) {
   CleanEnv clean;
-  test::ScopedEnv tape("ZORV_TAPE", "/env/a.tape");
-  test::ScopedEnv idle("ZORV_IDLE_LIMIT", "77");
+  testing::ScopedEnv tape("ZORV_TAPE", "/env/a.tape");
+  testing::ScopedEnv idle("ZORV_IDLE_LIMIT", "77");
   auto o = parse({});
   ASSERT_TRUE(o);
   EXPECT_TRUE(o->headless);
@@ -69,11 +69,11 @@ TEST(Options, TheEnvironmentFillsInAndTheCommandLineWins) {
   EXPECT_EQ(o->tape, "/cli/b.tape");
   EXPECT_EQ(o->idleLimitMs, 5u);
   {
-    test::ScopedEnv off("ZORV_HEADLESS", "0");
-    test::ScopedEnv noTape("ZORV_TAPE", std::nullopt);
+    testing::ScopedEnv off("ZORV_HEADLESS", "0");
+    testing::ScopedEnv noTape("ZORV_TAPE", std::nullopt);
     EXPECT_FALSE(parse({})->headless);
   }
-  test::ScopedEnv on("ZORV_HEADLESS", "1");
+  testing::ScopedEnv on("ZORV_HEADLESS", "1");
   EXPECT_TRUE(parse({})->headless);
 }
 
@@ -95,14 +95,14 @@ TEST(Options, MistakesAreNamed) {
     EXPECT_FALSE(parse(args, &why)) << reason;
     EXPECT_EQ(why, reason);
   }
-  test::ScopedEnv idle("ZORV_IDLE_LIMIT", "soon");
+  testing::ScopedEnv idle("ZORV_IDLE_LIMIT", "soon");
   std::string why;
   EXPECT_FALSE(parse({}, &why));
   EXPECT_EQ(why, "ZORV_IDLE_LIMIT must be a number of milliseconds");
 }
 
 TEST(Options, EnteringTheGameFolder) {
-  test::ScratchFolder dir;
+  testing::TempFolder dir;
   std::string before = std::filesystem::current_path().string();
   Options o;
   std::string why;

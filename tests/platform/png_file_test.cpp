@@ -5,6 +5,7 @@
 #include <png.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,7 @@ uint32_t crc32(const uint8_t* p, size_t n) {
 }
 
 TEST(PngFile, RoundTripKeepsEveryPixelAndDropsTheTopByte) {
-  test::ScratchFolder dir;
+  testing::TempFolder dir;
   const std::vector<uint32_t> pixels = {0x00000000, 0x00FFFFFF, 0xAB123456, 0x00FF0000, 0x0000FF00, 0x000000FF};
   std::string why;
   ASSERT_TRUE(writePng(dir / "p.png", pixels.data(), 3, 2, &why)) << why;

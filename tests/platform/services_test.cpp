@@ -52,7 +52,7 @@ TEST(Profile, FindsValuesByCaseInsensitiveSectionAndKey) {
 }
 
 TEST(Profile, WritingChangesOneValueAndKeepsTheRest) {
-  test::ScratchFolder dir;
+  testing::TempFolder dir;
   std::string path = dir / "game.ini";
   EXPECT_EQ(readProfileString(path, "a", "b"), std::nullopt);
   ASSERT_TRUE(writeProfileString(path, "Game", "Title", "one"));
@@ -72,8 +72,8 @@ TEST(Profile, WritingChangesOneValueAndKeepsTheRest) {
 }
 
 TEST(Registry, LivesUnderTheConfigFolder) {
-  test::ScratchFolder dir;
-  test::ScopedEnv config("XDG_CONFIG_HOME", dir.path());
+  testing::TempFolder dir;
+  testing::ScopedEnv config("XDG_CONFIG_HOME", dir.path());
   EXPECT_EQ(configFolder(), dir / "zorvel");
   EXPECT_EQ(readRegistry("Software\\Maker\\Game", "Path"), std::nullopt);
   ASSERT_TRUE(writeRegistry("Software\\Maker\\Game", "Path", "C:\\games"));
@@ -84,23 +84,23 @@ TEST(Registry, LivesUnderTheConfigFolder) {
 }
 
 TEST(Folders, FollowTheEnvironment) {
-  test::ScratchFolder dir;
+  testing::TempFolder dir;
   {
-    test::ScopedEnv tmp("TMPDIR", dir.path() + "//");
+    testing::ScopedEnv tmp("TMPDIR", dir.path() + "//");
     EXPECT_EQ(systemTempFolder(), dir.path());
-    test::ScopedEnv runtime("XDG_RUNTIME_DIR", std::nullopt);
+    testing::ScopedEnv runtime("XDG_RUNTIME_DIR", std::nullopt);
     EXPECT_EQ(runtimeFolder(), dir.path() + "/zorvel-" + std::to_string(::getuid()));
   }
-  test::ScopedEnv home("XDG_CONFIG_HOME", std::nullopt);
-  test::ScopedEnv homeDir("HOME", dir.path());
+  testing::ScopedEnv home("XDG_CONFIG_HOME", std::nullopt);
+  testing::ScopedEnv homeDir("HOME", dir.path());
   EXPECT_EQ(configFolder(), dir / ".config/zorvel");
   EXPECT_TRUE(makeFolders(dir / "a/b/c"));
   EXPECT_TRUE(makeFolders(dir / "a/b/c")) << "an existing folder is fine";
 }
 
 TEST(InstanceLock, ASecondCopyIsRefusedUntilTheFirstEnds) {
-  test::ScratchFolder dir;
-  test::ScopedEnv runtime("XDG_RUNTIME_DIR", dir.path());
+  testing::TempFolder dir;
+  testing::ScopedEnv runtime("XDG_RUNTIME_DIR", dir.path());
   std::string why;
   auto first = InstanceLock::acquire("test", &why);
   ASSERT_TRUE(first) << why;

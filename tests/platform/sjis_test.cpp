@@ -45,7 +45,7 @@ TEST(Sjis, BrokenBytesBecomeReplacementCharacters) {
       {"\xfd\xfe\xff", R + R + R},
       {"\x85\x40z", R + "z"},                     // a well-formed pair with no character assigned
   };
-  for (const auto& [in, out] : cases) EXPECT_EQ(sjisToUtf8(in), out) << testing::PrintToString(in);
+  for (const auto& [in, out] : cases) EXPECT_EQ(sjisToUtf8(in), out) << ::testing::PrintToString(in);
 }
 
 TEST(Sjis, Utf8ThatShiftJisCannotHoldBecomesQuestionMarks) {
@@ -57,7 +57,7 @@ TEST(Sjis, Utf8ThatShiftJisCannotHoldBecomesQuestionMarks) {
       {"\xFF\xFE", "??"},
       {"\xF0\x9F\x98\x80.", "?."},        // outside the basic plane
   };
-  for (const auto& [in, out] : cases) EXPECT_EQ(utf8ToSjis(in), out) << testing::PrintToString(in);
+  for (const auto& [in, out] : cases) EXPECT_EQ(utf8ToSjis(in), out) << ::testing::PrintToString(in);
 }
 
 TEST(Sjis, LowerCasingLeavesTrailBytesAlone) {

@@ -81,16 +81,16 @@ TEST(TapePlayback, FramesWaitForFrameMessagesTaken) {
 
 TEST(TapePlayback, AFramesWaitThatNeverEndsGivesUpAfterTheIdleLimit) {
   auto p = test::headless("sleep 10\nframes 2\nchar a\n", 50);
-  testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStderr();
   auto seen = run(*p, 100);
-  std::string err = testing::internal::GetCapturedStderr();
+  std::string err = ::testing::internal::GetCapturedStderr();
   ASSERT_FALSE(seen.empty());
   EXPECT_EQ(seen[0], (Seen{60, MsgKind::Char, 'a', 0}));
   EXPECT_EQ(err, "tape:2: only 0 of 2 frames came in 60 ms; going on with the tape\n");
 }
 
 TEST(TapePlayback, ShotAnswerAndInputDeliverNoMessages) {
-  test::ScratchFolder shots;
+  testing::TempFolder shots;
   auto p = test::headless("shot a\nanswer no\ninput x\nsleep 7\n", 30000, shots.path());
   EXPECT_TRUE(run(*p, 20).empty());
   EXPECT_EQ(p->transcript().captured(), "shot\ta\ntape-end\n");
@@ -112,7 +112,7 @@ TEST(IdleLimitDeathTest, EndsAProgramThatIgnoresDestroyAndQuit) {
         p->queue().peek(m);  // the tape ends here, at 0
         for (;;) p->clock().sleep(7);
       },
-      testing::ExitedWithCode(kHungExitCode), "still runs 301 ms of virtual time after its tape ended");
+      ::testing::ExitedWithCode(kHungExitCode), "still runs 301 ms of virtual time after its tape ended");
 }
 
 TEST(IdleLimit, AZeroLimitStillTakesOneStepAtATime) {

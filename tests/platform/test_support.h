@@ -1,17 +1,15 @@
-// Helpers shared by the platform tests: a headless platform with an in-memory transcript, a scratch
-// folder that removes itself, and an environment variable set for one test.
+// The platform tests' headless platform with an in-memory transcript. Folders and environment
+// variables made for one test come from tests/support/scratch.h (testing::TempFolder, ScopedEnv).
 #pragma once
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "platform/headless/headless_platform.h"
 #include "platform/services.h"
+#include "tests/support/scratch.h"
 
 namespace zorv::platform::test {
 
@@ -28,45 +26,5 @@ inline std::unique_ptr<Platform> headless(const std::string& tape, uint32_t idle
   EXPECT_TRUE(p) << why;
   return p;
 }
-
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string pattern = systemTempFolder() + "/zorv-test-XXXXXX";
-    path_ = ::mkdtemp(pattern.data()) ? pattern : std::string();
-    EXPECT_FALSE(path_.empty());
-  }
-  ~ScratchFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::string& path() const { return path_; }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
-
-// Sets (or with nullopt removes) a variable until the end of the scope.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value)
-      ::setenv(name, value->c_str(), 1);
-    else
-      ::unsetenv(name);
-  }
-  ~ScopedEnv() {
-    if (old_)
-      ::setenv(name_, old_->c_str(), 1);
-    else
-      ::unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 }  // namespace zorv::platform::test

@@ -23,7 +23,7 @@ TEST(Transcript, EscapesTabAndLineFeedInsideFields) {
 }
 
 TEST(Transcript, WritesOneLinePerNoteWithFieldsConverted) {
-  test::ScratchFolder dir;
+  testing::TempFolder dir;
   Transcript t;
   EXPECT_FALSE(t.active());
   t.note("ignored");  // no file yet: nothing happens

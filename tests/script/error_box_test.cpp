@@ -4,7 +4,7 @@
 
 #include "engine/host/error_box.h"
 #include "engine/script/script_text.h"
-#include "tests/script/script_harness.h"
+#include "tests/support/script_harness.h"
 
 namespace zorv::testing {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/host/menu.h"
-#include "tests/script/script_harness.h"
+#include "tests/support/script_harness.h"
 
 namespace zorv::testing {
 namespace {

@@ -11,7 +11,8 @@
 #include "engine/host/menu.h"
 #include "engine/host/window_proc.h"
 #include "platform/services.h"
-#include "tests/script/script_harness.h"
+#include "tests/support/game_folder.h"
+#include "tests/support/script_harness.h"
 
 namespace zorv::testing {
 namespace {
@@ -169,27 +170,12 @@ TEST(ExitConfirmation, NoGoesOnAndYesEnds) {
   EXPECT_FALSE(e.host.skipMode);
 }
 
-// A game folder made current for the test, with private runtime, configuration and temporary
-// folders so that runs do not meet each other.
-struct GameFolder {
-  GameFolder() {
-    setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
-    setenv("XDG_CONFIG_HOME", runtime.path().c_str(), 1);
-    setenv("TMPDIR", temp.path().c_str(), 1);
-    previous = std::filesystem::current_path();
-    std::filesystem::current_path(game.path());
-  }
-  ~GameFolder() { std::filesystem::current_path(previous); }
-  TempFolder game, runtime, temp;
-  std::filesystem::path previous;
-};
-
 TEST(MouseCursor, FromAFileAndBackToTheArrow) {
   GameFolder folder;
   auto cur = readFile(std::string(ZORV_SOURCE_DIR) + "/fuzz/seeds/cursor_fuzz/alpha.cur");
   ASSERT_TRUE(cur);
-  folder.game.write("hand.cur", std::string(cur->begin(), cur->end()));
-  folder.game.write("bad.cur", "not a cursor");
+  folder.write("hand.cur", std::string(cur->begin(), cur->end()));
+  folder.write("bad.cur", "not a cursor");
   ScriptHarness h;
   Engine& e = h.engine();
   Outcome o = h.run("*define\nmousecursor \"hand.cur\"\ngame\n*start\nmov %0, 1\nend\n");
@@ -217,7 +203,7 @@ TEST(MouseCursor, FromAFileAndBackToTheArrow) {
 
 TEST(Startup, DefineresetReadsTheChangedScenario) {
   GameFolder folder;
-  folder.game.write("0.txt", sjis("*define\nnumalias a, 1\ngame\n*start\nmov %0, 5:mov %300, 6\n「一回目」\ndefinereset\n"));
+  folder.write("0.txt", sjis("*define\nnumalias a, 1\ngame\n*start\nmov %0, 5:mov %300, 6\n「一回目」\ndefinereset\n"));
   ScriptHarness h;
   Engine& e = h.engine();
   buildMenuBar(e);
@@ -231,7 +217,7 @@ TEST(Startup, DefineresetReadsTheChangedScenario) {
   EXPECT_EQ(h.num(0), 5);
   EXPECT_TRUE(e.platform.window().visible());
 
-  folder.game.write("0.txt", sjis("*define\nnumalias a, 2\ngame\n*start\nmov %1, a\n「二回目」\nend\n"));
+  folder.write("0.txt", sjis("*define\nnumalias a, 2\ngame\n*start\nmov %1, a\n「二回目」\nend\n"));
   e.host.textSpeed = 2;
   Outcome second = h.attempt([&] { startupSequence(e); });
   EXPECT_TRUE(second.ended);
@@ -263,7 +249,7 @@ TEST(Startup, ASecondCopyShowsTheStartupErrorAndEnds) {
 
 TEST(Startup, ErrorsInTheDefineBlockEndTheProgramThroughTheShutdown) {
   GameFolder folder;
-  folder.game.write("0.txt", "*define\nbadword\n");
+  folder.write("0.txt", "*define\nbadword\n");
   ScriptHarness h;
   static int written = 0;
   h.engine().host.hooks.writeAtExit = {
@@ -283,16 +269,16 @@ TEST(Startup, ErrorsInTheDefineBlockEndTheProgramThroughTheShutdown) {
 
 TEST(Startup, TheTemporaryFolderIsNotTakenFromSomeoneElse) {
   GameFolder folder;
-  folder.game.write("0.txt", "*define\ngame\n*start\nend\n");
-  std::string path = folder.temp.path() + "/Zorv-" + std::to_string(::getuid());
-  std::filesystem::create_directory(folder.temp.path() + "/elsewhere");
-  std::filesystem::create_directory_symlink(folder.temp.path() + "/elsewhere", path);
+  folder.write("0.txt", "*define\ngame\n*start\nend\n");
+  std::string path = folder.tempPath() + "/Zorv-" + std::to_string(::getuid());
+  std::filesystem::create_directory(folder.tempPath() + "/elsewhere");
+  std::filesystem::create_directory_symlink(folder.tempPath() + "/elsewhere", path);
   ScriptHarness h;
   Outcome o = h.attempt([&] { programStart(h.engine()); });
   EXPECT_TRUE(o.ended);
   EXPECT_EQ(o.boxes, 0);
   EXPECT_TRUE(h.engine().host.tempFolder.empty());
-  EXPECT_TRUE(std::filesystem::exists(folder.temp.path() + "/elsewhere"));
+  EXPECT_TRUE(std::filesystem::exists(folder.tempPath() + "/elsewhere"));
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include "engine/script/scenario_keys.h"
 #include "engine/script/script_text.h"
-#include "tests/script/script_harness.h"
+#include "tests/support/script_harness.h"
 #include "tools/zorvpack/scenario_pack.h"
 
 namespace zorv::testing {

@@ -6,7 +6,7 @@
 
 #include "engine/host/error_box.h"
 #include "engine/script/reader.h"
-#include "tests/script/script_harness.h"
+#include "tests/support/script_harness.h"
 
 namespace zorv::testing {
 namespace {

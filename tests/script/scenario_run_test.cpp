@@ -3,27 +3,14 @@
 // from their source folder with the built zorvpack first.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
-
-#include "common/byte_io.h"
-#include "tests/script/script_harness.h"
+#include "tests/support/program_run.h"
+#include "tests/support/scratch.h"
 
 namespace zorv::testing {
 namespace {
 
 const std::string kScenarios = std::string(ZORV_SOURCE_DIR) + "/tests/script/scenarios/";
-
-std::string readText(const std::string& path) {
-  auto bytes = readFile(path);
-  return bytes ? std::string(bytes->begin(), bytes->end()) : std::string("(missing " + path + ")");
-}
-
-int runCommand(const std::string& command) {
-  int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 struct Scenario {
   const char* game;        // folder under scenarios/
@@ -43,20 +30,15 @@ TEST_P(ScenarioRun, TranscriptMatches) {
   if (s.packOption) {
     game = scratch.path() + "/game";
     std::string archive = std::string(s.packOption) == "--one-byte" ? "zorvmain.dat" : "zorv_sec.dat";
-    ASSERT_EQ(runCommand("mkdir '" + game + "' && '" ZORV_BINARY_DIR "/tools/zorvpack/zorvpack' pack " + s.packOption +
-                         " '" + kScenarios + s.game + "' '" + game + "/" + archive + "'"),
+    ASSERT_EQ(runCommand("mkdir " + shellQuoted(game) + " && " + shellQuoted(ZORV_BINARY_DIR "/tools/zorvpack/zorvpack") +
+                         " pack " + s.packOption + " " + shellQuoted(kScenarios + s.game) + " " + shellQuoted(game + "/" + archive)),
               0);
   }
-  // Private runtime, configuration and temporary folders: runs in parallel do not see each other.
-  std::string env = "env XDG_RUNTIME_DIR='" + scratch.path() + "' XDG_CONFIG_HOME='" + scratch.path() + "' TMPDIR='" +
-                    scratch.path() + "' ";
-  std::string transcript = scratch.path() + "/transcript.txt";
-  std::string command = env + "'" ZORV_BINARY_DIR "/engine/zorvel' --headless --idle-limit 1000 --transcript '" +
-                        transcript + "' ";
-  if (s.tape) command += "--tape '" + kScenarios + s.tape + "' ";
-  command += "'" + game + "' 2>'" + scratch.path() + "/stderr'";
-  EXPECT_EQ(runCommand(command), 0) << readText(scratch.path() + "/stderr");
-  EXPECT_EQ(readText(transcript), readText(kScenarios + s.expected));
+  std::string arguments = "--headless --idle-limit 1000 ";
+  if (s.tape) arguments += "--tape " + shellQuoted(kScenarios + s.tape) + " ";
+  ProgramRun run = runEngine(scratch.path(), arguments + shellQuoted(game));
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.transcript, readText(kScenarios + s.expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, ScenarioRun,

@@ -5,7 +5,7 @@
 
 #include "common/byte_io.h"
 #include "engine/script/script_snapshot.h"
-#include "tests/script/script_harness.h"
+#include "tests/support/script_harness.h"
 
 namespace zorv::testing {
 namespace {

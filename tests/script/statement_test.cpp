@@ -5,7 +5,7 @@
 
 #include "engine/host/engine.h"
 #include "engine/script/statement_loop.h"
-#include "tests/script/script_harness.h"
+#include "tests/support/script_harness.h"
 
 namespace zorv::testing {
 namespace {

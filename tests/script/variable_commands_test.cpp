@@ -4,7 +4,7 @@
 
 #include <climits>
 
-#include "tests/script/script_harness.h"
+#include "tests/support/script_harness.h"
 
 namespace zorv::testing {
 namespace {

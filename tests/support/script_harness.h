@@ -1,34 +1,31 @@
 // Runs scenario text on an engine over the headless platform (transcript kept in memory), the way the
-// start-up sequence does (define block, reset, game block), and reports how the run ended.
+// start-up sequence does (define block, reset, game block), and reports how the run ended. The engine
+// has every subsystem's hooks and its screen pictures, and its window procedure takes the messages;
+// the harness watches the window, so a test can look at it as it stood at any virtual moment.
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/graphics/surface.h"
 #include "engine/host/engine.h"
 #include "engine/host/error_box.h"
 #include "engine/script/statement_loop.h"
 #include "platform/platform.h"
+#include "tests/support/scratch.h"
 
 namespace zorv::testing {
 
 std::string sjis(std::string_view utf8);
 std::string utf8(std::string_view sjis);
 
-// A fresh folder under the system's temporary folder, removed with everything in it at the end.
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  const std::string& path() const { return path_; }
-  // Writes a file in the folder (bytes as given).
-  void write(const std::string& name, std::string_view bytes) const;
-
- private:
-  std::string path_;
-};
+// A picture of the window as a 24-bit Surface.
+engine::Surface surfaceOf(const platform::ClientImage& client);
 
 struct Outcome {
   bool ended = false;         // the program ended (an error box, `end`)
@@ -44,18 +41,21 @@ class ScriptHarness {
   // `tape`: the input the run gets (docs/testing.md), none by default. `idleLimitMs`: how long waits
   // may last once the tape is used up before the platform ends the run. `transcript`: keep one.
   explicit ScriptHarness(std::string_view tape = "", uint32_t idleLimitMs = 30000, bool transcript = true);
+  ScriptHarness(const ScriptHarness&) = delete;
+  ScriptHarness& operator=(const ScriptHarness&) = delete;
   engine::Engine& engine() { return *engine_; }
   platform::Platform& platform() { return *platform_; }
   engine::ScriptState& script() { return engine_->script; }
 
   // Makes `utf8Text` (converted to Shift-JIS) the scenario text and scans its labels; a scan error
-  // ends the program (see outcome()).
+  // ends the program (run it inside attempt() to see how).
   void load(std::string_view utf8Text);
   // Define block, reset, game block; returns how the run ended.
   Outcome run(uint64_t statementLimit = 1'000'000);
   // load() then run().
   Outcome run(std::string_view utf8Text, uint64_t statementLimit = 1'000'000);
   // Runs one piece of work that may end the program, and reports how it ended (the box it showed).
+  // The engine can go on afterwards.
   template <class F>
   Outcome attempt(F work);
 
@@ -65,8 +65,23 @@ class ScriptHarness {
   int32_t num(int32_t i) { return engine_->script.vars.num(i); }
   std::string str(int32_t i) { return utf8(engine_->script.vars.str(i)); }
 
+  // The window. now() is the clock's virtual time, the moments the snapshots are named by.
+  uint32_t now() { return platform_->clock().now(); }
+  // Presents into the window so far.
+  int presents() const { return presents_; }
+  engine::Surface windowPicture();
+  // Asks for a copy of the window's picture as it stands at virtual time t, taken when the clock
+  // moves past t (so the last picture presented at t); snapshot(t) is nothing until then.
+  void snapshotAt(uint32_t t) { snapshots_[t]; }
+  const platform::ClientImage* snapshot(uint32_t t) const;
+
  private:
   Outcome finish(bool ended, bool limit);
+  void timePasses(uint64_t from, uint64_t to);
+
+  // What the platform's watch fills in: made before the platform and gone only after it.
+  int presents_ = 0;
+  std::map<uint32_t, std::optional<platform::ClientImage>> snapshots_;  // wanted moments, filled once passed
   std::unique_ptr<platform::Platform> platform_;
   size_t attemptStart_ = 0;
   std::unique_ptr<engine::Engine> engine_;
@@ -80,6 +95,7 @@ Outcome ScriptHarness::attempt(F work) {
   try {
     work();
   } catch (const zorv::engine::ProgramEnd&) {
+    platform_->queue().removeAll(platform::kAllKinds);  // the shutdown's Quit
     return finish(true, false);
   } catch (const zorv::engine::StatementLimit&) {
     return finish(false, true);

@@ -1,12 +1,9 @@
-#include "tests/script/script_harness.h"
+#include "tests/support/script_harness.h"
 
-#include <stdlib.h>
-
-#include <filesystem>
-#include <fstream>
 #include <stdexcept>
 
 #include "common/sjis.h"
+#include "engine/host/hooks.h"
 #include "engine/host/window_proc.h"
 #include "engine/script/statement_loop.h"
 #include "platform/headless/headless_platform.h"
@@ -18,20 +15,16 @@ using namespace engine;
 std::string sjis(std::string_view s) { return utf8ToSjis(s); }
 std::string utf8(std::string_view s) { return sjisToUtf8(s); }
 
-TempFolder::TempFolder() {
-  std::string pattern = std::filesystem::temp_directory_path().string() + "/zorv-test-XXXXXX";
-  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary folder");
-  path_ = pattern;
-}
-
-TempFolder::~TempFolder() {
-  std::error_code ec;
-  std::filesystem::remove_all(path_, ec);
-}
-
-void TempFolder::write(const std::string& name, std::string_view bytes) const {
-  std::ofstream out(path_ + "/" + name, std::ios::binary);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+Surface surfaceOf(const platform::ClientImage& client) {
+  Surface s;
+  s.create(platform::kClientWidth, platform::kClientHeight);
+  for (int y = 0; y < platform::kClientHeight; ++y)
+    for (int x = 0; x < platform::kClientWidth; ++x) {
+      uint32_t c = client.at(x, y);
+      uint8_t* p = s.rowFromTop(y) + x * 3;
+      p[0] = static_cast<uint8_t>(c), p[1] = static_cast<uint8_t>(c >> 8), p[2] = static_cast<uint8_t>(c >> 16);
+    }
+  return s;
 }
 
 namespace {
@@ -56,14 +49,30 @@ ScriptHarness::ScriptHarness(std::string_view tape, uint32_t idleLimitMs, bool t
   setup.tapeText = tape;
   setup.transcriptInMemory = transcript;
   setup.idleLimitMs = idleLimitMs;
+  setup.watch.timePasses = [this](uint64_t from, uint64_t to) { timePasses(from, to); };
+  setup.watch.presented = [this] { ++presents_; };
   std::string why;
   platform_ = platform::createHeadlessPlatform(setup, &why);
   if (!platform_) throw std::runtime_error("no headless platform: " + why);
   engine_ = std::make_unique<Engine>(*platform_);
   installSubsystems(*engine_);
   resetScriptState(*engine_);
+  runHooks(*engine_, engine_->host.hooks.createSurfaces);
   engine_->platform.queue().setHandler([this](const platform::Message& m) { windowProc(*engine_, m); });
 }
+
+// The clock starts at 0, so its elapsed time and now() agree.
+void ScriptHarness::timePasses(uint64_t from, uint64_t to) {
+  for (auto& [t, picture] : snapshots_)
+    if (!picture && t >= from && t < to) picture = platform_->window().client();
+}
+
+const platform::ClientImage* ScriptHarness::snapshot(uint32_t t) const {
+  auto it = snapshots_.find(t);
+  return it != snapshots_.end() && it->second ? &*it->second : nullptr;
+}
+
+Surface ScriptHarness::windowPicture() { return surfaceOf(platform_->window().client()); }
 
 void ScriptHarness::load(std::string_view utf8Text) {
   resetScriptState(*engine_);

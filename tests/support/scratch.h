@@ -1,0 +1,47 @@
+// What a test sets up for itself and takes away again at its end: a folder of its own, an environment
+// variable.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zorv::testing {
+
+// A fresh folder "zorv-NAME-XXXXXX" under the system's temporary folder, removed with everything in it
+// at the end. Throws std::runtime_error when it cannot be made.
+class TempFolder {
+ public:
+  explicit TempFolder(std::string_view name = "test");
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  const std::string& path() const { return path_; }
+  // The path of a name inside the folder.
+  std::string operator/(std::string_view name) const;
+  // Writes a file in the folder (bytes as given), making the folders on its way; throws
+  // std::runtime_error when it cannot.
+  void write(std::string_view name, std::string_view bytes) const;
+  void write(std::string_view name, const std::vector<uint8_t>& bytes) const;
+
+ private:
+  std::string path_;
+};
+
+// Sets (or with nullopt removes) an environment variable until the end of the scope.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, std::optional<std::string> value);
+  ~ScopedEnv();
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+}  // namespace zorv::testing
