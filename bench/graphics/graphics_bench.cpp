@@ -12,7 +12,7 @@
 #include "engine/graphics/effect_frames.h"
 #include "engine/graphics/layers.h"
 #include "engine/graphics/surface.h"
-#include "tests/graphics/fake_engine.h"
+#include "tests/support/script_harness.h"
 #include "tests/graphics/pictures.h"
 
 namespace zorv::engine {
@@ -103,8 +103,8 @@ void randomMaskHalf(std::mt19937& rng, Surface& s) {
 // and levels, and the monochrome filter.
 void BM_ComposeScene(benchmark::State& state) {
   std::mt19937 rng(3);
-  auto t = std::make_unique<testing::TestEngine>();
-  GraphicsState& g = t->engine.graphics;
+  auto t = std::make_unique<testing::ScriptHarness>();
+  GraphicsState& g = t->engine().graphics;
   g.bgSurface = randomScreen(rng);
   for (int i = 0; i < 3; ++i) {
     StandSlot& st = g.stands[i];
@@ -131,7 +131,7 @@ void BM_ComposeScene(benchmark::State& state) {
   g.monochrome = true;
   g.tintR = 255, g.tintG = 200, g.tintB = 150;
   for (auto _ : state) {
-    compose(t->engine, kWholeScreen);
+    compose(t->engine(), kWholeScreen);
     benchmark::DoNotOptimize(g.composeSurface.bits.data());
     benchmark::ClobberMemory();
   }

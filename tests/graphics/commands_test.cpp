@@ -2,8 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/graphics/bmp_file.h"
-#include "tests/graphics/fake_engine.h"
 #include "tests/graphics/pictures.h"
+#include "tests/support/game_folder.h"
+#include "tests/support/script_harness.h"
 
 namespace zorv::engine {
 namespace {
@@ -23,12 +24,12 @@ class Commands : public ::testing::Test {
     folder_.addPicture("spr.bmp", solidPicture(30, 20, 0xFF0000));
     folder_.addPicture("half.bmp", solidPicture(320, 240, 0x00FF00));
   }
-  testing::ErrorReport run(const std::string& script) { return t_->run(script); }
-  GraphicsState& g() { return t_->engine.graphics; }
-  Surface window() { return t_->platform.windowPicture(); }
+  testing::Outcome run(const std::string& script) { return t_->run(script); }
+  GraphicsState& g() { return t_->engine().graphics; }
+  Surface window() { return t_->windowPicture(); }
 
-  testing::GameFolder folder_{"commands"};
-  std::unique_ptr<testing::TestEngine> t_ = std::make_unique<testing::TestEngine>();
+  testing::GameFolder folder_;
+  std::unique_ptr<testing::ScriptHarness> t_ = std::make_unique<testing::ScriptHarness>();
 };
 
 TEST_F(Commands, BackgroundsByColourWordAndTag) {
@@ -100,9 +101,9 @@ TEST_F(Commands, EffectSlotsReadOnlyTheOperandsTheirKindTakes) {
   EXPECT_EQ(g().windowEffect.kind, 4);
   EXPECT_EQ(g().windowEffect.duration, 300);
   // bg with a defined slot: the cross-fade's time and the pause after it.
-  uint32_t t0 = t_->platform.now();
+  uint32_t t0 = t_->now();
   run(game("bg white,6", "effect 6,10,1000"));
-  EXPECT_GE(t_->platform.now() - t0, 700u);
+  EXPECT_GE(t_->now() - t0, 700u);
   EXPECT_EQ(pixelAt(window(), 9, 9), 0xFFFFFFu);
   // A direct kind with its duration and mask after the number.
   run(game("bg white,18,200,\"mask.bmp\""));
@@ -110,9 +111,9 @@ TEST_F(Commands, EffectSlotsReadOnlyTheOperandsTheirKindTakes) {
 }
 
 TEST_F(Commands, QuakesTakeTheirTime) {
-  uint32_t t0 = t_->platform.now();
+  uint32_t t0 = t_->now();
   run(game("quakex 2,320\nquakey 1,160"));
-  EXPECT_GE(t_->platform.now() - t0, 480u);
+  EXPECT_GE(t_->now() - t0, 480u);
 }
 
 TEST_F(Commands, Reports) {
@@ -139,7 +140,7 @@ TEST_F(Commands, Reports) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
-    testing::ErrorReport r = run(c.script);
+    testing::Outcome r = run(c.script);
     EXPECT_EQ(r.title, c.title);
     EXPECT_EQ(r.message, c.message);
   }
@@ -184,7 +185,7 @@ TEST_F(Commands, Bw2aRefusesMismatchedPairsAndNamesLeavingOut) {
   folder_.addPicture("a_w.bmp", solidPicture(5, 4, 0));
   folder_.addPicture("../b_b.bmp", solidPicture(4, 4, 0));
   folder_.addPicture("../b_w.bmp", solidPicture(4, 4, 0));
-  testing::ErrorReport r = run(game("bw2a \"a\""));
+  testing::Outcome r = run(game("bw2a \"a\""));
   EXPECT_EQ(r.title, "エラー");
   EXPECT_EQ(r.message, "bw2a命令の画像aの_b.bmpと_w.bmpは、同じ大きさの24ビット画像でなければなりません。");
   EXPECT_EQ(run(game("bw2a \"../b\"")).message, "ファイルout/../b.bmpに書き込めません。");

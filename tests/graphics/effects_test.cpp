@@ -7,8 +7,9 @@
 #include "engine/graphics/effects.h"
 #include "engine/graphics/layers.h"
 #include "engine/graphics/mul_table.h"
-#include "tests/graphics/fake_engine.h"
 #include "tests/graphics/pictures.h"
+#include "tests/support/game_folder.h"
+#include "tests/support/script_harness.h"
 
 namespace zorv::engine {
 namespace {
@@ -36,22 +37,18 @@ class Effects : public ::testing::Test {
     g().composeSurface = new_;
     presentRegion(e(), old_, kWholeScreen);
   }
-  Engine& e() { return t_->engine; }
-  GraphicsState& g() { return t_->engine.graphics; }
-  uint32_t now() const { return t_->platform.now(); }
+  Engine& e() { return t_->engine(); }
+  GraphicsState& g() { return t_->engine().graphics; }
+  uint32_t now() const { return t_->now(); }
 
   // Runs the effect with a snapshot of the window `after` ms after its start; returns the snapshot.
   Surface frameAt(int kind, int d, uint32_t after, const InclusiveRect& r = kWholeScreen) {
     uint32_t t0 = now();
-    t_->platform.snapshotAt(t0 + after);
+    t_->snapshotAt(t0 + after);
     runEffect(e(), kind, d, "mask.bmp", r);
-    const platform::ClientImage* shot = t_->platform.snapshot(t0 + after);
+    const platform::ClientImage* shot = t_->snapshot(t0 + after);
     EXPECT_NE(shot, nullptr);
-    Surface s;
-    s.create(640, 480);
-    for (int y = 0; y < 480 && shot; ++y)
-      for (int x = 0; x < 640; ++x) testing::setPixel(s, x, y, shot->at(x, y));
-    return s;
+    return shot ? testing::surfaceOf(*shot) : Surface{};
   }
   // A picture whose pixel (x, y) is old or new by `isNew`.
   Surface mix(const std::function<bool(int, int)>& isNew) const {
@@ -62,8 +59,8 @@ class Effects : public ::testing::Test {
     return s;
   }
 
-  testing::GameFolder folder_{"effects"};
-  std::unique_ptr<testing::TestEngine> t_ = std::make_unique<testing::TestEngine>();
+  testing::GameFolder folder_;
+  std::unique_ptr<testing::ScriptHarness> t_ = std::make_unique<testing::ScriptHarness>();
   Surface old_, new_;
 };
 
@@ -80,7 +77,7 @@ TEST_F(Effects, EveryKindEndsWithTheNewPictureOverItsRegion) {
     const bool wholeScreen = kind == 17;
     runEffect(e(), kind, 160, "mask.bmp", r);
     EXPECT_EQ(firstDifference(g().frontSurface, wholeScreen ? new_ : want), "") << "kind " << kind;
-    Surface window = t_->platform.windowPicture();
+    Surface window = t_->windowPicture();
     const bool scrolls = kind >= 11 && kind <= 14;
     EXPECT_EQ(firstDifference(window, wholeScreen || scrolls ? new_ : want), "") << "kind " << kind;
     EXPECT_EQ(g().dirtyRect, InclusiveRect{}) << "kind " << kind;
@@ -175,18 +172,18 @@ TEST_F(Effects, MosaicOutLeavesItsCoarsestMosaicAndMarksTheScreen) {
   Surface shot = frameAt(16, 1000, 250);  // third frame: blocks of 20
   EXPECT_EQ(firstDifference(shot, blocks(old_, 20)), "");
   EXPECT_EQ(firstDifference(g().frontSurface, blocks(old_, 160)), "");
-  EXPECT_EQ(firstDifference(t_->platform.windowPicture(), blocks(old_, 160)), "");
+  EXPECT_EQ(firstDifference(t_->windowPicture(), blocks(old_, 160)), "");
   EXPECT_EQ(g().dirtyRect, kWholeScreen);
 }
 
 TEST_F(Effects, MosaicInComesFromCoarseBlocksOfTheNewPicture) {
   Surface shot = frameAt(17, 1000, 250);  // third frame: blocks of 40
   EXPECT_EQ(firstDifference(shot, blocks(new_, 40)), "");
-  EXPECT_EQ(firstDifference(t_->platform.windowPicture(), new_), "");
+  EXPECT_EQ(firstDifference(t_->windowPicture(), new_), "");
 }
 
 TEST_F(Effects, UndefinedAndInvalidKindsAreErrors) {
-  auto failure = [&](auto work) { return t_->failure(work); };
+  auto failure = [&](auto work) { return t_->attempt(work); };
   EXPECT_EQ(failure([&] { runEffect(e(), -1, 0, "", kWholeScreen); }).message, "未定義のエフェクトを使いました");
   EXPECT_EQ(failure([&] { runEffect(e(), 19, 0, "", kWholeScreen); }).message,
             "不正なエフェクト番号です。EFFECT命令をチェックしてください。");
@@ -202,10 +199,10 @@ TEST_F(Effects, EffectZeroThenOneShowsTheAccumulatedChanges) {
   showEffect(e(), {0, false, 0, ""});
   markDirty(e(), 500, 400, 639, 479);
   showEffect(e(), {0, false, 0, ""});
-  EXPECT_EQ(firstDifference(t_->platform.windowPicture(), old_), "");
+  EXPECT_EQ(firstDifference(t_->windowPicture(), old_), "");
   EXPECT_EQ(g().dirtyRect, kWholeScreen);
   showEffect(e(), {1, false, 0, ""});
-  EXPECT_EQ(firstDifference(t_->platform.windowPicture(), new_), "");
+  EXPECT_EQ(firstDifference(t_->windowPicture(), new_), "");
   EXPECT_EQ(g().dirtyRect, InclusiveRect{});
 }
 
@@ -222,29 +219,29 @@ TEST_F(Effects, SlotsHoldKindDurationAndMask) {
 // Offsets 0, 8, 16, 24, 32, ... for the first pass of amplitude 2; 10 ms a frame.
 TEST_F(Effects, QuakesShakeTheWindowAndLeaveThePictureAlone) {
   uint32_t t0 = now();
-  t_->platform.snapshotAt(t0 + 45);
+  t_->snapshotAt(t0 + 45);
   quake(e(), false, 2, 320);
   EXPECT_EQ(now() - t0, 320u);
   Surface shot;
   shot.create(640, 480);
-  const platform::ClientImage* c = t_->platform.snapshot(t0 + 45);
+  const platform::ClientImage* c = t_->snapshot(t0 + 45);
   ASSERT_NE(c, nullptr);
   for (int y = 0; y < 480; ++y)
     for (int x = 0; x < 640; ++x) {
       ASSERT_EQ(c->at(x, y), x < 32 ? 0u : pixelAt(old_, x - 32, y)) << x << "," << y;
     }
   EXPECT_EQ(firstDifference(g().frontSurface, old_), "");
-  EXPECT_EQ(firstDifference(t_->platform.windowPicture(), old_), "");
+  EXPECT_EQ(firstDifference(t_->windowPicture(), old_), "");
   t0 = now();
-  t_->platform.snapshotAt(t0 + 45);
+  t_->snapshotAt(t0 + 45);
   quake(e(), true, 1, 160);  // the fifth frame: 12 rows down
-  c = t_->platform.snapshot(t0 + 45);
+  c = t_->snapshot(t0 + 45);
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(c->at(5, 11), 0u);
   EXPECT_EQ(c->at(5, 12), pixelAt(old_, 5, 0));
-  EXPECT_EQ(firstDifference(t_->platform.windowPicture(), old_), "");
+  EXPECT_EQ(firstDifference(t_->windowPicture(), old_), "");
   quake(e(), false, 0, 100);  // shakes nothing
-  EXPECT_EQ(firstDifference(t_->platform.windowPicture(), old_), "");
+  EXPECT_EQ(firstDifference(t_->windowPicture(), old_), "");
 }
 
 }  // namespace

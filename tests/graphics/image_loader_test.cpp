@@ -2,8 +2,9 @@
 
 #include "engine/graphics/image_loader.h"
 #include "engine/graphics/layers.h"
-#include "tests/graphics/fake_engine.h"
 #include "tests/graphics/pictures.h"
+#include "tests/support/game_folder.h"
+#include "tests/support/script_harness.h"
 
 namespace zorv::engine {
 namespace {
@@ -13,18 +14,18 @@ using testing::solidPicture;
 class LoadTag : public ::testing::Test {
  protected:
   // The error report of loading `tag`, or empty when it loaded.
-  testing::ErrorReport failure(const std::string& tag) {
+  testing::Outcome failure(const std::string& tag) {
     Surface s;
-    return t_->failure([&] { loadTag(t_->engine, s, tag); });
+    return t_->attempt([&] { loadTag(t_->engine(), s, tag); });
   }
-  testing::GameFolder folder_{"load_tag"};
-  std::unique_ptr<testing::TestEngine> t_ = std::make_unique<testing::TestEngine>();
+  testing::GameFolder folder_;
+  std::unique_ptr<testing::ScriptHarness> t_ = std::make_unique<testing::ScriptHarness>();
 };
 
 TEST_F(LoadTag, TagAttributesAndDefaultModeApply) {
   folder_.addPicture("x.bmp", solidPicture(400, 10, 0x123456));
-  Engine& e = t_->engine;
-  t_->platform.clock().sleep(1234);
+  Engine& e = t_->engine();
+  t_->platform().clock().sleep(1234);
   Surface s;
   s.alphaLevel = 99;
   s.cell = 2;
@@ -55,17 +56,17 @@ TEST_F(LoadTag, TagAttributesAndDefaultModeApply) {
 TEST_F(LoadTag, FindsFilesWhateverTheCaseAndSeparator) {
   folder_.addPicture("Pics/Bg01.BMP", solidPicture(2, 2, 0xFFFFFF));
   Surface s;
-  loadTag(t_->engine, s, "pics\\bg01.bmp");
+  loadTag(t_->engine(), s, "pics\\bg01.bmp");
   EXPECT_EQ(s.width, 2);
-  loadTag(t_->engine, s, ":c;PICS/BG01.bmp");
+  loadTag(t_->engine(), s, ":c;PICS/BG01.bmp");
   EXPECT_EQ(s.width, 2);
 }
 
 TEST_F(LoadTag, MissingFilesAndUnreadableExtensionsCannotBeOpened) {
-  folder_.addFile("pic.png", {1, 2, 3});
-  folder_.addFile("noext", {1, 2, 3});
+  folder_.write("pic.png", {1, 2, 3});
+  folder_.write("noext", {1, 2, 3});
   for (const char* tag : {"none.bmp", ":l;none.bmp", "pic.png", "noext"}) {
-    testing::ErrorReport r = failure(tag);
+    testing::Outcome r = failure(tag);
     EXPECT_EQ(r.title, "ロードエラー") << tag;
     std::string name = std::string(tag).substr(tag[0] == ':' ? 3 : 0);
     EXPECT_EQ(r.message, "ファイル" + name + "を開けません。") << tag;
@@ -73,16 +74,16 @@ TEST_F(LoadTag, MissingFilesAndUnreadableExtensionsCannotBeOpened) {
 }
 
 TEST_F(LoadTag, AFileWithoutAPictureIsALoadFailure) {
-  folder_.addFile("bad.bmp", {'B', 'M', 0, 0});
-  testing::ErrorReport r = failure("bad.bmp");
+  folder_.write("bad.bmp", {'B', 'M', 0, 0});
+  testing::Outcome r = failure("bad.bmp");
   EXPECT_EQ(r.title, "エラー");
   EXPECT_EQ(r.message, "ロード失敗!");
 }
 
 TEST_F(LoadTag, OptionalPicturesThatAreMissingAreOneBlackPixel) {
   Surface s;
-  loadOptionalTag(t_->engine, s, ":l/3,160,2;cursor0.bmp");
-  EXPECT_FALSE(t_->engine.graphics.blankOnMissing);  // only while the engine loads its own pictures
+  loadOptionalTag(t_->engine(), s, ":l/3,160,2;cursor0.bmp");
+  EXPECT_FALSE(t_->engine().graphics.blankOnMissing);  // only while the engine loads its own pictures
   EXPECT_EQ(s.width, 1);
   EXPECT_EQ(s.height, 1);
   EXPECT_EQ(s.bitCount(), 24);
@@ -95,7 +96,7 @@ TEST_F(LoadTag, MalformedTagsAreReported) {
   EXPECT_EQ(failure(":l/3;x.bmp").message, "タグの指定がおかしいです。");
   EXPECT_EQ(failure(":#12zz56;x.bmp").title, "構文エラー");
   EXPECT_EQ(failure(":#12zz56;x.bmp").message, "カラー指定が間違っています。HTMLと同じ形式（例：#75fe1b）で指定してください。");
-  testing::ErrorReport r = failure(":l/3,160,2");
+  testing::Outcome r = failure(":l/3,160,2");
   EXPECT_EQ(r.title, "タグエラー");
   EXPECT_EQ(r.message, "タグ:l/3,160,2の指定の後に;がありません。");
 }

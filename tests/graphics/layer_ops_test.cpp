@@ -2,8 +2,9 @@
 
 #include "engine/graphics/layer_ops.h"
 #include "engine/graphics/layers.h"
-#include "tests/graphics/fake_engine.h"
 #include "tests/graphics/pictures.h"
+#include "tests/support/game_folder.h"
+#include "tests/support/script_harness.h"
 
 namespace zorv::engine {
 namespace {
@@ -18,14 +19,14 @@ class LayerOps : public ::testing::Test {
     folder_.addPicture("tall.bmp", solidPicture(200, 400, 0x0000FF));
     folder_.addPicture("spr.bmp", solidPicture(30, 20, 0xFF0000));
   }
-  Engine& e() { return t_->engine; }
-  GraphicsState& g() { return t_->engine.graphics; }
+  Engine& e() { return t_->engine(); }
+  GraphicsState& g() { return t_->engine().graphics; }
   template <typename Fn>
-  testing::ErrorReport failure(Fn fn) {
-    return t_->failure(fn);
+  testing::Outcome failure(Fn fn) {
+    return t_->attempt(fn);
   }
-  testing::GameFolder folder_{"layer_ops"};
-  std::unique_ptr<testing::TestEngine> t_ = std::make_unique<testing::TestEngine>();
+  testing::GameFolder folder_;
+  std::unique_ptr<testing::ScriptHarness> t_ = std::make_unique<testing::ScriptHarness>();
 };
 
 TEST_F(LayerOps, BackgroundOfAnotherSizeIsCentredOnBlack) {
@@ -98,7 +99,7 @@ TEST_F(LayerOps, ClearingEverySpriteLeavesThemUndefined) {
   clearSprite(e(), 17);  // undefined: ignored
   clearSprite(e(), -1);
   EXPECT_TRUE(g().sprites[200].name.empty());
-  testing::ErrorReport r = failure([&] { showSprite(e(), 200, 1); });
+  testing::Outcome r = failure([&] { showSprite(e(), 200, 1); });
   EXPECT_EQ(r.title, "エラー");
   EXPECT_EQ(r.message, "定義されていないスプライト200を使おうとしました。");
   EXPECT_EQ(failure([&] { moveSprite(e(), 3, 1, 1, std::nullopt); }).message,

@@ -2,8 +2,8 @@
 
 #include "engine/graphics/layers.h"
 #include "engine/graphics/mul_table.h"
-#include "tests/graphics/fake_engine.h"
 #include "tests/graphics/pictures.h"
+#include "tests/support/script_harness.h"
 
 namespace zorv::engine {
 namespace {
@@ -14,8 +14,8 @@ using testing::solidPicture;
 
 class Layers : public ::testing::Test {
  protected:
-  Engine& e() { return t_->engine; }
-  GraphicsState& g() { return t_->engine.graphics; }
+  Engine& e() { return t_->engine(); }
+  GraphicsState& g() { return t_->engine().graphics; }
   void sprite(int n, uint32_t rgb, int x, int y, int w = 10, int h = 10) {
     SpriteSlot& sp = g().sprites[n];
     sp.name = "s";
@@ -29,7 +29,7 @@ class Layers : public ::testing::Test {
     st.x = x, st.y = y;
     st.surface = solidPicture(10, 10, rgb);
   }
-  std::unique_ptr<testing::TestEngine> t_ = std::make_unique<testing::TestEngine>();
+  std::unique_ptr<testing::ScriptHarness> t_ = std::make_unique<testing::ScriptHarness>();
 };
 
 // Lower sprite numbers lie in front; humanz decides which sprites lie behind the standing pictures.
@@ -150,7 +150,7 @@ class Animation : public Layers {
     s.cells = 3;
     s.cellTime = ms;
     s.loopMode = loopMode;
-    s.animStart = t_->platform.now();
+    s.animStart = t_->now();
     g().sprites[0].name = "a";
     g().sprites[0].visible = 1;
     g().sprites[0].x = 5, g().sprites[0].y = 5;
@@ -160,10 +160,10 @@ class Animation : public Layers {
   std::vector<int> run(int steps) {
     std::vector<int> cells;
     for (int i = 0; i < steps; ++i) {
-      t_->platform.clock().sleep(101);
+      t_->platform().clock().sleep(101);
       animateTick(e());
       cells.push_back(g().sprites[0].surface.cell);
-      EXPECT_EQ(t_->platform.windowPicture().rowFromTop(5)[15], g().sprites[0].surface.cell + 1) << "step " << i;
+      EXPECT_EQ(t_->windowPicture().rowFromTop(5)[15], g().sprites[0].surface.cell + 1) << "step " << i;
     }
     return cells;
   }
@@ -177,7 +177,7 @@ TEST_F(Animation, LoopModesWrapStopAndPingPong) {
       {7, {1, 2, 0, 1, 2, 0}},  // an undefined loop mode wraps
   };
   for (const auto& [mode, want] : cases) {
-    t_ = std::make_unique<testing::TestEngine>();
+    t_ = std::make_unique<testing::ScriptHarness>();
     animated(mode);
     EXPECT_EQ(run(6), want) << "loop mode " << mode;
   }
@@ -186,9 +186,9 @@ TEST_F(Animation, LoopModesWrapStopAndPingPong) {
 TEST_F(Animation, AStoppedAnimationIsNotRedrawn) {
   animated(1);
   run(2);
-  int presents = t_->platform.presents();
+  int presents = t_->presents();
   run(3);
-  EXPECT_EQ(t_->platform.presents(), presents);
+  EXPECT_EQ(t_->presents(), presents);
 }
 
 TEST_F(Animation, PerCellTimesAndWaitingInputDelayTheTick) {
@@ -196,18 +196,18 @@ TEST_F(Animation, PerCellTimesAndWaitingInputDelayTheTick) {
   Surface& s = g().sprites[0].surface;
   s.cellTime = -1;
   s.cellTimes = {50, 300, 50};
-  t_->platform.clock().sleep(51);
+  t_->platform().clock().sleep(51);
   animateTick(e());
   EXPECT_EQ(s.cell, 1);
-  t_->platform.clock().sleep(200);
+  t_->platform().clock().sleep(200);
   animateTick(e());
   EXPECT_EQ(s.cell, 1);  // cell 1 is shown 300 ms
-  t_->platform.clock().sleep(101);
-  t_->platform.queue().post({platform::MsgKind::LButtonUp, 1, 1});
+  t_->platform().clock().sleep(101);
+  t_->platform().queue().post({platform::MsgKind::LButtonUp, 1, 1});
   animateTick(e());
   EXPECT_EQ(s.cell, 1);  // input first
   platform::Message m;
-  t_->platform.queue().peek(m);
+  t_->platform().queue().peek(m);
   animateTick(e());
   EXPECT_EQ(s.cell, 2);
 }

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace zorv::engine::testing {
+namespace zorv::testing {
 
 uint32_t pixelAt(const Surface& s, int x, int y) {
   const uint8_t* row = s.rowFromTop(y);
@@ -58,4 +58,4 @@ std::string firstDifference(const Surface& a, const Surface& b) {
   return "";
 }
 
-}  // namespace zorv::engine::testing
+}  // namespace zorv::testing

@@ -7,7 +7,9 @@
 
 #include "engine/graphics/surface.h"
 
-namespace zorv::engine::testing {
+namespace zorv::testing {
+
+using engine::Surface;
 
 // 0x00RRGGBB of the pixel at (x, y) counted from the top, for 24-bit and palette pictures.
 uint32_t pixelAt(const Surface& s, int x, int y);
@@ -23,4 +25,4 @@ Surface solidPicture(int w, int h, uint32_t rgb);
 // Where two 24-bit pictures first differ, "" when they are equal.
 std::string firstDifference(const Surface& a, const Surface& b);
 
-}  // namespace zorv::engine::testing
+}  // namespace zorv::testing

@@ -1,17 +1,14 @@
 // The built engine on game folders, headless: screenshots at chosen virtual times against golden
 // pictures kept in git. The games' pictures are made here (they are patterns, not data).
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 
-#include "common/byte_io.h"
 #include "engine/graphics/bmp_file.h"
 #include "platform/png_file.h"
 #include "tests/graphics/pictures.h"
+#include "tests/support/program_run.h"
 
 namespace zorv::engine {
 namespace {
@@ -80,7 +77,8 @@ Surface standPicture() {
 class Scenario : public ::testing::Test {
  protected:
   // Copies the scenario's text into a fresh game folder beside its pictures, runs the engine with
-  // the scenario's tape, and returns the exit code.
+  // the scenario's tape, and returns the exit code. The folder stays in the build tree afterwards, so
+  // that the screenshots of a failed run can be looked at.
   int run(const std::string& name) {
     name_ = name;
     dir_ = fs::path(ZORV_BINARY_DIR) / "graphics_scenarios" / name;
@@ -91,19 +89,12 @@ class Scenario : public ::testing::Test {
              {"old.bmp", oldPicture()}, {"new.bmp", newPicture()}, {"mask.bmp", maskPicture()}, {"cells.bmp", cellsPicture()},
              {"stand.bmp", standPicture()}})
       EXPECT_TRUE(saveBmp(picture, (dir_ / "game" / file).string()));
-    // Its own runtime folder, so that the single-instance lock does not meet other tests' runs.
-    std::string command = "XDG_RUNTIME_DIR='" + dir_.string() + "' TMPDIR='" + dir_.string() + "' '" +
-                          std::string(ZORV_BINARY_DIR) + "/engine/zorvel' --tape '" +
-                          (kScenarios / name / (name + ".tape")).string() + "' --transcript '" +
-                          (dir_ / "transcript.txt").string() + "' --shots '" + (dir_ / "shots").string() +
-                          "' --idle-limit 1000 '" + (dir_ / "game").string() + "' 2>'" + (dir_ / "stderr").string() + "'";
-    int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run_ = testing::runEngine(dir_.string(), "--tape " + testing::shellQuoted((kScenarios / name / (name + ".tape")).string()) +
+                                                 " --shots " + testing::shellQuoted((dir_ / "shots").string()) +
+                                                 " --idle-limit 1000 " + testing::shellQuoted((dir_ / "game").string()));
+    return run_.code;
   }
-  std::string transcript() const {
-    auto t = readFile((dir_ / "transcript.txt").string());
-    return t ? std::string(t->begin(), t->end()) : "";
-  }
+  const std::string& transcript() const { return run_.transcript; }
   // The screenshot against its golden picture: "" when they are equal, else where they first differ.
   std::string compareShot(const std::string& shot) const {
     std::string why;
@@ -124,6 +115,7 @@ class Scenario : public ::testing::Test {
 
   std::string name_;
   fs::path dir_;
+  testing::ProgramRun run_;
 };
 
 TEST_F(Scenario, EffectsShowTheirFramesAtTheirTimes) {
