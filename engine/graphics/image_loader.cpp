@@ -1,15 +1,16 @@
 #include "engine/graphics/image_loader.h"
 
+#include <filesystem>
 #include <string>
 
 #include "common/sjis.h"
 #include "engine/graphics/bmp_file.h"
 #include "engine/graphics/game_files.h"
 #include "engine/graphics/image_tag.h"
-#include "engine/graphics/load_hooks.h"
 #include "engine/graphics/messages.h"
 #include "engine/host/engine.h"
 #include "engine/host/error_box.h"
+#include "engine/host/hooks.h"
 #include "engine/script/script_messages.h"
 
 namespace zorv::engine {
@@ -62,12 +63,14 @@ void loadTag(Engine& e, Surface& s, std::string_view tag) {
   s.loopMode = t->loopMode;
   const std::string& name = t->fileName;
 
-  noteInFileLog(e, name);
+  const EngineHooks& hooks = e.host.hooks;
+  if (hooks.noteInFileLog) hooks.noteInFileLog(e, name);
   std::optional<std::string> path = findGameFile(name);
   bool extracted = false;
   if (!path) {
-    path = extractFromArchive(e, name);
-    extracted = path.has_value();
+    std::string copy = name;
+    extracted = hooks.extractFromArchive && hooks.extractFromArchive(e, copy);
+    if (extracted) path = std::move(copy);
   }
   if (!path) {
     if (g.blankOnMissing) {
@@ -81,11 +84,15 @@ void loadTag(Engine& e, Surface& s, std::string_view tag) {
   if (extension == "bmp") {
     loadBmp(*path, s);
     read = true;
-  } else if (std::optional<int> plugin = imagePluginFor(e, extension)) {
-    loadWithPlugin(e, s, *path, *plugin);  // a plug-in that fails leaves no picture: reported below
+  } else if (std::optional<int> plugin = hooks.imagePluginFor ? hooks.imagePluginFor(e, extension) : std::nullopt) {
+    // A plug-in that fails, or whose export is missing, leaves no picture: reported below.
+    if (hooks.loadWithPlugin) hooks.loadWithPlugin(e, s, *path, *plugin);
     read = true;
   }
-  if (extracted) removeExtractedCopy(e, *path);
+  if (extracted) {
+    std::error_code ec;
+    std::filesystem::remove(*path, ec);
+  }
   if (!read) reportCannotOpen(e, name);
   if (s.empty()) errorBox(e, title::kError, gfxtext::kLoadFailed);
 }

@@ -29,6 +29,8 @@ void cmdMousecursor(Engine& e) {
   bool extracted = false;
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) {
+    // The archives know the file by the name the script wrote.
+    path = std::string(name.view());
     extracted = e.host.hooks.extractFromArchive && e.host.hooks.extractFromArchive(e, path);
     if (!extracted) errorBox(e, title::kError, hosttext::kCursorNotFound);
   }

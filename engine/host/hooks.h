@@ -4,6 +4,7 @@
 // (engine/host/subsystems.cpp), before the program starts.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,7 @@
 namespace zorv::engine {
 
 struct Engine;
+struct Surface;
 
 using Hook = void (*)(Engine&);
 
@@ -51,11 +53,22 @@ struct EngineHooks {
   bool (*atPageTop)(Engine&) = nullptr;
   // The rest of the saved state, refreshed with the scenario's own part at the top of a page.
   Hook takeSnapshot = nullptr;
+
+  // Files and pictures a script names (names in Shift-JIS, as the script wrote them).
   // Extracts a file missing on disk from the game's archives into the temporary folder; on success
   // `name` becomes the extracted copy's path (the caller deletes it). Without archives, never.
   bool (*extractFromArchive)(Engine&, std::string& name) = nullptr;
+  // Adds a picture's name to the file log, when the log is on and the name not yet in it; without a
+  // file log, nothing.
+  void (*noteInFileLog)(Engine&, std::string_view name) = nullptr;
   // Whether the file log holds this picture name (the `fchk` condition); without a file log, never.
   bool (*fileLogHas)(Engine&, std::string_view name) = nullptr;
+  // The first registered image plug-in (in registration order) that reads this lower-case extension;
+  // without image plug-ins, none.
+  std::optional<int> (*imagePluginFor)(Engine&, std::string_view extension) = nullptr;
+  // Reads the picture at `path` through that image plug-in; false when the plug-in or its export is
+  // missing. A plug-in that fails leaves the Surface empty.
+  bool (*loadWithPlugin)(Engine&, Surface& s, const std::string& path, int plugin) = nullptr;
 };
 
 void runHooks(Engine& engine, const std::vector<Hook>& hooks);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/graphics/image_loader.h"
+#include "engine/host/hooks.h"
 #include "engine/graphics/layers.h"
 #include "tests/graphics/pictures.h"
 #include "tests/support/game_folder.h"
@@ -99,6 +102,78 @@ TEST_F(LoadTag, MalformedTagsAreReported) {
   testing::Outcome r = failure(":l/3,160,2");
   EXPECT_EQ(r.title, "タグエラー");
   EXPECT_EQ(r.message, "タグ:l/3,160,2の指定の後に;がありません。");
+}
+
+// The loader meets the file log, the archives and the image plug-ins through the host's hooks. Here
+// the archives hold the files in the folder "archive" beside the game folder and extract them into
+// "extracted"; plug-in 0 reads ".png" files as a 3 x 2 picture and plug-in 1, for ".jpg", fails.
+struct HookCalls {
+  std::vector<std::string> logged, extracted;
+  std::vector<std::pair<std::string, int>> pluginReads;
+};
+HookCalls calls;
+
+class LoadTagHooks : public LoadTag {
+ protected:
+  void SetUp() override {
+    calls = {};
+    EngineHooks& h = t_->engine().host.hooks;
+    h.noteInFileLog = [](Engine&, std::string_view name) { calls.logged.emplace_back(name); };
+    h.extractFromArchive = [](Engine&, std::string& name) {
+      calls.extracted.push_back(name);
+      std::error_code ec;
+      std::filesystem::create_directories("../extracted", ec);
+      std::string copy = "../extracted/" + name;
+      if (!std::filesystem::copy_file("../archive/" + name, copy, ec)) return false;
+      name = copy;
+      return true;
+    };
+    h.imagePluginFor = [](Engine&, std::string_view ext) -> std::optional<int> {
+      if (ext == "png") return 0;
+      if (ext == "jpg") return 1;
+      return std::nullopt;
+    };
+    h.loadWithPlugin = [](Engine&, Surface& s, const std::string& path, int plugin) {
+      calls.pluginReads.push_back({path, plugin});
+      if (plugin == 0) s.create(3, 2);
+      return true;
+    };
+  }
+};
+
+TEST_F(LoadTagHooks, EveryNameIsLoggedAndOtherFormatsGoToTheirPlugin) {
+  folder_.write("pic.png", "not read here");
+  folder_.write("bad.jpg", "not read here");
+  folder_.write("pic.gif", "no plug-in");
+  Surface s;
+  loadTag(t_->engine(), s, ":c/2,100,0;pic.png");
+  EXPECT_EQ(s.width, 3);
+  EXPECT_EQ(s.cells, 2);
+  testing::Outcome r = failure("bad.jpg");
+  EXPECT_EQ(r.title, "エラー");
+  EXPECT_EQ(r.message, "ロード失敗!");
+  r = failure("pic.gif");
+  EXPECT_EQ(r.title, "ロードエラー");
+  EXPECT_EQ(r.message, "ファイルpic.gifを開けません。");
+  EXPECT_EQ(calls.pluginReads, (std::vector<std::pair<std::string, int>>{{"pic.png", 0}, {"bad.jpg", 1}}));
+  EXPECT_EQ(calls.logged, (std::vector<std::string>{"pic.png", "bad.jpg", "pic.gif"}));
+  EXPECT_TRUE(calls.extracted.empty());
+}
+
+// The archives are asked by the name the script wrote (Shift-JIS); their copy is deleted once read,
+// whether or not it held a picture.
+TEST_F(LoadTagHooks, AFileOnlyInTheArchivesIsReadFromACopyThatIsThenDeleted) {
+  const std::string picture = testing::sjis("絵.bmp");
+  folder_.addPicture("../archive/" + picture, solidPicture(7, 5, 0x102030));
+  folder_.write("../archive/broken.bmp", std::vector<uint8_t>{'B', 'M', 0, 0});
+  Surface s;
+  loadTag(t_->engine(), s, ":c;" + picture);
+  EXPECT_EQ(s.width, 7);
+  EXPECT_EQ(testing::pixelAt(s, 6, 4), 0x102030u);
+  EXPECT_EQ(failure("broken.bmp").message, "ロード失敗!");
+  EXPECT_EQ(failure("elsewhere.bmp").message, "ファイルelsewhere.bmpを開けません。");
+  EXPECT_EQ(calls.extracted, (std::vector<std::string>{picture, "broken.bmp", "elsewhere.bmp"}));
+  EXPECT_TRUE(std::filesystem::is_empty("../extracted"));
 }
 
 TEST(ExtensionOf, TakesTheTextAfterTheFirstDot) {

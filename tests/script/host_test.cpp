@@ -201,6 +201,27 @@ TEST(MouseCursor, FromAFileAndBackToTheArrow) {
   }
 }
 
+// A cursor file only in the archives: asked for by the name the script wrote (Shift-JIS), and its
+// extracted copy deleted once read.
+TEST(MouseCursor, FromTheArchivesThroughACopy) {
+  GameFolder folder;
+  auto cur = readFile(std::string(ZORV_SOURCE_DIR) + "/fuzz/seeds/cursor_fuzz/alpha.cur");
+  ASSERT_TRUE(cur);
+  folder.write("../archived.cur", std::string(cur->begin(), cur->end()));
+  ScriptHarness h;
+  Engine& e = h.engine();
+  static std::vector<std::string> asked;
+  e.host.hooks.extractFromArchive = [](Engine&, std::string& name) {
+    asked.push_back(name);
+    name = "../copy.cur";
+    return std::filesystem::copy_file("../archived.cur", name);
+  };
+  EXPECT_EQ(h.run("*define\nmousecursor \"手.cur\"\ngame\n*start\nend\n").message, "");
+  EXPECT_EQ(asked, std::vector<std::string>{sjis("手.cur")});
+  EXPECT_TRUE(e.host.scriptCursor);
+  EXPECT_FALSE(std::filesystem::exists("../copy.cur"));
+}
+
 TEST(Startup, DefineresetReadsTheChangedScenario) {
   GameFolder folder;
   folder.write("0.txt", sjis("*define\nnumalias a, 1\ngame\n*start\nmov %0, 5:mov %300, 6\n「一回目」\ndefinereset\n"));
