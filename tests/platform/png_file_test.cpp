@@ -11,25 +11,10 @@
 
 #include "common/byte_io.h"
 #include "test_support.h"
+#include "tests/support/png_bytes.h"
 
 namespace zorv::platform {
 namespace {
-
-// A PNG of another kind than ours, made with the library directly.
-std::vector<uint8_t> foreignPng(uint32_t format, const std::vector<uint8_t>& samples, int w, int h) {
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  image.width = w;
-  image.height = h;
-  image.format = format;
-  png_alloc_size_t size = 0;
-  EXPECT_TRUE(png_image_write_to_memory(&image, nullptr, &size, 0, samples.data(), 0, nullptr));
-  std::vector<uint8_t> out(size);
-  EXPECT_TRUE(png_image_write_to_memory(&image, out.data(), &size, 0, samples.data(), 0, nullptr));
-  out.resize(size);
-  return out;
-}
 
 uint32_t crc32(const uint8_t* p, size_t n) {
   uint32_t c = 0xFFFFFFFFu;
@@ -55,11 +40,11 @@ TEST(PngFile, RoundTripKeepsEveryPixelAndDropsTheTopByte) {
 }
 
 TEST(PngFile, GreyAndTransparentPicturesReadAsRgbOnBlack) {
-  auto grey = decodePng(foreignPng(PNG_FORMAT_GRAY, {0, 128, 255}, 3, 1));
+  auto grey = decodePng(testing::pngBytes(PNG_FORMAT_GRAY, {0, 128, 255}, 3, 1));
   ASSERT_TRUE(grey);
   EXPECT_EQ(grey->pixels, (std::vector<uint32_t>{0x000000, 0x808080, 0xFFFFFF}));
 
-  auto rgba = decodePng(foreignPng(PNG_FORMAT_RGBA, {0x12, 0x34, 0x56, 0xFF, 0xFF, 0xFF, 0xFF, 0x00}, 2, 1));
+  auto rgba = decodePng(testing::pngBytes(PNG_FORMAT_RGBA, {0x12, 0x34, 0x56, 0xFF, 0xFF, 0xFF, 0xFF, 0x00}, 2, 1));
   ASSERT_TRUE(rgba);
   EXPECT_EQ(rgba->pixels, (std::vector<uint32_t>{0x123456, 0x000000}));
 }

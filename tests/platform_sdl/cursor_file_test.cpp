@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/byte_io.h"
+#include "tests/support/png_bytes.h"
 
 namespace zorv::platform {
 namespace {
@@ -87,17 +88,7 @@ Bytes cursorFile(const std::vector<Image>& images, uint16_t type = 2) {
 }
 
 Bytes png(int width, int height, const std::vector<uint8_t>& rgba) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = width;
-  image.height = height;
-  image.format = PNG_FORMAT_RGBA;
-  png_alloc_size_t size = 0;
-  EXPECT_TRUE(png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr));
-  Bytes out(size);
-  EXPECT_TRUE(png_image_write_to_memory(&image, out.data(), &size, 0, rgba.data(), 0, nullptr));
-  out.resize(size);
-  return out;
+  return testing::pngBytes(PNG_FORMAT_RGBA, rgba, width, height);
 }
 
 TEST(CursorFile, MonochromeCursorWithMaskAndHotSpot) {
