@@ -1,6 +1,7 @@
 #include "engine/graphics/graphics_commands.h"
 #include "engine/host/engine.h"
 #include "engine/host/hooks.h"
+#include "engine/media/media_commands.h"
 
 namespace zorv::engine {
 
@@ -11,6 +12,7 @@ void runHooks(Engine& engine, const std::vector<Hook>& hooks) {
 void installSubsystems(Engine& engine) {
   // Each subsystem adds its hooks here as it is built (engine.host.hooks).
   installGraphics(engine);
+  installMedia(engine);
 }
 
 }  // namespace zorv::engine

@@ -4,6 +4,7 @@
 
 #include "engine/graphics/graphics_commands.h"
 #include "engine/host/host_commands.h"
+#include "engine/media/media_commands.h"
 #include "engine/script/script_commands.h"
 
 namespace zorv::engine {
@@ -56,13 +57,13 @@ constexpr CommandRow kRows[] = {
     {"savename", D, O::System, nullptr},
     {"clickstr", D, O::Text, nullptr},
     {"filelog", D, O::System, nullptr},
-    {"soundpressplgin", D, O::Media, nullptr},
+    {"soundpressplgin", D, O::Media, cmdSoundpressplgin},
     {"versionstr", D, O::Script, cmdVersionstr},
     {"effectblank", D, O::Graphics, cmdEffectblank},
     {"bgalia", D, O::Graphics, cmdBgalia},
-    {"cdfadeout", D, O::Media, nullptr},
-    {"spi", D, O::Media, nullptr},
-    {"arc", D, O::Media, nullptr},
+    {"cdfadeout", D, O::Media, cmdCdfadeout},
+    {"spi", D, O::Media, cmdSpi},
+    {"arc", D, O::Media, cmdArc},
     {"effect", D, O::Graphics, cmdEffect},
     {"transmode", D, O::Graphics, cmdTransmode},
     {"stralias", D, O::Script, cmdStralias},
@@ -134,19 +135,19 @@ constexpr CommandRow kRows[] = {
     {"msp", G, O::Graphics, cmdMsp},
     {"cl", G, O::Graphics, cmdCl},
     {"print", G, O::Graphics, cmdPrint},
-    {"mp3", G, O::Media, nullptr},
-    {"mp3loop", G, O::Media, nullptr},
+    {"mp3", G, O::Media, cmdMp3},
+    {"mp3loop", G, O::Media, cmdMp3loop},
     {"avi", G, O::Media, nullptr},
-    {"play", G, O::Media, nullptr},
-    {"playonce", G, O::Media, nullptr},
-    {"stop", G, O::Media, nullptr},
-    {"wave", G, O::Media, nullptr},
-    {"wavestop", G, O::Media, nullptr},
-    {"playstop", G, O::Media, nullptr},
+    {"play", G, O::Media, cmdPlay},
+    {"playonce", G, O::Media, cmdPlayonce},
+    {"stop", G, O::Media, cmdStop},
+    {"wave", G, O::Media, cmdWave},
+    {"wavestop", G, O::Media, cmdWavestop},
+    {"playstop", G, O::Media, cmdPlaystop},
     {"lookbackflush", G, O::Text, nullptr},
     {"click", G, O::Text, nullptr},
     {"clickpos", G, O::Text, nullptr},
-    {"waveloop", G, O::Media, nullptr},
+    {"waveloop", G, O::Media, cmdWaveloop},
     {"setwindow", G, O::Text, nullptr},
 };
 
