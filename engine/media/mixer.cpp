@@ -3,6 +3,7 @@
 #include <fluidsynth.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/media/midi_synth.h"
 #include "platform/audio_device.h"
@@ -157,9 +158,11 @@ void Mixer::sendMidi(const MidiEvent& e) {
 void Mixer::renderSynth(int32_t* acc, int frames) {
   if (frames <= 0) return;
   fluid_synth_t* s = synth_->ready();
+  // Floating point, converted here: the library's own 16-bit output adds dither, which would make
+  // a song's rests not quite silent.
   synthOut_.resize(static_cast<size_t>(frames) * 2);
-  fluid_synth_write_s16(s, frames, synthOut_.data(), 0, 2, synthOut_.data(), 1, 2);
-  for (int i = 0; i < frames * 2; ++i) acc[i] += synthOut_[i];
+  fluid_synth_write_float(s, frames, synthOut_.data(), 0, 2, synthOut_.data(), 1, 2);
+  for (int i = 0; i < frames * 2; ++i) acc[i] += static_cast<int32_t>(std::lrint(std::clamp(synthOut_[i], -1.0f, 1.0f) * 32767.0f));
 }
 
 void Mixer::mixMidi(int32_t* acc, int frames) {

@@ -106,7 +106,7 @@ class Mixer {
   std::array<Sampled, 3> voices_;
   Midi midi_;
   std::vector<int32_t> acc_;
-  std::vector<int16_t> synthOut_;
+  std::vector<float> synthOut_;
 };
 
 }  // namespace zorv::engine

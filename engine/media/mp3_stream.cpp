@@ -27,7 +27,11 @@ F lookUp(void* library, const char* name) {
 class Mp3Voice final : public SoundSource {
  public:
   explicit Mp3Voice(std::shared_ptr<Mp3Stream> s) : s_(std::move(s)) {}
-  int rate() const override { return s_->rate_.load(); }
+  int rate() const override {
+    // On virtual time the stream's start waits for the worker to find the format, as every buffer does.
+    while (s_->waitForData_ && s_->rate_.load() == 0 && !s_->ended_.load()) std::this_thread::yield();
+    return s_->rate_.load();
+  }
   int channels() const override { return s_->channels_.load(); }
   int read(int16_t* out, int frames) override {
     int done = 0;

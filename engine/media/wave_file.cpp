@@ -3,6 +3,7 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace zorv::engine {
@@ -88,12 +89,17 @@ std::optional<Pcm> readWithSndfile(std::span<const uint8_t> file, std::string* w
     sf_close(f);
     return fail(why, "a channel count or rate out of range");
   }
+  // Read as floating point and converted here: the library's own float-to-integer path gives
+  // silence for some float files.
   std::vector<int16_t> all;
-  std::vector<int16_t> block(4096 * static_cast<size_t>(info.channels));
+  std::vector<float> block(4096 * static_cast<size_t>(info.channels));
   for (;;) {
-    sf_count_t got = sf_readf_short(f, block.data(), 4096);
+    sf_count_t got = sf_readf_float(f, block.data(), 4096);
     if (got <= 0) break;
-    all.insert(all.end(), block.begin(), block.begin() + got * info.channels);
+    for (sf_count_t i = 0; i < got * info.channels; ++i) {
+      float v = std::isnan(block[i]) ? 0.0f : std::clamp(block[i], -1.0f, 1.0f);
+      all.push_back(static_cast<int16_t>(std::lround(v * 32767.0f)));
+    }
     if (all.size() >= kMaxWaveSamples * 2) break;
   }
   sf_close(f);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <archive.h>
+#include <archive_entry.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -100,6 +103,24 @@ std::vector<uint8_t> shortSong(int ms, uint8_t note) {
   uint32_t ticks = static_cast<uint32_t>(ms) * 480 / 500;  // 500 ms per quarter note at 120 bpm
   t.event(0, {0xC0, 0}).event(0, {0x90, note, 110}).event(ticks, {0x80, note, 0});
   return midiBytes(0, 480, {t});
+}
+
+void writeZip(const std::string& path, const std::vector<std::pair<std::string, std::vector<uint8_t>>>& entries) {
+  archive* a = archive_write_new();
+  archive_write_set_format_zip(a);
+  ASSERT_EQ(archive_write_open_filename(a, path.c_str()), ARCHIVE_OK) << archive_error_string(a);
+  for (const auto& [name, bytes] : entries) {
+    archive_entry* e = archive_entry_new();
+    archive_entry_set_pathname(e, name.c_str());
+    archive_entry_set_filetype(e, AE_IFREG);
+    archive_entry_set_perm(e, 0644);
+    archive_entry_set_size(e, static_cast<la_int64_t>(bytes.size()));
+    archive_write_header(a, e);
+    archive_write_data(a, bytes.data(), bytes.size());
+    archive_entry_free(e);
+  }
+  archive_write_close(a);
+  archive_write_free(a);
 }
 
 bool runTool(const char* program, const char* package, const std::string& command) {

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace zorv::testing {
@@ -36,6 +37,9 @@ struct MidiTrack {
 std::vector<uint8_t> midiBytes(int format, int division, const std::vector<MidiTrack>& tracks);
 // One note on channel 0 held for `ms` at 120 beats per minute (division 480).
 std::vector<uint8_t> shortSong(int ms, uint8_t note = 60);
+
+// A zip archive of these entries (name, bytes), written with libarchive.
+void writeZip(const std::string& path, const std::vector<std::pair<std::string, std::vector<uint8_t>>>& entries);
 
 // Runs `command` through the shell; false, with a test failure naming `package`, when `program` is
 // not installed or the command fails.
