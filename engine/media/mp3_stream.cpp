@@ -115,7 +115,7 @@ void Mp3Stream::run() {
 
 bool Mp3Stream::fillChunk() {
   size_t n = std::min<size_t>(kMp3Chunk, image_.size() - readAt_);
-  std::memcpy(chunk_.data(), image_.data() + readAt_, n);
+  if (n > 0) std::memcpy(chunk_.data(), image_.data() + readAt_, n);
   readAt_ += n;
   chunkLength_ = static_cast<int>(n);
   return n > 0;

@@ -17,6 +17,7 @@ class MemorySource final : public SoundSource {
   int channels() const override { return pcm_->channels; }
   int read(int16_t* out, int frames) override {
     size_t n = std::min(static_cast<size_t>(frames), pcm_->frames() - at_);
+    if (n == 0) return 0;
     std::memcpy(out, pcm_->samples.data() + at_ * pcm_->channels, n * pcm_->channels * sizeof(int16_t));
     at_ += n;
     return static_cast<int>(n);
