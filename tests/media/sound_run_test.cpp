@@ -215,6 +215,20 @@ TEST_F(SoundRun, Mp3StreamsAndLoopsUntilMp3EmptyAndStopLeavesIt) {
                                                 "mp3 stop song.mp3 1"}));
 }
 
+TEST_F(SoundRun, ACaptureIsTheSameOnEveryRun) {
+  write("tone.wav", waveBytes({22050, 1, 8}, 8000, sine(300, 22050)));
+  write("song.mid", song());
+  write("cd/track02.wav", waveBytes({48000, 2, 16}, 20000, sine(500, 48000)));
+  ASSERT_TRUE(runTool("lame", "lame", "lame --quiet -m m --resample 22.05 " + path("tone.wav") + " " + path("song.mp3")));
+  std::string script = game("mp3loop \"song.mp3\"\nplay \"song.mid\"\nwaveloop \"tone.wav\"\nwaittimer 700\nplay \"*2\"\n"
+                            "waittimer 1500\nwave \"\"\nwaittimer 2000");
+  Capture first = run(script), second = run(script);
+  ASSERT_EQ(first.code, 0) << first.err;
+  EXPECT_GT(first.level(0, 100, 1900), 3000);
+  EXPECT_EQ(first.pcm.size(), second.pcm.size());
+  EXPECT_TRUE(first.pcm == second.pcm);
+}
+
 TEST_F(SoundRun, WindowsPluginNamesAreServedByTheShippedPlugins) {
   // A game written for Windows: packed voices through "nbz.dll", files in an archive through
   // "axzip.spi"; neither library exists.
