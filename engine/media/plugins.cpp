@@ -51,7 +51,8 @@ void* loadLibrary(std::string_view name) {
   if (std::optional<std::string> p = findGameFile(so)) {
     if (void* h = openPath(*p)) return h;
   }
-  std::string shipped = pluginFolder() + "/" + gamePathFor(so);
+  // The engine's own folder is asked only for the library's own name, never for a path.
+  std::string shipped = pluginFolder() + "/" + gamePathFor(so.substr(so.find_last_of("/\\") + 1));
   return fileExists(shipped) ? openPath(shipped) : nullptr;
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 
 #include "engine/graphics/surface.h"
 #include "engine/media/plugins.h"
@@ -135,6 +136,21 @@ TEST_F(PluginPaths, ArchiveCopiesLiveUntilTheirSoundStops) {
   ASSERT_TRUE(playWave(e(), "se/hit.wav", false));
   EXPECT_EQ(tempFiles(), (std::vector<std::string>{"hit.wav"}));
   stopWave(e());
+
+  // An MP3 copy lives until another MP3 starts.
+  folder_.write("tone.wav", tone);
+  ASSERT_TRUE(testing::runTool("lame", "lame", "lame --quiet tone.wav theme.mp3"));
+  testing::writeZip(folder_.path() + "/music.zip", {{"bgm/theme.mp3", [] {
+                                                       std::ifstream in("theme.mp3", std::ios::binary);
+                                                       return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+                                                     }()}});
+  fs::remove("theme.mp3");
+  ASSERT_EQ(define("arc \"music.zip|axzip.spi\"").title, "");
+  playMp3(e(), "bgm/theme.mp3", true);
+  EXPECT_EQ(tempFiles(), (std::vector<std::string>{"theme.mp3"}));
+  playMp3(e(), "local.wav", false);  // not an MP3 at all: nothing plays, but it is the current one
+  EXPECT_TRUE(tempFiles().empty());
+  stopMp3(e());
 
   // Nowhere at all: the load error.
   auto missing = t_.attempt([&] { playWave(e(), "se/none.wav", false); });
