@@ -59,11 +59,12 @@ class Mp3Voice final : public SoundSource {
     }
     return done;
   }
-  bool finished() const override { return s_->ended_.load() && const_cast<Mp3Voice*>(this)->next() == nullptr; }
+  bool finished() const override { return s_->ended_.load() && next() == nullptr; }
   bool rewind() override { return false; }  // the worker loops the stream itself
 
  private:
-  Mp3Stream::Buffer* next() {
+  // The buffer that plays next, when the worker has queued it.
+  Mp3Stream::Buffer* next() const {
     for (Mp3Stream::Buffer& b : s_->buffers_)
       if (b.queued.load(std::memory_order_acquire) == number_ + 1) return &b;
     return nullptr;

@@ -40,10 +40,6 @@ class Mp3Stream : public std::enable_shared_from_this<Mp3Stream> {
   bool stop(int ms);
   bool ended() const { return ended_.load(); }
 
-  // For tests: the state the three sides share.
-  int outstanding() const { return outstanding_.load(); }
-  int streaming() const { return streaming_.load(); }
-
  private:
   friend class Mp3Voice;
   struct Buffer {
