@@ -168,6 +168,24 @@ void BM_MixerWaveMidiMp3(benchmark::State& state) {
 }
 BENCHMARK(BM_MixerWaveMidiMp3)->Unit(benchmark::kMillisecond);
 
+// The same without the MP3 stream, whose voice waits for its worker whenever the benchmark pulls faster
+// than the worker decodes (a device never pulls faster than real time).
+void BM_MixerWaveMidi(benchmark::State& state) {
+  Mixer mixer(&synth());
+  mixer.playMidi(song());
+  mixer.play(VoiceKind::Wave, memorySource(tone(22050, 1, 5)), true);
+  std::vector<int16_t> out(kBlock * 2);
+  for (auto _ : state) {
+    for (int block = 0; block < kRate / kBlock; ++block) {
+      mixer.mix(out.data(), kBlock);
+      benchmark::DoNotOptimize(out.data());
+    }
+    if (mixer.midiEnded()) mixer.restartMidi();
+  }
+  percentOfCore(state);
+}
+BENCHMARK(BM_MixerWaveMidi)->Unit(benchmark::kMillisecond);
+
 // The mixing alone: the same sampled voices without the synthesizer's rendering.
 void BM_MixerWaveAndPcm(benchmark::State& state) {
   Mixer mixer(nullptr);
