@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/graphics/bmp_file.h"
 #include "engine/graphics/surface.h"
 #include "engine/media/plugins.h"
 #include "engine/media/sound_player.h"
@@ -156,6 +157,19 @@ TEST_F(PluginPaths, ArchiveCopiesLiveUntilTheirSoundStops) {
   auto missing = t_.attempt([&] { playWave(e(), "se/none.wav", false); });
   EXPECT_EQ(missing.title, "ロードエラー");
   EXPECT_EQ(missing.message, "ファイルse/none.wavを開けません。");
+}
+
+TEST_F(PluginPaths, APictureFromAnArchiveIsShownAndItsCopyDeleted) {
+  Surface red;
+  red.create(640, 480);
+  red.fill(0, 0, 640, 480, 0x0000FF);
+  testing::writeZip(folder_.path() + "/pics.zip", {{"bg/title.bmp", encodeBmp(red)}});
+  // Asked as Bg/Title.bmp: looked up as Bg\Title.bmp, whatever the archive's letter case.
+  ASSERT_EQ(t_.run("*define\narc \"pics.zip|arc.spi\"\ngame\n*start\nbg \"Bg/Title.bmp\",1\nend\n").title, "");
+  const uint8_t* p = t_.windowPicture().rowFromTop(240) + 320 * 3;
+  EXPECT_EQ((std::array<int, 3>{p[0], p[1], p[2]}), (std::array<int, 3>{0, 0, 255}));
+  // The run's end removes the temporary folder, which it does only when the copy is gone.
+  EXPECT_FALSE(fs::exists(folder_.tempPath()) && !fs::is_empty(folder_.tempPath()));
 }
 
 TEST_F(PluginPaths, RegistrationsAreKeptInLowerCaseAndLimitedToFifty) {
