@@ -229,6 +229,27 @@ TEST_F(SoundRun, ACaptureIsTheSameOnEveryRun) {
   EXPECT_TRUE(first.pcm == second.pcm);
 }
 
+// In a window the capture is what the sound card was given, in real time (SDL's dummy sound driver
+// stands in for the card, a virtual X server for the display). The display libraries SDL loads and
+// unloads keep allocations the leak checker of a sanitizer build cannot even name: it is off here.
+TEST_F(SoundRun, TheWindowBackendCapturesToo) {
+  write("tone.wav", waveBytes({}, 44100, sine(440, 44100)));
+  write("0.txt", game("waveloop \"tone.wav\"\nwaittimer 1200"));
+  std::string out = dir_ / "sdl.wav";
+  ASSERT_TRUE(runTool("xvfb-run", "xvfb",
+                      "cd " + shellQuoted(dir_.path()) + " && env SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 TMPDIR=. "
+                      "XDG_RUNTIME_DIR=. XDG_CONFIG_HOME=. "
+                      "timeout 60 xvfb-run -a " + shellQuoted(ZORV_BINARY_DIR "/engine/zorvel") + " --audio-out " +
+                      shellQuoted(out) + " game"));
+  std::ifstream in(out, std::ios::binary);
+  std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
+  ASSERT_GT(bytes.size(), 44u + 44100 * 4 / 2);  // at least half of the 1.2 s the game ran
+  Capture c;
+  c.pcm.resize((bytes.size() - 44) / 2);
+  std::memcpy(c.pcm.data(), bytes.data() + 44, c.pcm.size() * 2);
+  EXPECT_GT(c.peak(0, 0, 1000), 10000);
+}
+
 TEST_F(SoundRun, WindowsPluginNamesAreServedByTheShippedPlugins) {
   // A game written for Windows: packed voices through "nbz.dll", files in an archive through
   // "axzip.spi"; neither library exists.
