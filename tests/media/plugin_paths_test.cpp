@@ -207,6 +207,27 @@ TEST_F(PluginPaths, RegistrationsAreKeptInLowerCaseAndLimitedToFifty) {
   }
 }
 
+TEST_F(PluginPaths, TheWaveSwitchAndSkipModeSilenceWavesAndTheMixerSaysWhenOneEnds) {
+  folder_.write("se.wav", testing::waveBytes({22050, 1, 16}, 2205, testing::sine(440, 22050)));  // 100 ms
+  ASSERT_EQ(define("").title, "");
+  size_t from = t_.platform().transcript().captured().size();
+  for (bool* mode : {&e().host.skipMode, &e().host.waveEnabled}) {
+    bool was = *mode;
+    *mode = !was;
+    EXPECT_TRUE(playWave(e(), "se.wav", false));
+    EXPECT_FALSE(waveSounding(e()));
+    *mode = was;
+  }
+  EXPECT_TRUE(t_.lines("sound", from).empty());
+  ASSERT_TRUE(playWave(e(), "se.wav", false));
+  EXPECT_TRUE(waveSounding(e()));
+  e().platform.clock().sleep(90);
+  EXPECT_TRUE(waveSounding(e()));
+  e().platform.clock().sleep(20);
+  EXPECT_FALSE(waveSounding(e()));
+  EXPECT_EQ(t_.lines("sound", from), (std::vector<std::string>{"wave\tplay\tse.wav\t0"}));
+}
+
 TEST_F(PluginPaths, AnUpperCaseSoundExtensionFindsNoPlugin) {
   folder_.write("song.MID", testing::shortSong(100));
   ASSERT_EQ(define("").title, "");
