@@ -166,7 +166,8 @@ TEST_F(PluginPaths, APictureFromAnArchiveIsShownAndItsCopyDeleted) {
   testing::writeZip(folder_.path() + "/pics.zip", {{"bg/title.bmp", encodeBmp(red)}});
   // Asked as Bg/Title.bmp: looked up as Bg\Title.bmp, whatever the archive's letter case.
   ASSERT_EQ(t_.run("*define\narc \"pics.zip|arc.spi\"\ngame\n*start\nbg \"Bg/Title.bmp\",1\nend\n").title, "");
-  const uint8_t* p = t_.windowPicture().rowFromTop(240) + 320 * 3;
+  Surface shown = t_.windowPicture();
+  const uint8_t* p = shown.rowFromTop(240) + 320 * 3;
   EXPECT_EQ((std::array<int, 3>{p[0], p[1], p[2]}), (std::array<int, 3>{0, 0, 255}));
   // The run's end removes the temporary folder, which it does only when the copy is gone.
   EXPECT_FALSE(fs::exists(folder_.tempPath()) && !fs::is_empty(folder_.tempPath()));
