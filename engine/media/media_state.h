@@ -57,6 +57,7 @@ struct MediaState {
   // CD music: tracks are the files cd/trackNN.* of the game folder, found on the first play.
   int32_t cdTrack = -1;
   bool cdLoop = false;
+  std::string cdName;  // as the script wrote it ("*03"), for the transcript
   bool cdScanned = false;
   bool cdUnavailable = false;
   int32_t cdTracks = 0;

@@ -139,6 +139,7 @@ void playCd(Engine& e, int32_t track, bool loop, std::string_view name) {
   stopCd(e);
   m.cdTrack = track;
   m.cdLoop = loop;
+  m.cdName = std::string(name);
   if (m.cdUnavailable) return;
   if (!m.cdScanned) scanTracks(m);
   if (m.cdTracks == 0) {
@@ -168,7 +169,7 @@ void stopCd(Engine& e) {
     }
     m.mixer->stop(VoiceKind::Cd);
     m.mixer->setVolume(VoiceKind::Cd, 100);
-    note(e, "cd", "stop", "*" + std::to_string(m.cdTrack), m.cdLoop);
+    note(e, "cd", "stop", m.cdName, m.cdLoop);
   }
   m.cdTrack = -1;
 }

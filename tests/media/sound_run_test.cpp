@@ -163,7 +163,7 @@ TEST_F(SoundRun, CdTracksFromFilesWithTheSameTrackShortcutAndTheTrackCount) {
   write("cd/track03.wav", waveBytes({}, ms(300), sine(660, 44100)));
   ASSERT_TRUE(runTool("oggenc", "vorbis-tools", "oggenc -Q -o " + path("cd/track02.ogg") + " " + path("tone.wav")));
   Capture c = run(game("play \"*2\"\nwaittimer 600\nplay \"*2\"\nwaittimer 900\nplay \"*0\"\nwaittimer 1000\n"
-                       "playonce \"*9\"\nwaittimer 1600\nplayonce \"*3\"\nwaittimer 1700\nplayonce \"*3\"\nwaittimer 2000\n"
+                       "playonce \"*09\"\nwaittimer 1600\nplayonce \"*3\"\nwaittimer 1700\nplayonce \"*3\"\nwaittimer 2000\n"
                        "play \"*3\"\nwaittimer 2200"));
   ASSERT_EQ(c.code, 0) << c.err;
   // Track 2 loops on from 0 to 900 ms: the second play did not restart it.
@@ -175,7 +175,7 @@ TEST_F(SoundRun, CdTracksFromFilesWithTheSameTrackShortcutAndTheTrackCount) {
   // Asked again while it sounds, track 3 goes on; once it has ended, it starts again.
   EXPECT_TRUE(c.soundsThroughout(1610, 1890));
   EXPECT_EQ(c.peak(0, 1920, 1990), 0);
-  EXPECT_EQ(c.sounds, (std::vector<std::string>{"cd play *2 1", "cd stop *2 1", "cd play *9 0", "cd stop *9 0",
+  EXPECT_EQ(c.sounds, (std::vector<std::string>{"cd play *2 1", "cd stop *2 1", "cd play *09 0", "cd stop *09 0",
                                                 "cd play *3 0", "cd stop *3 0", "cd play *3 1", "cd stop *3 1"}));
 }
 
