@@ -3,10 +3,10 @@
 #include <filesystem>
 
 #include "engine/graphics/bmp_file.h"
-#include "engine/graphics/game_files.h"
+#include "platform/game_files.h"
 #include "engine/graphics/messages.h"
-#include "engine/host/engine.h"
-#include "engine/host/error_box.h"
+#include "engine/core/engine.h"
+#include "engine/core/error_box.h"
 #include "platform/services.h"
 
 namespace zorv::engine {
@@ -27,7 +27,7 @@ bool rowTransparent(const Surface& mask, int y) {
 }
 
 Surface readPicture(Engine& e, const std::string& name) {
-  std::optional<std::string> path = findGameFile(name);
+  std::optional<std::string> path = platform::findGameFile(name);
   if (!path) errorBox(e, gfxtext::kLoadErrorTitle, formatMessage(gfxtext::kCannotOpenFile, name.c_str()));
   Surface s;
   if (loadBmp(*path, s) != LoadResult::Loaded) errorBox(e, title::kError, gfxtext::kLoadFailed);
@@ -71,7 +71,7 @@ void buildAlphaPicture(Engine& e, std::string_view baseName) {
   if (!picture) errorBox(e, title::kError, formatMessage(gfxtext::kBw2aMismatch, base.c_str()));
   const std::string shownName = "out/" + base + ".bmp";
   // The picture goes into "out" and nowhere else.
-  std::filesystem::path relative(gamePathFor(base) + ".bmp");
+  std::filesystem::path relative(platform::gamePathFor(base) + ".bmp");
   bool inside = !relative.is_absolute();
   for (const auto& part : relative)
     if (part == "..") inside = false;

@@ -2,8 +2,8 @@
 #include "engine/graphics/effects.h"
 #include "engine/graphics/graphics_commands.h"
 #include "engine/graphics/messages.h"
-#include "engine/host/engine.h"
-#include "engine/host/error_box.h"
+#include "engine/core/engine.h"
+#include "engine/core/error_box.h"
 #include "engine/script/reader.h"
 
 namespace zorv::engine {

@@ -5,7 +5,7 @@
 #include "engine/graphics/effect_frames.h"
 #include "engine/graphics/effects.h"
 #include "engine/graphics/layers.h"
-#include "engine/host/engine.h"
+#include "engine/core/engine.h"
 
 namespace zorv::engine {
 

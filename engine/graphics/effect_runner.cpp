@@ -7,8 +7,8 @@
 #include "engine/graphics/effects.h"
 #include "engine/graphics/layers.h"
 #include "engine/graphics/messages.h"
-#include "engine/host/engine.h"
-#include "engine/host/error_box.h"
+#include "engine/core/engine.h"
+#include "engine/core/error_box.h"
 
 namespace zorv::engine {
 
@@ -173,13 +173,6 @@ void showEffect(Engine& e, const EffectRequest& request) {
   const EffectSlot slot = g.effects[request.number];
   compose(e, g.dirtyRect);
   runEffect(e, slot.kind, slot.duration, slot.mask, g.dirtyRect);
-}
-
-void showWithWindowEffect(Engine& e) {
-  GraphicsState& g = e.graphics;
-  const EffectSlot w = g.windowEffect;
-  compose(e, g.dirtyRect);
-  runEffect(e, w.kind, w.duration, w.mask, g.dirtyRect);
 }
 
 }  // namespace zorv::engine

@@ -5,8 +5,8 @@
 #include "engine/graphics/image_loader.h"
 #include "engine/graphics/layers.h"
 #include "engine/graphics/messages.h"
-#include "engine/host/engine.h"
-#include "engine/host/error_box.h"
+#include "engine/core/engine.h"
+#include "engine/core/error_box.h"
 
 namespace zorv::engine {
 

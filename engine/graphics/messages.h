@@ -1,5 +1,5 @@
 // The Shift-JIS texts the pictures subsystem shows (error titles and messages), with their readings.
-// The titles shared by the whole engine are in engine/host/error_box.h.
+// The titles shared by the whole engine are in engine/core/error_box.h.
 #pragma once
 
 namespace zorv::engine::gfxtext {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/host/engine.h"
-#include "engine/host/error_box.h"
+#include "engine/core/engine.h"
+#include "engine/core/error_box.h"
 #include "engine/script/reader.h"
 #include "engine/script/script_commands.h"
 #include "engine/script/script_messages.h"
@@ -99,7 +99,7 @@ bool readCondition(Engine& e) {
   if (e.script.block == Block::Define) errorBox(e, title::kError, msg::kFchkInDefine);
   OperandText name;
   readStringOperand(e, name);
-  return e.host.hooks.fileLogHas && e.host.hooks.fileLogHas(e, name.view());
+  return e.hooks.fileLog.call.has(e, name.view());
 }
 
 // Conditions joined by `&` or `&&`. The rest of the line runs when every condition equals `runWhen`;

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "common/sjis.h"
-#include "engine/host/engine.h"
-#include "engine/host/error_box.h"
+#include "engine/core/engine.h"
+#include "engine/core/error_box.h"
 #include "engine/script/reader.h"
 #include "engine/script/script_messages.h"
 

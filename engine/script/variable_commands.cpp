@@ -4,8 +4,8 @@
 #include <climits>
 
 #include "common/sjis.h"
-#include "engine/host/engine.h"
-#include "engine/host/error_box.h"
+#include "engine/core/engine.h"
+#include "engine/core/error_box.h"
 #include "engine/script/reader.h"
 #include "engine/script/script_commands.h"
 #include "engine/script/script_messages.h"

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "engine/graphics/image_loader.h"
-#include "engine/host/hooks.h"
+#include "engine/core/hooks.h"
 #include "engine/graphics/layers.h"
 #include "tests/graphics/pictures.h"
 #include "tests/support/game_folder.h"
@@ -117,9 +117,10 @@ class LoadTagHooks : public LoadTag {
  protected:
   void SetUp() override {
     calls = {};
-    EngineHooks& h = t_->engine().host.hooks;
-    h.noteInFileLog = [](Engine&, std::string_view name) { calls.logged.emplace_back(name); };
-    h.extractFromArchive = [](Engine&, std::string& name) {
+    EngineHooks& h = t_->engine().hooks;
+    h.fileLog.claim("test", {[](Engine&, std::string_view name) { calls.logged.emplace_back(name); },
+                             [](Engine&, std::string_view) { return false; }});
+    h.archives.claim("test", [](Engine&, std::string& name) {
       calls.extracted.push_back(name);
       std::error_code ec;
       std::filesystem::create_directories("../extracted", ec);
@@ -127,17 +128,15 @@ class LoadTagHooks : public LoadTag {
       if (!std::filesystem::copy_file("../archive/" + name, copy, ec)) return false;
       name = copy;
       return true;
-    };
-    h.imagePluginFor = [](Engine&, std::string_view ext) -> std::optional<int> {
-      if (ext == "png") return 0;
-      if (ext == "jpg") return 1;
-      return std::nullopt;
-    };
-    h.loadWithPlugin = [](Engine&, Surface& s, const std::string& path, int plugin) {
+    });
+    h.imagePlugins.claim("test", [](Engine&, Surface& s, const std::string& path, std::string_view ext) {
+      if (ext != "png" && ext != "jpg") return ImageRead::NotMine;
+      int plugin = ext == "png" ? 0 : 1;
       calls.pluginReads.push_back({path, plugin});
-      if (plugin == 0) s.create(3, 2);
-      return true;
-    };
+      if (plugin == 1) return ImageRead::Failed;
+      s.create(3, 2);
+      return ImageRead::Loaded;
+    });
   }
 };
 

@@ -1,6 +1,6 @@
 // The engine's one report of a problem. errorBox shows the title and the message with the script file,
 // line and excerpt of the current ScriptPosition, stops all media and ends the program through the
-// shutdown; it never returns. Every subsystem reports its errors through it as a (title, message)
+// shutdown service; it never returns. Every subsystem reports its errors through it as a (title, message)
 // pair of Shift-JIS texts, formatted first when the message has a placeholder.
 #pragma once
 
@@ -16,6 +16,9 @@ struct Engine;
 struct ProgramEnd {
   int code = 0;
 };
+
+// Ends the program through the shutdown service (the host's shutdown once installed).
+[[noreturn]] void endProgram(Engine& engine);
 
 [[noreturn]] void errorBox(Engine& engine, std::string_view title, std::string_view message);
 
