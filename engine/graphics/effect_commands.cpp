@@ -1,7 +1,7 @@
 // The commands that define effects and shake the screen.
 #include "engine/graphics/effects.h"
 #include "engine/graphics/graphics_commands.h"
-#include "engine/graphics/messages.h"
+#include "engine/graphics/graphics_texts.h"
 #include "engine/core/engine.h"
 #include "engine/core/error_box.h"
 #include "engine/script/reader.h"

@@ -6,7 +6,7 @@
 #include "engine/graphics/effect_frames.h"
 #include "engine/graphics/effects.h"
 #include "engine/graphics/layers.h"
-#include "engine/graphics/messages.h"
+#include "engine/graphics/graphics_texts.h"
 #include "engine/core/engine.h"
 #include "engine/core/error_box.h"
 
@@ -168,7 +168,7 @@ void showEffect(Engine& e, const EffectRequest& request) {
   }
   if (request.number == 0) return;
   if (request.number < 0 || request.number >= kEffectSlots)
-    errorBox(e, title::kError, formatMessage(gfxtext::kEffectNumberOutOfRange, request.number));
+    errorBox(e, title::kError, formatMessage(gfxtext::kEffectNumberOutOfRange.data(), request.number));
   // A copy: the mask tag is loaded while the slot table stays as it is.
   const EffectSlot slot = g.effects[request.number];
   compose(e, g.dirtyRect);

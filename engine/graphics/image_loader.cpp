@@ -5,12 +5,12 @@
 #include "common/sjis.h"
 #include "engine/graphics/bmp_file.h"
 #include "engine/graphics/image_tag.h"
-#include "engine/graphics/messages.h"
+#include "engine/graphics/graphics_texts.h"
 #include "engine/core/engine.h"
 #include "engine/core/error_box.h"
 #include "engine/core/hooks.h"
 #include "engine/resources/game_file.h"
-#include "engine/script/script_messages.h"
+#include "engine/script/script_texts.h"
 
 namespace zorv::engine {
 
@@ -18,15 +18,15 @@ namespace {
 
 [[noreturn]] void reportTagError(Engine& e, TagError error, std::string_view tag) {
   switch (error) {
-    case TagError::BadColour: errorBox(e, title::kSyntax, msg::kBadColour);
+    case TagError::BadColour: errorBox(e, title::kSyntax, scripttext::kBadColour);
     case TagError::BadAnimation: errorBox(e, gfxtext::kTagErrorTitle, gfxtext::kBadTag);
     case TagError::NoSemicolon: break;
   }
-  errorBox(e, gfxtext::kTagErrorTitle, formatMessage(gfxtext::kTagWithoutSemicolon, std::string(tag).c_str()));
+  errorBox(e, gfxtext::kTagErrorTitle, formatMessage(gfxtext::kTagWithoutSemicolon.data(), std::string(tag).c_str()));
 }
 
 [[noreturn]] void reportCannotOpen(Engine& e, const std::string& name) {
-  errorBox(e, gfxtext::kLoadErrorTitle, formatMessage(gfxtext::kCannotOpenFile, name.c_str()));
+  errorBox(e, gfxtext::kLoadErrorTitle, formatMessage(gfxtext::kCannotOpenFile.data(), name.c_str()));
 }
 
 }  // namespace

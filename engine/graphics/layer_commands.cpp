@@ -4,11 +4,11 @@
 #include "engine/graphics/graphics_commands.h"
 #include "engine/graphics/layer_ops.h"
 #include "engine/graphics/layers.h"
-#include "engine/graphics/messages.h"
+#include "engine/graphics/graphics_texts.h"
 #include "engine/core/engine.h"
 #include "engine/core/error_box.h"
 #include "engine/script/reader.h"
-#include "engine/script/script_messages.h"
+#include "engine/script/script_texts.h"
 
 namespace zorv::engine {
 
@@ -61,7 +61,7 @@ void cmdBg(Engine& e) {
   e.hooks.messageWindow.call.hide(e);
   skipBlanks(e);
   if (currentByte(e) == '#') {
-    uint32_t rgb = readColourOperand(e, title::kSyntax, msg::kBadColour);
+    uint32_t rgb = readColourOperand(e, title::kSyntax, scripttext::kBadColour);
     // The seven characters just read, as written.
     setBackgroundColour(e, std::string_view(e.script.text.data() + e.script.position - 7, 7), rgb);
   } else {

@@ -4,7 +4,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/error_box.h"
 #include "engine/script/reader.h"
-#include "engine/script/script_messages.h"
+#include "engine/script/script_texts.h"
 
 namespace zorv::engine {
 
@@ -19,7 +19,7 @@ void cmdTransmode(Engine& e) {
     e.graphics.defaultTransMode = TransMode::Alpha;
   } else {
     // Any other word makes the command one the engine does not know.
-    errorBox(e, title::kSyntax, formatMessage(msg::kUnknownCommand.data(), "transmode"));
+    errorBox(e, title::kSyntax, formatMessage(scripttext::kUnknownCommand.data(), "transmode"));
   }
 }
 

@@ -6,7 +6,7 @@
 #include "engine/core/message_pump.h"
 #include "engine/script/reader.h"
 #include "engine/script/script_commands.h"
-#include "engine/script/script_messages.h"
+#include "engine/script/script_texts.h"
 
 namespace zorv::engine {
 
@@ -24,7 +24,7 @@ void cmdWaittimer(Engine& e) {
 }
 
 void cmdGettimer(Engine& e) {
-  int32_t v = readVariableOperand(e, true, false, msg::kOnlyNumVar, "gettimer").index;
+  int32_t v = readVariableOperand(e, true, false, scripttext::kOnlyNumVar, "gettimer").index;
   e.script.vars.setNum(v, static_cast<int32_t>(e.platform.clock().now() - e.script.timerBase));
   e.script.vars.applyLimits();
 }

@@ -4,7 +4,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/error_box.h"
 #include "engine/script/reader.h"
-#include "engine/script/script_messages.h"
+#include "engine/script/script_texts.h"
 
 namespace zorv::engine {
 
@@ -59,7 +59,7 @@ bool trapTest(Engine& e) {
 }
 
 void displayLine(Engine& e) {
-  if (e.script.block == Block::Define) errorBox(e, title::kDefineBlock, msg::kTextInDefine);
+  if (e.script.block == Block::Define) errorBox(e, title::kDefineBlock, scripttext::kTextInDefine);
   DisplayLine line;
   expandDisplayLine(e, line);
   e.hooks.showText.call(e, line.view());
@@ -86,7 +86,7 @@ void runBlock(Engine& e, Block block) {
     if (block == Block::Game && hooks.atPageTop.call(e)) takeSnapshot(e);
 
     char c = s.text.data()[s.position];
-    if (c == '\0') errorBox(e, title::kScript, msg::kEndOfText);
+    if (c == '\0') errorBox(e, title::kScript, scripttext::kEndOfText);
     if (!isLetter(c)) {
       displayLine(e);
       continue;
@@ -103,8 +103,8 @@ void dispatch(Engine& e, const OperandText& word, Block block) {
     return;
   }
   const CommandRow* row = e.commands->find(word.view(), block);
-  if (!row) errorBox(e, title::kSyntax, formatMessage(msg::kUnknownCommand.data(), word.c_str()));
-  if (!row->handler) errorBox(e, title::kError, formatMessage(msg::kNotAvailableYet.data(), word.c_str()));
+  if (!row) errorBox(e, title::kSyntax, formatMessage(scripttext::kUnknownCommand.data(), word.c_str()));
+  if (!row->handler) errorBox(e, title::kError, formatMessage(scripttext::kNotAvailableYet.data(), word.c_str()));
   row->handler(e);
 }
 

@@ -6,7 +6,7 @@
 #include "engine/core/error_box.h"
 #include "engine/graphics/surface.h"
 #include "engine/host/subsystems.h"
-#include "platform/headless/headless_platform.h"
+#include "tests/support/headless.h"
 #include "tests/support/script_harness.h"
 
 namespace zorv::testing {
@@ -14,18 +14,9 @@ namespace {
 
 using namespace engine;
 
-std::unique_ptr<platform::Platform> headless() {
-  platform::HeadlessSetup setup;
-  setup.transcriptInMemory = true;
-  std::string why;
-  auto p = platform::createHeadlessPlatform(setup, &why);
-  if (!p) ADD_FAILURE() << why;
-  return p;
-}
-
 // An engine with no subsystem installed can be called everywhere: each service answers "none".
 TEST(Services, DefaultsAnswerNotAvailable) {
-  auto p = headless();
+  auto p = platform::test::headless("");
   ASSERT_TRUE(p);
   auto e = std::make_unique<Engine>(*p);
   EngineHooks& h = e->hooks;
