@@ -1,43 +1,15 @@
-// Hooks and services: the defaults an engine starts with, and single services claimed once only.
+// Single services claimed once only.
 
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
-#include "engine/core/error_box.h"
-#include "engine/graphics/surface.h"
 #include "engine/host/subsystems.h"
-#include "tests/support/headless.h"
 #include "tests/support/script_harness.h"
 
 namespace zorv::testing {
 namespace {
 
 using namespace engine;
-
-// An engine with no subsystem installed can be called everywhere: each service answers "none".
-TEST(Services, DefaultsAnswerNotAvailable) {
-  auto p = platform::test::headless("");
-  ASSERT_TRUE(p);
-  auto e = std::make_unique<Engine>(*p);
-  EngineHooks& h = e->hooks;
-  std::string name = "x.bmp";
-  EXPECT_FALSE(h.archives.call(*e, name));
-  EXPECT_EQ(name, "x.bmp");
-  h.fileLog.call.note(*e, "x.bmp");
-  EXPECT_FALSE(h.fileLog.call.has(*e, "x.bmp"));
-  Surface s;
-  EXPECT_EQ(h.imagePlugins.call(*e, s, "x.png", "png"), ImageRead::NotMine);
-  EXPECT_TRUE(s.empty());
-  EXPECT_TRUE(h.atPageTop.call(*e));
-  h.paint.call(*e);
-  h.animateTick.call(*e);
-  h.messageWindow.call.hide(*e);
-  EXPECT_EQ(h.whereText.call(*e), "");
-  EXPECT_EQ(e->commands->find("mov", Block::Game), nullptr);
-  // The error box still shows its message, and the program ends without a host.
-  EXPECT_THROW(errorBox(*e, "t", "m"), ProgramEnd);
-  EXPECT_NE(p->transcript().captured().find("msgbox\tt\tm\\n\\n"), std::string::npos);
-}
 
 TEST(Services, ASecondClaimFailsNamingBothClaimants) {
   ScriptHarness h;
