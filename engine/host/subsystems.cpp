@@ -24,11 +24,13 @@ void installSubsystems(Engine& e) {
   h.reset.push_back(clearReadingModes);
   h.afterDefine.push_back(endDefineBlock);
 
-  // Then each subsystem in this order, which is the order of the ordered lists:
-  //   reset:       host, graphics (the pictures last, ending with the black screen)
-  //   stopMedia:   (media, once built)
-  //   writeAtExit: (system: globals, settings, file log, once built)
-  //   takeSnapshot, syncSave: script first, then the others in this order
+  // Then the subsystems; the order they are installed in is the order of every ordered list:
+  //   reset:        host, then text, system (text window, history, cursors, links, right-click
+  //                 menu), then graphics last (the pictures and the black screen)
+  //   stopMedia:    media only
+  //   writeAtExit:  system (global variables, settings, file log)
+  //   takeSnapshot, syncSave: script first, then the others in install order
+  // so each new subsystem is installed before graphics.
   installScript(e);
   installGraphics(e);
 }

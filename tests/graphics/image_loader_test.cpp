@@ -104,9 +104,9 @@ TEST_F(LoadTag, MalformedTagsAreReported) {
   EXPECT_EQ(r.message, "タグ:l/3,160,2の指定の後に;がありません。");
 }
 
-// The loader meets the file log, the archives and the image plug-ins through the host's hooks. Here
-// the archives hold the files in the folder "archive" beside the game folder and extract them into
-// "extracted"; plug-in 0 reads ".png" files as a 3 x 2 picture and plug-in 1, for ".jpg", fails.
+// The loader meets the file log, the archives and the image plug-ins through the engine's services.
+// Here the archives hold the files in the folder "archive" beside the game folder and extract them
+// into "extracted"; plug-in 0 reads ".png" files as a 3 x 2 picture and plug-in 1, for ".jpg", fails.
 struct HookCalls {
   std::vector<std::string> logged, extracted;
   std::vector<std::pair<std::string, int>> pluginReads;
