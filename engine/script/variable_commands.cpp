@@ -9,6 +9,7 @@
 #include "engine/script/reader.h"
 #include "engine/script/script_commands.h"
 #include "engine/script/script_texts.h"
+#include "platform/game_files.h"
 #include "platform/services.h"
 
 namespace zorv::engine {
@@ -51,14 +52,12 @@ int32_t remainder(Engine& e, int32_t a, int32_t b) {
 int32_t readStrVariable(Engine& e, const char* word) { return readVariableOperand(e, false, true, scripttext::kFirstStrVar, word).index; }
 
 // Profile files named without a folder are read from the user's configuration folder, which stands in
-// for the system folder such files lived in; names with a folder are taken as given (backslashes
-// become slashes).
+// for the system folder such files lived in; names with a folder are game files.
 std::string profilePath(std::string_view sjisName) {
+  // Looked for in the converted name: a Shift-JIS trail byte may be a backslash.
   std::string name = sjisToUtf8(sjisName);
   if (name.find_first_of("/\\") == std::string::npos) return platform::configFolder() + "/" + name;
-  for (char& c : name)
-    if (c == '\\') c = '/';
-  return name;
+  return platform::findGameFile(sjisName).value_or(platform::gamePathFor(sjisName));
 }
 
 template <class Table, class ReadValue>
