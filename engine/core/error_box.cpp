@@ -3,8 +3,8 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "engine/core/engine.h"
 #include "common/sjis.h"
+#include "engine/core/engine.h"
 
 namespace zorv::engine {
 

@@ -2,11 +2,11 @@
 
 #include <filesystem>
 
-#include "engine/graphics/bmp_file.h"
-#include "platform/game_files.h"
-#include "engine/graphics/graphics_texts.h"
 #include "engine/core/engine.h"
 #include "engine/core/error_box.h"
+#include "engine/graphics/bmp_file.h"
+#include "engine/graphics/graphics_texts.h"
+#include "platform/game_files.h"
 #include "platform/services.h"
 
 namespace zorv::engine {

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/graphics/effect_frames.h"
-#include "engine/graphics/effects.h"
-#include "engine/graphics/layers.h"
-#include "engine/graphics/graphics_texts.h"
 #include "engine/core/engine.h"
 #include "engine/core/error_box.h"
+#include "engine/graphics/effect_frames.h"
+#include "engine/graphics/effects.h"
+#include "engine/graphics/graphics_texts.h"
+#include "engine/graphics/layers.h"
 
 namespace zorv::engine {
 

@@ -1,9 +1,9 @@
 // How the pictures subsystem joins the host's sequences and window procedure.
+#include "engine/core/engine.h"
+#include "engine/core/hooks.h"
 #include "engine/graphics/effects.h"
 #include "engine/graphics/graphics_commands.h"
 #include "engine/graphics/layers.h"
-#include "engine/core/engine.h"
-#include "engine/core/hooks.h"
 
 namespace zorv::engine {
 

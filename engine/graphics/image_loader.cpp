@@ -3,12 +3,12 @@
 #include <string>
 
 #include "common/sjis.h"
-#include "engine/graphics/bmp_file.h"
-#include "engine/graphics/image_tag.h"
-#include "engine/graphics/graphics_texts.h"
 #include "engine/core/engine.h"
 #include "engine/core/error_box.h"
 #include "engine/core/hooks.h"
+#include "engine/graphics/bmp_file.h"
+#include "engine/graphics/graphics_texts.h"
+#include "engine/graphics/image_tag.h"
 #include "engine/resources/game_file.h"
 #include "engine/script/script_texts.h"
 

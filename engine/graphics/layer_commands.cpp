@@ -1,12 +1,12 @@
 // The layer commands: operands read here, the work done by layer_ops. Commands that change a picture
 // first take the message window off the screen; those with effect operands end by showing the change.
-#include "engine/graphics/effects.h"
-#include "engine/graphics/graphics_commands.h"
-#include "engine/graphics/layer_ops.h"
-#include "engine/graphics/layers.h"
-#include "engine/graphics/graphics_texts.h"
 #include "engine/core/engine.h"
 #include "engine/core/error_box.h"
+#include "engine/graphics/effects.h"
+#include "engine/graphics/graphics_commands.h"
+#include "engine/graphics/graphics_texts.h"
+#include "engine/graphics/layer_ops.h"
+#include "engine/graphics/layers.h"
 #include "engine/script/reader.h"
 #include "engine/script/script_texts.h"
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "engine/graphics/image_loader.h"
-#include "engine/graphics/layers.h"
-#include "engine/graphics/graphics_texts.h"
 #include "engine/core/engine.h"
 #include "engine/core/error_box.h"
+#include "engine/graphics/graphics_texts.h"
+#include "engine/graphics/image_loader.h"
+#include "engine/graphics/layers.h"
 
 namespace zorv::engine {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/graphics/effects.h"
-#include "engine/graphics/blend_rows.h"
 #include "engine/core/engine.h"
+#include "engine/graphics/blend_rows.h"
+#include "engine/graphics/effects.h"
 
 namespace zorv::engine {
 

@@ -1,8 +1,8 @@
 // The commands about pictures themselves: the default mode of image tags, and `bw2a`.
-#include "engine/graphics/bw2a.h"
-#include "engine/graphics/graphics_commands.h"
 #include "engine/core/engine.h"
 #include "engine/core/error_box.h"
+#include "engine/graphics/bw2a.h"
+#include "engine/graphics/graphics_commands.h"
 #include "engine/script/reader.h"
 #include "engine/script/script_texts.h"
 

@@ -4,8 +4,8 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/error_box.h"
-#include "engine/host/subsystems.h"
 #include "engine/host/lifecycle.h"
+#include "engine/host/subsystems.h"
 #include "platform/platform.h"
 
 int main(int argc, char** argv) {

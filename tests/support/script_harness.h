@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/graphics/surface.h"
 #include "engine/core/engine.h"
 #include "engine/core/error_box.h"
+#include "engine/graphics/surface.h"
 #include "engine/script/statement_loop.h"
 #include "platform/platform.h"
 #include "tests/support/scratch.h"
