@@ -49,6 +49,4 @@ Rect ClientImage::blitTopDown32(const uint32_t* pixels, int width, int height, R
   return Rect{dstX, dstY, outW, outH};
 }
 
-void ClientImage::fill(uint32_t colour) { std::fill(pixels_.begin(), pixels_.end(), colour & 0x00FFFFFFu); }
-
 }  // namespace zorv::platform

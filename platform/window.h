@@ -35,7 +35,6 @@ class ClientImage {
   // Copies src of a 32-bit top-down picture (0x00RRGGBB, the top byte ignored) to dst, scaled by an
   // integer factor (1 or 2). Returns the client area changed.
   Rect blitTopDown32(const uint32_t* pixels, int width, int height, Rect src, int dstX, int dstY, int scale);
-  void fill(uint32_t colour);
 
  private:
   std::vector<uint32_t> pixels_;

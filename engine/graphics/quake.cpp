@@ -2,10 +2,10 @@
 // message is taken meanwhile, and frontSurface itself does not change.
 #include <algorithm>
 
+#include "engine/core/engine.h"
 #include "engine/graphics/effect_frames.h"
 #include "engine/graphics/effects.h"
 #include "engine/graphics/layers.h"
-#include "engine/host/engine.h"
 
 namespace zorv::engine {
 

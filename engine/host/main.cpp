@@ -2,9 +2,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/host/engine.h"
-#include "engine/host/error_box.h"
+#include "engine/core/engine.h"
+#include "engine/core/error_box.h"
 #include "engine/host/lifecycle.h"
+#include "engine/host/subsystems.h"
 #include "platform/platform.h"
 
 int main(int argc, char** argv) {
@@ -30,7 +31,12 @@ int main(int argc, char** argv) {
   }
   // The engine's tables are large; it lives on the heap for the whole run.
   auto engine = std::make_unique<zorv::engine::Engine>(*platform);
-  zorv::engine::installSubsystems(*engine);
+  try {
+    zorv::engine::installSubsystems(*engine);
+  } catch (const zorv::engine::ServiceClash& clash) {
+    std::fprintf(stderr, "zorvel: %s\n", clash.what());
+    return 1;
+  }
   int code = 0;
   try {
     zorv::engine::programStart(*engine);

@@ -4,14 +4,14 @@
 #include <cstring>
 
 #include "common/sjis.h"
-#include "engine/host/engine.h"
-#include "engine/host/error_box.h"
-#include "engine/script/script_messages.h"
+#include "engine/core/engine.h"
+#include "engine/core/error_box.h"
+#include "engine/script/script_texts.h"
 
 namespace zorv::engine {
 
 void loadScript(Engine& engine) {
-  if (!loadScenario("", engine.script.text)) errorBox(engine, title::kError, msg::kScenarioTooLong);
+  if (!loadScenario("", engine.script.text)) errorBox(engine, title::kError, scripttext::kScenarioTooLong);
 }
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "common/byte_io.h"
 #include "platform/png_file.h"
-#include "test_support.h"
+#include "tests/support/headless.h"
 
 namespace zorv::platform {
 namespace {

@@ -1,7 +1,7 @@
 // The built engine run as a user or an acceptance test runs it: headless, with a transcript.
 #include <gtest/gtest.h>
 
-#include "test_support.h"
+#include "tests/support/headless.h"
 #include "tests/support/program_run.h"
 
 namespace zorv::platform {

@@ -4,7 +4,7 @@
 
 #include <climits>
 
-#include "engine/host/error_box.h"
+#include "engine/core/error_box.h"
 #include "engine/script/reader.h"
 #include "tests/support/script_harness.h"
 

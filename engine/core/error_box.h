@@ -1,7 +1,7 @@
-// The engine's one report of a problem. errorBox shows the title and the message with the script file,
-// line and excerpt of the current ScriptPosition, stops all media and ends the program through the
-// shutdown; it never returns. Every subsystem reports its errors through it as a (title, message)
-// pair of Shift-JIS texts, formatted first when the message has a placeholder.
+// The engine's one report of a problem. errorBox shows the title and the message with the script
+// file, line and excerpt of the current ScriptPosition, stops all media and ends the program through
+// the shutdown service; it never returns. Every subsystem reports its errors through it as a (title,
+// message) pair of Shift-JIS texts, formatted first when the message has a placeholder.
 #pragma once
 
 #include <string>
@@ -17,10 +17,14 @@ struct ProgramEnd {
   int code = 0;
 };
 
+// Ends the program through the shutdown service (the host's shutdown once installed).
+[[noreturn]] void endProgram(Engine& engine);
+
 [[noreturn]] void errorBox(Engine& engine, std::string_view title, std::string_view message);
 
-// The text the error box shows: the message, a blank line, "N.txt line:L" and the excerpt of the
-// script up to the ScriptPosition (at most 64 KB in all; a longer message is cut).
+// The text the error box shows: the message, a blank line, and where the script stands (the
+// whereText service: "N.txt line:L" and the excerpt up to the ScriptPosition); at most 64 KB in all,
+// a longer message is cut.
 std::string composeErrorText(const Engine& engine, std::string_view message);
 
 // printf-style formatting of a Shift-JIS message with one %s or %d placeholder (no size limit).

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "common/byte_io.h"
+#include "engine/core/message_pump.h"
 #include "engine/host/lifecycle.h"
 #include "engine/host/menu.h"
 #include "engine/host/window_proc.h"
@@ -201,6 +202,22 @@ TEST(MouseCursor, FromAFileAndBackToTheArrow) {
   }
 }
 
+// A cursor is found as pictures are: either separator, any ASCII case.
+TEST(MouseCursor, FoundInAnyCaseWithEitherSeparator) {
+  GameFolder folder;
+  auto cur = readFile(std::string(ZORV_SOURCE_DIR) + "/fuzz/seeds/cursor_fuzz/alpha.cur");
+  ASSERT_TRUE(cur);
+  folder.write("sub/hand.cur", std::string(cur->begin(), cur->end()));
+  folder.write("HAND.CUR", std::string(cur->begin(), cur->end()));
+  for (const char* name : {"hand.cur", "sub\\HAND.CUR", "SUB/Hand.Cur"}) {
+    SCOPED_TRACE(name);
+    ScriptHarness h;
+    Outcome o = h.run("*define\nmousecursor \"" + std::string(name) + "\"\ngame\n*start\nend\n");
+    EXPECT_EQ(o.message, "");
+    EXPECT_TRUE(h.engine().host.scriptCursor);
+  }
+}
+
 // A cursor file only in the archives: asked for by the name the script wrote (Shift-JIS), and its
 // extracted copy deleted once read.
 TEST(MouseCursor, FromTheArchivesThroughACopy) {
@@ -210,14 +227,14 @@ TEST(MouseCursor, FromTheArchivesThroughACopy) {
   folder.write("../archived.cur", std::string(cur->begin(), cur->end()));
   ScriptHarness h;
   Engine& e = h.engine();
-  static std::vector<std::string> asked;
-  e.host.hooks.extractFromArchive = [](Engine&, std::string& name) {
-    asked.push_back(name);
+  // Each hook call leaves a line in the engine's own transcript.
+  e.hooks.archives.claim("test", [](Engine& e, std::string& name) {
+    e.platform.transcript().noteSjis("asked", {name});
     name = "../copy.cur";
     return std::filesystem::copy_file("../archived.cur", name);
-  };
+  });
   EXPECT_EQ(h.run("*define\nmousecursor \"手.cur\"\ngame\n*start\nend\n").message, "");
-  EXPECT_EQ(asked, std::vector<std::string>{sjis("手.cur")});
+  EXPECT_EQ(h.lines("asked"), std::vector<std::string>{"手.cur"});
   EXPECT_TRUE(e.host.scriptCursor);
   EXPECT_FALSE(std::filesystem::exists("../copy.cur"));
 }
@@ -228,11 +245,10 @@ TEST(Startup, DefineresetReadsTheChangedScenario) {
   ScriptHarness h;
   Engine& e = h.engine();
   buildMenuBar(e);
-  static int listed = 0;
-  e.host.hooks.installedFonts = [](Engine&) {
-    ++listed;
+  e.hooks.installedFonts.claim("test", [](Engine& e) {
+    e.platform.transcript().note("fonts", {"listed"});
     return std::vector<std::string>{"Face A", "Face B"};
-  };
+  });
   Outcome first = h.attempt([&] { startupSequence(e); });
   EXPECT_FALSE(first.ended);
   EXPECT_EQ(h.num(0), 5);
@@ -248,7 +264,7 @@ TEST(Startup, DefineresetReadsTheChangedScenario) {
   EXPECT_EQ(h.num(1), 2);    // the new define block ran
   EXPECT_EQ(e.host.textSpeed, 1);
   EXPECT_EQ(h.lines("text"), (std::vector<std::string>{"「一回目」", "「二回目」"}));
-  EXPECT_EQ(listed, 1);  // the font list is built once per run
+  EXPECT_EQ(h.lines("fonts").size(), 1u);  // the font list is built once per run
   const auto& items = e.platform.window().menuBar().entries()[1].items;
   ASSERT_EQ(items.size(), 3u);
   EXPECT_EQ(items[0].label, "Face A");
@@ -272,16 +288,15 @@ TEST(Startup, ErrorsInTheDefineBlockEndTheProgramThroughTheShutdown) {
   GameFolder folder;
   folder.write("0.txt", "*define\nbadword\n");
   ScriptHarness h;
-  static int written = 0;
-  h.engine().host.hooks.writeAtExit = {
+  h.engine().hooks.writeAtExit = {
       [](Engine& e) { errorBox(e, "t", "a failure while writing is not reported"); },
-      [](Engine&) { ++written; },
+      [](Engine& e) { e.platform.transcript().note("exit", {"written"}); },
   };
   Outcome o = h.attempt([&] { programStart(h.engine()); });
   EXPECT_TRUE(o.ended);
   EXPECT_EQ(o.boxes, 1);
   EXPECT_EQ(o.message, "不正な命令\"badword\"です。");
-  EXPECT_EQ(written, 1);
+  EXPECT_EQ(h.lines("exit").size(), 1u);
   EXPECT_FALSE(h.engine().platform.window().visible());
   // The temporary folder was made private to the user and removed again, being empty.
   EXPECT_FALSE(h.engine().host.tempFolder.empty());

@@ -1,5 +1,6 @@
-// The platform tests' headless platform with an in-memory transcript. Folders and environment
-// variables made for one test come from tests/support/scratch.h (testing::TempFolder, ScopedEnv).
+// A headless platform with an in-memory transcript, for tests of the platform and of what runs on it.
+// Folders and environment variables made for one test come from tests/support/scratch.h
+// (testing::TempFolder, ScopedEnv).
 #pragma once
 
 #include <memory>

@@ -1,11 +1,10 @@
-#include "engine/host/error_box.h"
+#include "engine/core/error_box.h"
 
 #include <cstdarg>
 #include <cstdio>
 
-#include "engine/host/engine.h"
-#include "engine/host/lifecycle.h"
-#include "engine/script/bounded_text.h"
+#include "common/sjis.h"
+#include "engine/core/engine.h"
 
 namespace zorv::engine {
 
@@ -31,9 +30,9 @@ std::string formatMessage(const char* format, ...) {
 }
 
 std::string composeErrorText(const Engine& engine, std::string_view message) {
-  Location where = locate(engine.script.text, engine.script.position);
-  std::string tail = formatMessage("%d.txt line:%d\n", where.file, where.line) + where.excerpt;
-  size_t room = kMessageBufferSize - 1 - tail.size() - 2;
+  std::string tail = engine.hooks.whereText.call(engine);
+  size_t used = 1 + tail.size() + 2;  // the NUL, the place text and the blank line
+  size_t room = used < kMessageBufferSize ? kMessageBufferSize - used : 0;
   std::string text(message.substr(0, fittingPrefix(message, room)));
   text += "\n\n";
   text += tail;
@@ -42,10 +41,16 @@ std::string composeErrorText(const Engine& engine, std::string_view message) {
 
 void errorBox(Engine& engine, std::string_view title, std::string_view message) {
   // A failure while the shutdown itself runs is not reported: the shutdown goes on to its end.
-  if (engine.host.shuttingDown) throw ProgramEnd{0};
+  if (engine.shuttingDown) throw ProgramEnd{0};
   engine.platform.window().messageBox(title, composeErrorText(engine, message), platform::Buttons::Ok);
-  runHooks(engine, engine.host.hooks.stopMedia);
-  destroyWindow(engine);
+  runHooks(engine, engine.hooks.stopMedia);
+  endProgram(engine);
+}
+
+void endProgram(Engine& engine) {
+  engine.hooks.shutdown.call(engine);
+  // A shutdown ends by throwing ProgramEnd; one that returned still ends the program.
+  throw ProgramEnd{0};
 }
 
 }  // namespace zorv::engine

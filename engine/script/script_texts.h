@@ -1,10 +1,11 @@
-// The reports of the scenario language (Shift-JIS). A message with a placeholder is formatted with
-// formatMessage before it goes to errorBox; the title of each is given where it is reported.
+// The scenario language's own texts (Shift-JIS): its reports. A message with a placeholder is
+// formatted with formatMessage before it goes to errorBox; the title of each is given where it is
+// reported.
 #pragma once
 
 #include <string_view>
 
-namespace zorv::engine::msg {
+namespace zorv::engine::scripttext {
 
 // Loading and labels.
 inline constexpr std::string_view kScenarioTooLong = "\x83V\x83i\x83\x8a\x83I\x82\xaa\x92\xb7\x82\xb7\x82\xac\x82\xdc\x82\xb7\x81""B";  // シナリオが長すぎます。
@@ -53,4 +54,4 @@ inline constexpr std::string_view kDuplicateNumAlias = "\x90\x94\x8e\x9a\x83G\x8
 inline constexpr std::string_view kTooManyStrAliases = "\x95\xb6\x8e\x9a\x97\xf1\x83G\x83""C\x83\x8a\x83""A\x83X\x82\xaa\x91\xbd\x82\xb7\x82\xac\x82\xdc\x82\xb7\x81""B";  // 文字列エイリアスが多すぎます。
 inline constexpr std::string_view kDuplicateStrAlias = "\x95\xb6\x8e\x9a\x97\xf1\x83G\x83""C\x83\x8a\x83""A\x83X%s\x82\xaa\x93\xf1\x8f""d\x92\xe8\x8b`\x82\xb3\x82\xea\x82\xc4\x82\xa2\x82\xdc\x82\xb7\x81""B";  // 文字列エイリアス%sが二重定義されています。
 
-}  // namespace zorv::engine::msg
+}  // namespace zorv::engine::scripttext
