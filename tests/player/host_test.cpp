@@ -96,6 +96,29 @@ TEST_F(Host, SequenceErrorsShowAsBoxes) {
             "answer\tok\n");
 }
 
+// Without a boot program every restart brings the unreadable-file box back; a person holding V and
+// tapping Q (or a tape doing it) would get them without end.
+TEST_F(Host, AStormOfErrorBoxesEndsThePlayerAfterOneLastBox) {
+  std::string tape = "frames 1\nkey v down\n";
+  for (int i = 0; i < 20; ++i) tape += "key q down\nframes 1\nkey q up\nframes 1\n";
+  EXPECT_EQ(run(tape), 0);
+  std::string expected = "title\tplay\n";
+  for (int i = 0; i < 8; ++i) expected += "msgbox\tシーケンスエラー\tシーケンスファイルが読めませんでした\nanswer\tok\n";
+  expected += "msgbox\tシーケンスエラー\tシーケンスエラーが続いたので終了します\nanswer\tok\n";
+  EXPECT_EQ(transcript(), expected);
+}
+
+TEST_F(Host, ErrorBoxesSpreadOverTimeAreAllShown) {
+  std::string tape = "frames 1\nkey v down\n";
+  for (int i = 0; i < 12; ++i) tape += "key q down\nframes 1\nkey q up\nsleep 200\nframes 1\n";
+  tape += "char enter\n";
+  EXPECT_EQ(run(tape), 0);
+  const std::string box = "msgbox\tシーケンスエラー\tシーケンスファイルが読めませんでした\n";
+  size_t boxes = 0;
+  for (size_t at = transcript().find(box); at != std::string::npos; at = transcript().find(box, at + 1)) ++boxes;
+  EXPECT_EQ(boxes, 13u);
+}
+
 TEST_F(Host, ProgramErrorsShowAsBoxesAndTheGameFreezes) {
   program("comboot.bin", R"(
       Calc.add 1, g200
