@@ -18,6 +18,14 @@ TEST(ProgramRun, HeadlessEngineEndsWithExitZeroInItsTranscript) {
   EXPECT_EQ(r.transcript.substr(r.transcript.size() - 7), "exit\t0\n") << r.transcript;
 }
 
+// A later --transcript wins over the one the helper gives; a full disk must not pass for success.
+TEST(ProgramRun, ATranscriptThatCannotBeWrittenFailsTheRun) {
+  testing::TempFolder dir;
+  testing::ProgramRun r = runEngine(dir.path(), "--idle-limit 100 --transcript /dev/full " + shellQuoted(dir.path()));
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.err, "cannot write the transcript /dev/full: No space left on device\n");
+}
+
 TEST(ProgramRun, ABadTapeStopsTheStartWithTheFileAndLine) {
   testing::TempFolder dir;
   dir.write("bad.tape", "sleep 10\nclick 700 5\n");
