@@ -25,6 +25,17 @@ inline size_t fittingPrefix(std::string_view s, size_t max) {
   return n;
 }
 
+// The length of s without a lead byte left alone at its end (s cut in the middle of a character).
+inline size_t wholeCharacters(std::string_view s) {
+  size_t n = 0;
+  while (n < s.size()) {
+    size_t step = isLeadByte(static_cast<uint8_t>(s[n])) ? 2 : 1;
+    if (n + step > s.size()) break;
+    n += step;
+  }
+  return n;
+}
+
 template <size_t Max>
 class BoundedText {
  public:
