@@ -96,6 +96,18 @@ TEST_F(Host, SequenceErrorsShowAsBoxes) {
             "answer\tok\n");
 }
 
+TEST_F(Host, ABootProgramStartingAMissingFileGivesOneBoxAndThePlayerGoesOn) {
+  // RunFile.0 "nope.bin", 0: slot 0 of the root is the boot task itself.
+  ASSERT_TRUE(writeFile("comboot.bin", std::vector<uint8_t>{0x30, 0, 0, 0, 0x0C, 0, 0, 0, 0, 0, 0, 0, 'n', 'o', 'p',
+                                                           'e', '.', 'b', 'i', 'n', 0, 0, 0, 0}));
+  EXPECT_EQ(run("frames 5\nkey z down\nframes 5\nchar enter\n"), 0);
+  EXPECT_EQ(transcript(),
+            "title\tplay\n"
+            "msgbox\tシーケンスエラー\tシーケンスファイルが読めませんでした\n"
+            "answer\tok\n");
+  EXPECT_EQ(host->frames(), 10) << "frames go on after the box";
+}
+
 // Without a boot program every restart brings the unreadable-file box back; a person holding V and
 // tapping Q (or a tape doing it) would get them without end.
 TEST_F(Host, AStormOfErrorBoxesEndsThePlayerAfterOneLastBox) {
