@@ -150,15 +150,30 @@ bool fail(std::string* why, std::string reason) {
   return false;
 }
 
-// The mode a newly created file gets from the process's umask, read once: the umask can only be read
-// by setting it, so this happens before any other thread of the programs creates files.
+// The process's umask without changing it, from the kernel's status file; nothing where that does
+// not tell.
+std::optional<mode_t> umaskFromStatus() {
+  FILE* f = std::fopen("/proc/self/status", "re");
+  if (f == nullptr) return std::nullopt;
+  std::optional<mode_t> mask;
+  char line[256];
+  unsigned value = 0;
+  while (!mask && std::fgets(line, sizeof line, f) != nullptr)
+    if (std::sscanf(line, "Umask: %o", &value) == 1) mask = static_cast<mode_t>(value);
+  std::fclose(f);
+  return mask;
+}
+
+// The mode a newly created file gets from the process's umask. Where the status file does not tell,
+// the umask is read by setting it and setting it back, which another thread creating a file at that
+// moment could notice; the programs' other threads create no files.
 mode_t createdFileMode() {
-  static const mode_t mode = [] {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    return static_cast<mode_t>(0666 & ~mask);
-  }();
-  return mode;
+  std::optional<mode_t> mask = umaskFromStatus();
+  if (!mask) {
+    mask = ::umask(0);
+    ::umask(*mask);
+  }
+  return static_cast<mode_t>(0666 & ~*mask);
 }
 
 // A name for the temporary file that nobody can guess ahead, so it cannot be planted as a link; the
