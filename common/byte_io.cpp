@@ -1,6 +1,7 @@
 #include "common/byte_io.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,7 +10,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <random>
+#include <ctime>
+#include <optional>
 
 namespace zorv {
 
@@ -180,8 +182,10 @@ mode_t createdFileMode() {
 // exclusive create refuses it anyway if it exists.
 std::string temporaryName(std::string_view leaf) {
   static std::atomic<uint64_t> counter{0};
-  std::random_device device;
-  uint64_t bits = (static_cast<uint64_t>(device()) << 32) ^ device() ^ (counter.fetch_add(1) << 48);
+  uint64_t bits = 0;
+  if (::getrandom(&bits, sizeof bits, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bits))
+    bits = (static_cast<uint64_t>(::getpid()) << 32) ^ static_cast<uint64_t>(::time(nullptr));
+  bits ^= counter.fetch_add(1);
   char suffix[24];
   std::snprintf(suffix, sizeof suffix, ".%016llx", static_cast<unsigned long long>(bits));
   return "." + std::string(leaf.substr(0, 200)) + suffix + ".part";
