@@ -1,13 +1,11 @@
 #include "engine/graphics/bw2a.h"
 
-#include <filesystem>
-
+#include "common/byte_io.h"
 #include "engine/core/engine.h"
 #include "engine/core/error_box.h"
 #include "engine/graphics/bmp_file.h"
 #include "engine/graphics/graphics_texts.h"
 #include "platform/game_files.h"
-#include "platform/services.h"
 
 namespace zorv::engine {
 
@@ -70,14 +68,9 @@ void buildAlphaPicture(Engine& e, std::string_view baseName) {
   std::optional<Surface> picture = alphaFromPair(black, white);
   if (!picture) errorBox(e, title::kError, formatMessage(gfxtext::kBw2aMismatch.data(), base.c_str()));
   const std::string shownName = "out/" + base + ".bmp";
-  // The picture goes into "out" and nowhere else.
-  std::filesystem::path relative(platform::gamePathFor(base) + ".bmp");
-  bool inside = !relative.is_absolute();
-  for (const auto& part : relative)
-    if (part == "..") inside = false;
-  if (!inside) errorBox(e, title::kError, formatMessage(gfxtext::kCannotWriteFile.data(), shownName.c_str()));
-  std::filesystem::path target = std::filesystem::path("out") / relative;
-  if (!platform::makeFolders(target.parent_path().string()) || !saveBmp(*picture, target.string()))
+  // The picture goes into "out" and nowhere else: a name with "..", or a link planted for "out" or a
+  // folder below it, is refused rather than followed.
+  if (!writeFileWithin(".", "out/" + platform::gamePathFor(base) + ".bmp", encodeBmp(*picture), true))
     errorBox(e, title::kError, formatMessage(gfxtext::kCannotWriteFile.data(), shownName.c_str()));
 }
 

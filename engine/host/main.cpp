@@ -43,6 +43,5 @@ int main(int argc, char** argv) {
   } catch (const zorv::engine::ProgramEnd& end) {
     code = end.code;
   }
-  platform->recordExit(code);
-  return code;
+  return platform->recordExit(code);
 }

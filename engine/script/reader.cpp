@@ -164,7 +164,9 @@ void readStringOperand(Engine& engine, OperandText& out) {
       ++pos;
       if (out.size() > kMaxQuoted) {
         engine.script.position = pos;
-        syntaxError(engine, formatMessage(scripttext::kStringTooLong.data(), out.c_str()));
+        // The bytes read so far stop short of a character they cut in half.
+        const std::string shown(out.view().substr(0, wholeCharacters(out.view())));
+        syntaxError(engine, formatMessage(scripttext::kStringTooLong.data(), shown.c_str()));
       }
     }
     engine.script.position = skipBlanksAt(p, pos + 1);

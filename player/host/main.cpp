@@ -34,6 +34,5 @@ int main(int argc, char** argv) {
     auto host = std::make_unique<zorv::player::PlayerHost>(*platform);
     code = host->run();
   }
-  platform->recordExit(code);
-  return code;
+  return platform->recordExit(code);
 }
