@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The SDL backend in a real X window: a private Xvfb server, the probe program, xdotool for input and
-# ImageMagick's import for screenshots. Usage: real_window_test.sh PATH/TO/sdl_probe
+# ImageMagick's import for screenshots, and x_tool for what xdotool cannot do.
+# Usage: real_window_test.sh PATH/TO/sdl_probe PATH/TO/x_tool
 set -euo pipefail
 probe=$1
-for tool in Xvfb xdotool import xwininfo; do
+xtool=$2
+for tool in Xvfb xdotool import; do
   command -v "$tool" >/dev/null || { echo "missing $tool (./zorv setup installs it)" >&2; exit 1; }
 done
 
@@ -119,28 +121,86 @@ send input; expect "ok input open"; xdotool type "ab1"; xdotool key BackSpace Re
 send input; expect "ok input open"; xdotool type "xy"; xdotool key Escape; expect "ok input cancelled"
 send cursor; expect "ok cursor"
 
-# The message box: Enter takes Yes, Escape No.
-for answer in "Return yes" "Escape no"; do
-  send ask
-  # The box's name is stored as UTF-8, which xdotool's search cannot read; xwininfo can.
-  box=""
-  for _ in $(seq 100); do
-    box=$(xwininfo -root -tree | awk '/"probe-ask"/ { print $1; exit }')
-    [ -n "$box" ] && break
-    sleep 0.1
-  done
-  [ -n "$box" ] || fail "the message box did not appear"
-  box=$((box))
-  # No window manager hands the box the focus: give it, then wait until the server has done so.
+# The message box, drawn inside the game window: every way of answering it.
+# box_up KIND W H S PX PY STRIPH: asks for the box and waits until the window shows it, pixel for pixel
+# as our renderer draws it, over the pattern; the process shows no window besides the game window.
+box_up() {
+  send "box $1"; expect "ok box open"
+  local ok=""
   for _ in $(seq 50); do
-    xdotool windowfocus "$box" 2>/dev/null || true
-    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$box" ] && break
+    import -window "$wid" -depth 8 "$tmp/box.ppm"
+    if "$probe" check "$tmp/box.ppm" "$2" "$3" "$4" "$5" "$6" "$7" "$1" >/dev/null 2>"$tmp/check.log"; then
+      ok=1
+      break
+    fi
     sleep 0.1
   done
-  xdotool key ${answer% *}
-  expect "ok ask ${answer#* }"
+  [ -n "$ok" ] || fail "the box $1 did not appear in the window: $(cat "$tmp/check.log")"
+  local windows
+  windows=$("$xtool" windows "$probe_pid")
+  [ "$(echo "$windows" | wc -l)" -eq 1 ] || fail "the box opened a window of its own: $windows"
+}
+geometry="1280 1000 2 0 40 40"
+read -r yes_x yes_y no_x no_y <<<"$("$probe" buttons ask 1280 1000 2 0 40 | tr '\n' ' ')"
+for way in "key:Return yes" "key:Escape no" "key:y yes" "key:n no" "key:Right,Return no" "key:Tab,Tab,space yes" \
+           "click:$yes_x,$yes_y yes" "click:$no_x,$no_y no" "close no"; do
+  # shellcheck disable=SC2086
+  box_up ask $geometry
+  how=${way% *}
+  case "$how" in
+    key:*) IFS=, read -ra keys <<<"${how#key:}"; xdotool key "${keys[@]}" ;;
+    click:*) IFS=, read -r cx cy <<<"${how#click:}"; click "$cx" "$cy" ;;
+    close) "$xtool" close "$wid" ;;
+  esac
+  expect "ok box ${way#* }"
 done
+# The picture comes back whole once the box is gone.
+settle
+shot restored 1280 1000 2 0 40 40
+
+# A text longer than the box is scrolled inside it: the box stays inside the window.
+# shellcheck disable=SC2086
+box_up lines40 $geometry
+xdotool key End Return
+expect "ok box ok"
+
+# A box without an owner has a small window of its own, showing the same box.
+send "box unowned"; expect "ok box open"
+own=""
+for _ in $(seq 50); do
+  own=$("$xtool" windows "$probe_pid" | awk -v main="$wid" '$1 != main { print $1; exit }')
+  [ -n "$own" ] && break
+  sleep 0.1
+done
+[ -n "$own" ] || fail "the unowned box did not open a window"
+sleep 0.3
+import -window "$own" -depth 8 "$tmp/own.ppm"
+"$probe" check-own "$tmp/own.ppm" unowned 1600 1200 >/dev/null 2>"$tmp/check.log" ||
+  fail "the unowned box: $(cat "$tmp/check.log")"
+for _ in $(seq 50); do
+  xdotool windowfocus "$own" 2>/dev/null || true
+  [ "$(xdotool getwindowfocus 2>/dev/null)" = "$own" ] && break
+  sleep 0.1
+done
+xdotool key Return
+expect "ok box ok"
+[ "$("$xtool" windows "$probe_pid" | wc -l)" -eq 1 ] || fail "the unowned box's window stayed"
+# The close box of that window answers too.
+send "box unowned"; expect "ok box open"
+own=""
+for _ in $(seq 50); do
+  own=$("$xtool" windows "$probe_pid" | awk -v main="$wid" '$1 != main { print $1; exit }')
+  [ -n "$own" ] && break
+  sleep 0.1
+done
+[ -n "$own" ] || fail "the unowned box did not open a window"
+"$xtool" close "$own"
+expect "ok box ok"
 xdotool windowfocus "$wid" 2>/dev/null || true
+
+# Every box also went to stderr, one line each.
+grep -qx "sdl_probe: 終了確認: 終了しますか？\\\\nQuit now?" "$tmp/err" || fail "the box's line is not on stderr"
+[ "$(grep -c '^sdl_probe: 起動エラー: ' "$tmp/err")" -eq 2 ] || fail "the unowned boxes' lines are not on stderr"
 
 # The menu by pointer: the first entry at strip units (12, 10), its first item at (30, 32); the
 # clicks reach the menu only, and the item posts its command.
