@@ -71,7 +71,7 @@ void logMessageBox(std::string_view titleSjis, std::string_view textSjis) {
         line += "\\n";
       } else if (c == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n') {
         continue;
-      } else if (c < 0x20 || c == 0x7F) {
+      } else if ((c < 0x20 && c != '\t') || c == 0x7F) {
         line += '?';  // a game's text must not steer the terminal
       } else if (c == 0xC2 && i + 1 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) < 0xA0) {
         line += '?';  // the C1 controls, U+0080 to U+009F

@@ -31,6 +31,8 @@ std::string formatMessage(const char* format, ...) {
 }
 
 std::string composeErrorText(const Engine& engine, std::string_view message) {
+  // Before any scenario text is loaded there is no file and line to point at.
+  if (engine.script.text.size() == 0) return std::string(message.substr(0, fittingPrefix(message, kMessageBufferSize - 1)));
   Location where = locate(engine.script.text, engine.script.position);
   std::string tail = formatMessage("%d.txt line:%d\n", where.file, where.line) + where.excerpt;
   size_t room = kMessageBufferSize - 1 - tail.size() - 2;
