@@ -5,9 +5,8 @@
 set -euo pipefail
 probe=$1
 xtool=$2
-for tool in Xvfb xdotool import; do
-  command -v "$tool" >/dev/null || { echo "missing $tool (./zorv setup installs it)" >&2; exit 1; }
-done
+source "$(dirname "$0")/x_server.sh"
+need_tools Xvfb xdotool import
 
 tmp=$(mktemp -d)
 xvfb=""
@@ -21,16 +20,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# -displayfd picks a free display number and reports it.
-Xvfb -displayfd 4 -screen 0 1600x1200x24 -nolisten tcp 4>"$tmp/display" 2>"$tmp/xvfb.log" &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
-[ -s "$tmp/display" ] || { echo "Xvfb did not start" >&2; cat "$tmp/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$tmp/display")"
-export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
-# In the sanitizer build: the system's OpenGL driver keeps allocations past its unloading, where no
-# suppression can name it; the window's own objects are SDL's, which the suppressions cover anyway.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+start_xvfb "$tmp"
 
 mkfifo "$tmp/in"
 "$probe" <"$tmp/in" >"$tmp/out" 2>"$tmp/err" &

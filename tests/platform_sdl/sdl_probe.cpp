@@ -52,6 +52,10 @@ const BoxRequest* boxRequest(const std::string& kind) {
                                   "\x93\xaf\x8e\x9e\x82\xc9\x93\xf1\x82\xc2\x8e\xc0\x8ds\x82\xb5\x82\xc8\x82\xa2"
                                   "\x82\xc5\x82\xad\x82\xbe\x82\xb3\x82\xa2",  // 同時に二つ実行しないでください
                                   Buttons::Ok, false};
+  // The box of the engine test's scenario: mesbox "窓の中の箱です","お知らせ".
+  static const BoxRequest notice{"\x82\xa8\x92m\x82\xe7\x82\xb9",
+                                 "\x91\x8b\x82\xcc\x92\x86\x82\xcc\x94\xa0\x82\xc5\x82\xb7", Buttons::Ok, true};
+  if (kind == "notice") return &notice;
   if (kind == "ask") return &ask;
   if (kind == "lines40") return &lines40;
   if (kind == "unowned") return &unowned;
@@ -343,6 +347,35 @@ int checkOwn(int argc, char** argv) {
   return 0;
 }
 
+// sdl_probe check-box SHOT.ppm BOX WIDTH HEIGHT SCALE PICX PICY: a window of any picture shows BOX
+// centred on it exactly as drawn here.
+int checkBox(int argc, char** argv) {
+  if (argc != 9) {
+    std::fprintf(stderr, "usage: sdl_probe check-box SHOT.ppm BOX WIDTH HEIGHT SCALE PICX PICY\n");
+    return 2;
+  }
+  Shot shot;
+  if (!readPpm(argv[2], shot.w, shot.h, shot.rgb)) {
+    std::fprintf(stderr, "check: cannot read %s\n", argv[2]);
+    return 1;
+  }
+  const int w = std::atoi(argv[4]), h = std::atoi(argv[5]), s = std::atoi(argv[6]);
+  if (shot.w != w || shot.h != h) {
+    std::fprintf(stderr, "check: the window is %dx%d, expected %dx%d\n", shot.w, shot.h, w, h);
+    return 1;
+  }
+  auto canvas = drawBox(argv[3], s, w, h);
+  if (!canvas) return 1;
+  Rect box = placeBox(Rect{std::atoi(argv[7]), std::atoi(argv[8]), 640 * s, 480 * s}, w, h, canvas->width,
+                      canvas->height);
+  if (int bad = compareBox(shot, *canvas, box.x, box.y)) {
+    std::fprintf(stderr, "check: %d pixels differ\n", bad);
+    return 1;
+  }
+  std::puts("check ok");
+  return 0;
+}
+
 // sdl_probe buttons BOX WIDTH HEIGHT SCALE PICX PICY: the centres of the box's buttons in the window,
 // "X Y" each, for clicks.
 int buttons(int argc, char** argv) {
@@ -370,5 +403,6 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "check") == 0) return check(argc, argv);
   if (argc > 1 && std::strcmp(argv[1], "check-own") == 0) return checkOwn(argc, argv);
   if (argc > 1 && std::strcmp(argv[1], "buttons") == 0) return buttons(argc, argv);
+  if (argc > 1 && std::strcmp(argv[1], "check-box") == 0) return checkBox(argc, argv);
   return run();
 }
