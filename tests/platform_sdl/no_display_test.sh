@@ -7,6 +7,8 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 unset ZORV_HEADLESS ZORV_TAPE ZORV_TRANSCRIPT ZORV_SHOTS
 export XDG_RUNTIME_DIR="$tmp" XDG_CONFIG_HOME="$tmp" TMPDIR="$tmp"
+# The sanitizer build's leak report would add its own lines.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0"
 failed=0
 for program in "$@"; do
   name=$(basename "$program")
