@@ -62,6 +62,8 @@ Answer SdlWindow::messageBox(std::string_view titleSjis, std::string_view textSj
   if (box.inWindow || openOwnWindow(box)) {
     OpenBox* outer = box_;  // a timer dispatched under a box may open another one
     box_ = &box;
+    pointerOnPicture_ = false;  // the standard arrow over the box; the next move sets the game's again
+    applyCursor();
     needRender_ = true;
     while (!box.answer) modalStep();
     box_ = outer;
