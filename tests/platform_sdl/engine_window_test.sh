@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The engine on the SDL backend under a private Xvfb server: a scenario's mesbox shows inside the game
 # window and Enter ends the run with exit 0; a second copy shows its start-up error in a small window
-# of its own; a copy killed while its box is up leaves nothing behind that stops the next start.
+# of its own; a copy killed while its box is up leaves nothing behind that stops the next start; the
+# close box asks in the window and its Yes ends the program.
 # Usage: engine_window_test.sh PATH/TO/zorvel PATH/TO/sdl_probe PATH/TO/x_tool
 set -euo pipefail
 zorvel=$1
@@ -117,4 +118,25 @@ box_in_window third "$third"
 answer "$wid" Return
 ends "$third" 0
 grep -q "起動エラー" "$tmp/third.err" && fail "the third start met the killed copy's lock"
+
+# The window's close box during a wait asks first, inside the window: Escape goes on, Enter (Yes) ends.
+mkdir -p "$tmp/wait"
+printf '*define\ngame\n*start\nresettimer\nwaittimer 100000\nend\n' >"$tmp/wait/0.txt"
+"$zorvel" "$tmp/wait" 2>"$tmp/closing.err" &
+closing=$!
+pids+=("$closing")
+wid=$(only_window "$closing")
+for key in Escape Return; do
+  before=$(grep -c . "$tmp/closing.err" || true)
+  "$xtool" close "$wid"
+  for _ in $(seq 100); do
+    [ "$(grep -c . "$tmp/closing.err" || true)" -gt "$before" ] && break
+    sleep 0.1
+  done
+  [ "$(tail -n1 "$tmp/closing.err")" = "zorvel: 終了確認: 終了しますか？" ] || fail "the close box did not ask"
+  wid=$(only_window "$closing")
+  answer "$wid" "$key"
+  [ "$key" = Escape ] && { sleep 0.5; kill -0 "$closing" 2>/dev/null || fail "No ended the program"; }
+done
+ends "$closing" 0
 echo "engine window test passed"
