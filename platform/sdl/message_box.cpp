@@ -116,6 +116,22 @@ void MessageBoxView::wrap(int widthPx) {
   }
 }
 
+void MessageBoxView::fitTitle(int room) {
+  titleShown_ = title_;
+  if (!text_ || text_->measure(title_, size_) <= room) return;
+  // A title wider than the bar is cut, with an ellipsis as the mark.
+  const std::string mark = "\xE2\x80\xA6";  // …
+  int w = text_->measure(mark, size_);
+  size_t end = 0;
+  while (end < title_.size()) {
+    size_t n = std::min(charLength(static_cast<unsigned char>(title_[end])), title_.size() - end);
+    w += advance(std::string_view(title_.data() + end, n));
+    if (w > room) break;
+    end += n;
+  }
+  titleShown_ = title_.substr(0, end) + mark;
+}
+
 void MessageBoxView::layout(int k, int outWidth, int outHeight) {
   k_ = std::max(k, 1);
   const int k2 = k_;
@@ -133,6 +149,7 @@ void MessageBoxView::layout(int k, int outWidth, int outHeight) {
     for (const std::string& p : paragraphs(text_utf8_)) natural = std::max(natural, text_->measure(p, size_) + sides);
   }
   width_ = std::clamp(natural, std::min(kMinWidth * k2, maxW), maxW);
+  fitTitle(width_ - 2 * kTitleX * k2);
   textX_ = kTextLeft * k2;
   textY_ = kTextTop * k2;
   textW_ = width_ - sides;
@@ -237,19 +254,7 @@ void MessageBoxView::draw(Canvas& c) const {
   c.fill(Rect{k, k, width_ - 2 * k, height_ - 2 * k}, kFace);
   c.fill(Rect{k, k, width_ - 2 * k, kTitleBar * k - k}, kTitleColour);
   if (text_) {
-    // A title wider than the bar is cut, with an ellipsis as the mark.
-    std::string title = title_;
-    const int room = width_ - 2 * kTitleX * k;
-    if (text_->measure(title, size_) > room) {
-      const std::string mark = "\xE2\x80\xA6";  // …
-      while (!title.empty() && text_->measure(title + mark, size_) > room) {
-        size_t cut = title.size() - 1;
-        while (cut > 0 && (static_cast<unsigned char>(title[cut]) & 0xC0) == 0x80) --cut;
-        title.erase(cut);
-      }
-      title += mark;
-    }
-    text_->draw(c, kTitleX * k, kTitleY * k, title, size_, 0xFFFFFF);
+    text_->draw(c, kTitleX * k, kTitleY * k, titleShown_, size_, 0xFFFFFF);
     for (int i = 0; i < visible_; ++i)
       text_->draw(c, textX_, textY_ + i * lineHeight_ + kLineGap * k / 2, lines_[first_ + i], size_, 0x000000);
   }

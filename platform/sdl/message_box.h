@@ -68,10 +68,12 @@ class MessageBoxView {
   int buttonAt(int x, int y) const;
   void scrollTo(int first);
   void wrap(int widthPx);
+  void fitTitle(int roomPx);
   int advance(std::string_view utf8Char);
 
   TextRenderer* text_;
   std::string title_, text_utf8_;
+  std::string titleShown_;  // the title as it fits the bar
   Buttons buttons_;
 
   int k_ = 1, size_ = 12, lineHeight_ = 14;
