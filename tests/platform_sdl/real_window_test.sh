@@ -144,6 +144,12 @@ for way in "key:Return yes" "key:Escape no" "key:y yes" "key:n no" "key:Right,Re
   esac
   expect "ok box ${way#* }"
 done
+# Modal as a window's box: timers and media notifications go on, other messages wait until it closes.
+send "timed box"; expect "ok box open"
+sleep 0.5
+xdotool key Return
+expect "ok timed yes timers ran media 1 other 0"
+expect "msg Char 122 0"
 # The picture comes back whole once the box is gone.
 settle
 shot restored 1280 1000 2 0 40 40

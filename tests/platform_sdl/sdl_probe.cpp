@@ -1,5 +1,5 @@
 // The real-window probe. `sdl_probe` opens the SDL window titled "zorv-probe", takes commands from
-// standard input (one a line: pattern, menu on|off, full on|off, settle, cursor, box ask|lines40|unowned,
+// standard input (one a line: pattern, menu on|off, full on|off, settle, cursor, box ask|lines40|unowned, timed box,
 // input, bench, quit) and prints every message it receives as "msg KIND A B", and "ok ..." when a
 // command is done. `sdl_probe check ...` and `sdl_probe check-own ...` check screenshots (see below).
 #include <chrono>
@@ -181,6 +181,23 @@ int run() {
                             (i * 24) % 616, (i / 25 * 24) % 456);
       auto us = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count();
       say("ok bench " + std::to_string(static_cast<double>(us) / n) + " us per present");
+    } else if (c == "timed box") {
+      // Under the box only timers and media notifications are dispatched; the rest waits its turn.
+      int timers = 0, media = 0, other = 0;
+      q.setHandler([&](const Message& m) {
+        if (m.kind == MsgKind::Timer && m.a == 9) ++timers;
+        else if (m.kind == MsgKind::MediaNotify) ++media;
+        else ++other;
+      });
+      q.post(Message{MsgKind::Char, 'z', 0});
+      q.post(Message{MsgKind::MediaNotify, 1, 0});
+      q.setTimer(9, 20);
+      say("ok box open");
+      Answer a = w.messageBox(boxRequest("ask")->titleSjis, boxRequest("ask")->textSjis, Buttons::YesNo);
+      q.killTimer(9);
+      q.setHandler(nullptr);
+      say(std::string("ok timed ") + (a == Answer::Yes ? "yes" : "no") + " timers " + (timers >= 5 ? "ran" : "stopped") +
+          " media " + std::to_string(media) + " other " + std::to_string(other));
     } else if (c.rfind("box ", 0) == 0) {
       const BoxRequest* r = boxRequest(c.substr(4));
       if (!r) {
