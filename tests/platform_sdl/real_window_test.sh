@@ -70,6 +70,25 @@ click() {
   xdotool mousemove --sync $((X + $1)) $((Y + $2)) click 1
 }
 
+# box_up KIND W H S PX PY STRIPH: asks for the box and waits until the window shows it, pixel for pixel
+# as our renderer draws it, over the pattern; the process shows no window besides the game window.
+box_up() {
+  send "box $1"; expect "ok box open"
+  local ok=""
+  for _ in $(seq 50); do
+    import -window "$wid" -depth 8 "$tmp/box.ppm"
+    if "$probe" check "$tmp/box.ppm" "$2" "$3" "$4" "$5" "$6" "$7" "$1" >/dev/null 2>"$tmp/check.log"; then
+      ok=1
+      break
+    fi
+    sleep 0.1
+  done
+  [ -n "$ok" ] || fail "the box $1 did not appear in the window: $(cat "$tmp/check.log")"
+  local windows
+  windows=$("$xtool" windows "$probe_pid")
+  [ "$(echo "$windows" | wc -l)" -eq 1 ] || fail "the box opened a window of its own: $windows"
+}
+
 expect ready
 wid=$(xdotool search --sync --name '^zorv-probe$' | head -n1)
 [ -n "$wid" ] || fail "no window titled zorv-probe"
@@ -78,6 +97,11 @@ xdotool windowmove --sync "$wid" 0 0
 
 send pattern; expect "ok pattern"; settle
 shot plain 640 480 1 0 0 0
+# The box at the picture's own size.
+xdotool windowfocus "$wid" 2>/dev/null || true
+box_up ask 640 480 1 0 0 0
+xdotool key Return
+expect "ok box yes"
 
 send "menu on"; expect "ok menu on"; settle
 shot menu 640 500 1 0 20 20
@@ -112,24 +136,6 @@ send input; expect "ok input open"; xdotool type "xy"; xdotool key Escape; expec
 send cursor; expect "ok cursor"
 
 # The message box, drawn inside the game window: every way of answering it.
-# box_up KIND W H S PX PY STRIPH: asks for the box and waits until the window shows it, pixel for pixel
-# as our renderer draws it, over the pattern; the process shows no window besides the game window.
-box_up() {
-  send "box $1"; expect "ok box open"
-  local ok=""
-  for _ in $(seq 50); do
-    import -window "$wid" -depth 8 "$tmp/box.ppm"
-    if "$probe" check "$tmp/box.ppm" "$2" "$3" "$4" "$5" "$6" "$7" "$1" >/dev/null 2>"$tmp/check.log"; then
-      ok=1
-      break
-    fi
-    sleep 0.1
-  done
-  [ -n "$ok" ] || fail "the box $1 did not appear in the window: $(cat "$tmp/check.log")"
-  local windows
-  windows=$("$xtool" windows "$probe_pid")
-  [ "$(echo "$windows" | wc -l)" -eq 1 ] || fail "the box opened a window of its own: $windows"
-}
 geometry="1280 1000 2 0 40 40"
 read -r yes_x yes_y no_x no_y <<<"$("$probe" buttons ask 1280 1000 2 0 40 | tr '\n' ' ')"
 for way in "key:Return yes" "key:Escape no" "key:y yes" "key:n no" "key:Right,Return no" "key:Tab,Tab,space yes" \
