@@ -59,6 +59,13 @@ struct InputRequest {
   bool digitsOnly = false;
 };
 
+// Writes a message box's title and text to stderr as one UTF-8 line, "PROGRAM: TITLE: TEXT" (line
+// feeds as \n, other control characters as '?'), so that the message outlives the box in a terminal
+// and in every log. Both backends call it for every box they show.
+void logMessageBox(std::string_view titleSjis, std::string_view textSjis);
+// The running program's name, for the lines it writes to stderr.
+const char* programName();
+
 class Window {
  public:
   virtual ~Window() = default;

@@ -31,6 +31,8 @@ std::string formatMessage(const char* format, ...) {
 
 std::string composeErrorText(const Engine& engine, std::string_view message) {
   std::string tail = engine.hooks.whereText.call(engine);
+  // Before any scenario text is loaded there is no file and line to point at.
+  if (tail.empty()) return std::string(message.substr(0, fittingPrefix(message, kMessageBufferSize - 1)));
   size_t used = 1 + tail.size() + 2;  // the NUL, the place text and the blank line
   size_t room = used < kMessageBufferSize ? kMessageBufferSize - used : 0;
   std::string text(message.substr(0, fittingPrefix(message, room)));

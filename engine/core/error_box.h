@@ -23,7 +23,7 @@ struct ProgramEnd {
 [[noreturn]] void errorBox(Engine& engine, std::string_view title, std::string_view message);
 
 // The text the error box shows: the message, a blank line, and where the script stands (the
-// whereText service: "N.txt line:L" and the excerpt up to the ScriptPosition); at most 64 KB in all,
+// whereText service: "N.txt line:L" and the excerpt up to the ScriptPosition, left out when the service names no place); at most 64 KB in all,
 // a longer message is cut.
 std::string composeErrorText(const Engine& engine, std::string_view message);
 

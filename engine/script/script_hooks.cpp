@@ -13,6 +13,7 @@ void takeOwnSnapshot(Engine& e) { takeScriptSnapshot(e.script); }
 void syncOwnSnapshot(Engine& e, Serializer& io) { syncScriptSnapshot(io, e.script.snapshot); }
 
 std::string whereScriptStands(const Engine& e) {
+  if (e.script.text.size() == 0) return {};  // nothing loaded: no file and line to name
   Location where = locate(e.script.text, e.script.position);
   return formatMessage("%d.txt line:%d\n", where.file, where.line) + where.excerpt;
 }

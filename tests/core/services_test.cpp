@@ -34,11 +34,12 @@ TEST(Services, DefaultsAnswerNotAvailable) {
   EXPECT_EQ(h.whereText.call(*e), "");
   h.showText.call(*e, "line");  // without a message window a display line goes to the transcript only
   EXPECT_EQ(e->commands->find("mov", Block::Game), nullptr);
-  // The error box still shows its message, and the program ends without a host.
+  // The error box still shows its message (with no place to name, nothing after it), and the program
+  // ends without a host.
   EXPECT_THROW(errorBox(*e, "t", "m"), ProgramEnd);
   const std::string& lines = p->transcript().captured();
   EXPECT_NE(lines.find("text\tline\n"), std::string::npos) << lines;
-  EXPECT_NE(lines.find("msgbox\tt\tm\\n\\n"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("msgbox\tt\tm\n"), std::string::npos) << lines;
 }
 
 }  // namespace

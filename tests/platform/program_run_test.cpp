@@ -15,6 +15,9 @@ namespace {
 using testing::shellQuoted;
 using testing::runEngine;
 
+// A game that starts and ends at once, so that stderr holds only what a test looks for.
+constexpr const char* kEndingScenario = "*define\ngame\n*start\nend\n";
+
 TEST(ProgramRun, HeadlessEngineEndsWithExitZeroInItsTranscript) {
   testing::TempFolder dir;
   testing::ProgramRun r = runEngine(dir.path(), "--headless --idle-limit 100 " + shellQuoted(dir.path()));
@@ -26,6 +29,7 @@ TEST(ProgramRun, HeadlessEngineEndsWithExitZeroInItsTranscript) {
 // A later --transcript wins over the one the helper gives; a full disk must not pass for success.
 TEST(ProgramRun, ATranscriptThatCannotBeWrittenFailsTheRun) {
   testing::TempFolder dir;
+  dir.write("0.txt", kEndingScenario);
   testing::ProgramRun r = runEngine(dir.path(), "--idle-limit 100 --transcript /dev/full " + shellQuoted(dir.path()));
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(r.err, "cannot write the transcript /dev/full: No space left on device\n");
@@ -35,6 +39,7 @@ TEST(ProgramRun, ATranscriptThatCannotBeWrittenFailsTheRun) {
 // another user may have made its folder first: that must neither lock the engine out nor be used.
 TEST(ProgramRun, ALockFolderOfAnotherUserIsRefusedAndTheEngineStillStarts) {
   testing::TempFolder dir;
+  dir.write("0.txt", kEndingScenario);
   const std::string folder = dir / ("zorvel-" + std::to_string(::getuid()));
   std::string reason = "the folder belongs to another user";
   if (::mkdir(folder.c_str(), 0700) != 0 || ::chown(folder.c_str(), 4242, 4242) != 0) {
@@ -51,6 +56,21 @@ TEST(ProgramRun, ALockFolderOfAnotherUserIsRefusedAndTheEngineStillStarts) {
                                         "; going on without the single-instance check\n");
   EXPECT_EQ(testing::readText(transcript).find("起動エラー"), std::string::npos);
   EXPECT_TRUE(std::filesystem::is_empty(folder)) << "nothing made in it";
+}
+
+TEST(ProgramRun, AFolderWithoutAScenarioSaysSoAndNamesTheFilesLookedFor) {
+  testing::TempFolder dir;
+  dir.write("readme.txt", "no scenario here\n");
+  testing::ProgramRun r = runEngine(dir.path(), "--headless --idle-limit 100 " + shellQuoted(dir.path()));
+  EXPECT_EQ(r.code, 0) << r.err;
+  const std::string message = "シナリオがありません。フォルダ " + dir.path() +
+                              " には、0.txtから99.txtまでのファイルも、zorv_sec.datもzorvmain.datもありません。";
+  const std::string title = "エラー";
+  EXPECT_NE(r.transcript.find("msgbox\t" + title + "\t" + message + "\nanswer\tok\n"), std::string::npos)
+      << r.transcript;
+  // The box's one line on stderr: the message without any file and line of a scenario.
+  EXPECT_NE(r.err.find("zorvel: " + title + ": " + message + "\n"), std::string::npos) << r.err;
+  EXPECT_EQ(r.transcript.find("line:"), std::string::npos);
 }
 
 TEST(ProgramRun, ABadTapeStopsTheStartWithTheFileAndLine) {
