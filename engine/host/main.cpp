@@ -5,6 +5,7 @@
 #include "engine/host/engine.h"
 #include "engine/host/error_box.h"
 #include "engine/host/lifecycle.h"
+#include "common/version.h"
 #include "platform/platform.h"
 
 int main(int argc, char** argv) {
@@ -17,6 +18,10 @@ int main(int argc, char** argv) {
   }
   if (options->help) {
     std::fputs(usage("zorvel").c_str(), stdout);
+    return 0;
+  }
+  if (options->version) {
+    std::fputs(zorv::versionLine("zorvel").c_str(), stdout);
     return 0;
   }
   if (!enterGameDir(*options, &why)) {
