@@ -48,7 +48,17 @@ function(zorv_install_rules)
 
   # Data: the default settings, the desktop entry, the icon at every size of the hicolor theme.
   install(FILES ${ZORV_BUILD_DATA_DIR}/settings.ini DESTINATION ${ZORV_INSTALL_DATA_DIR})
-  install(FILES ${PROJECT_SOURCE_DIR}/data/zorvel.desktop DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
+  # The desktop entry names the installed engine by its full path, so a menu finds it even when the
+  # prefix's bin folder (~/.local/bin) is not on the desktop session's PATH. Written at install time:
+  # the prefix may be chosen then.
+  install(CODE "
+    set(zorvel \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/zorvel\")
+    set(dir \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATAROOTDIR}/applications\")
+    file(READ \"${PROJECT_SOURCE_DIR}/data/zorvel.desktop.in\" entry)
+    string(REPLACE \"@ZORVEL@\" \"\${zorvel}\" entry \"\${entry}\")
+    file(MAKE_DIRECTORY \"\${dir}\")
+    file(WRITE \"\${dir}/zorvel.desktop\" \"\${entry}\")
+    message(STATUS \"Installing: \${dir}/zorvel.desktop\")")
   install(DIRECTORY ${ZORV_BUILD_DATA_DIR}/icons/ DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons)
 
   # Manual pages: every page of docs/man, by its section; a page that only names another (".so")
@@ -58,6 +68,7 @@ function(zorv_install_rules)
     get_filename_component(name ${page} NAME)
     string(REGEX REPLACE ".*\\.([1-8])$" "\\1" section ${name})
     file(STRINGS ${page} first LIMIT_COUNT 1)
+    set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${page})
     if(first MATCHES "^\\.so man[1-8]/(.+)$")
       set(target ${CMAKE_MATCH_1})
       install(CODE "
