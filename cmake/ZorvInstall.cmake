@@ -47,7 +47,7 @@ function(zorv_install_rules)
   endif()
 
   # Data: the default settings, the desktop entry, the icon at every size of the hicolor theme.
-  install(FILES ${ZORV_BUILD_DATA_DIR}/settings.ini DESTINATION ${ZORV_INSTALL_DATA_DIR})
+  install(FILES ${ZORV_BUILD_DATA_DIR}/zorvel.conf DESTINATION ${ZORV_INSTALL_DATA_DIR})
   # The desktop entry names the installed engine by its full path, so a menu finds it even when the
   # prefix's bin folder (~/.local/bin) is not on the desktop session's PATH. Written at install time:
   # the prefix may be chosen then.

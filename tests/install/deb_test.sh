@@ -51,7 +51,7 @@ dpkg --root="$root" --force-not-root --force-depends -i "$deb" >"$scratch/dpkg.l
   { cat "$scratch/dpkg.log"; exit 1; }
 dpkg --root="$root" -s zorvel 2>/dev/null | grep -qx 'Status: install ok installed' || fail "dpkg does not list zorvel as installed"
 for f in /usr/bin/zorvel /usr/bin/player320 /usr/bin/player640 /usr/lib/zorvel/plugins \
-         /usr/share/zorvel/settings.ini /usr/share/doc/zorvel/copyright /usr/share/doc/zorvel/changelog.gz; do
+         /usr/share/zorvel/zorvel.conf /usr/share/doc/zorvel/copyright /usr/share/doc/zorvel/changelog.gz; do
   dpkg --root="$root" -L zorvel | grep -qxF "$f" || fail "the package does not hold $f"
 done
 check_programs "$root/usr/bin" "$root/usr/share/man/man1" "$version"

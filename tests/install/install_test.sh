@@ -18,7 +18,7 @@ prefix=$scratch/prefix
 cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" || { cat "$scratch/install.log"; exit 1; }
 
 programs=(zorvel player320 player640 zorvpack vmasm)
-for f in "${programs[@]/#/bin/}" share/zorvel/settings.ini; do
+for f in "${programs[@]/#/bin/}" share/zorvel/zorvel.conf; do
   [ -e "$prefix/$f" ] || fail "$f was not installed"
 done
 [ -d "$prefix/lib/zorvel/plugins" ] || fail "lib/zorvel/plugins was not made"

@@ -32,7 +32,7 @@ TEST(InstallLayout, ThisTestRunsFromTheBuildTree) {
   ASSERT_FALSE(runningProgram().empty());
   EXPECT_EQ(pluginFolder(), fs::path(ZORV_BINARY_DIR) / "plugins");
   // The build makes the data folder as it is installed: the default settings are there.
-  EXPECT_TRUE(fs::is_regular_file(dataFolder() / "settings.ini")) << dataFolder();
+  EXPECT_TRUE(fs::is_regular_file(dataFolder() / "zorvel.conf")) << dataFolder();
 }
 
 }  // namespace
