@@ -49,17 +49,23 @@ check_icons() {
   done
 }
 
-# check_game SCRATCH BUILT_ENGINE OTHER_ENGINE: a game of BMP pictures run headless by the built engine
-# and by another copy of it: the same exit code (0), the same transcript and the same picture, which
-# shows the background and the sprite where they belong.
+# check_game SCRATCH BUILD_DIR ENGINE: a game run headless by the built engine and by ENGINE (an
+# installed copy): the same exit code (0), the same transcript and the same picture, which shows the
+# background and the sprite where they belong. The background is a PNG read through the shipped image
+# plug-in once the build has plug-ins (a game naming the Windows library, as games do), else a BMP.
 check_game() {
-  local scratch=$1 game=$1/game
+  local scratch=$1 game=$1/game define=() background=bg.bmp format=BMP3
   mkdir -p "$game"
-  convert -size 640x480 gradient:'#102040-#c0a060' -type TrueColor BMP3:"$game/bg.bmp"
+  if compgen -G "$2/plugins/*.so" >/dev/null; then
+    define=('spi "ifpng.spi|png"')
+    background=bg.png format=PNG24
+  fi
+  convert -size 640x480 gradient:'#102040-#c0a060' -type TrueColor "$format:$game/$background"
   convert -size 100x80 xc:black -fill '#e02020' -draw 'rectangle 10,10 89,69' -type TrueColor BMP3:"$game/spr.bmp"
-  printf '%s\n' '*define' game '*start' resettimer 'bg "bg.bmp",1' 'lsp 1,":c;spr.bmp",200,150' 'print 1' \
-    'waittimer 500' end >"$game/0.txt"
+  printf '%s\n' '*define' "${define[@]}" game '*start' resettimer "bg \"$background\",1" 'lsp 1,":c;spr.bmp",200,150' \
+    'print 1' 'waittimer 500' end >"$game/0.txt"
   printf 'sleep 200\nshot picture\n' >"$scratch/game.tape"
+  echo "game: $background background" >&2
   run_game() {  # name, engine
     local dir=$scratch/$1
     mkdir -p "$dir/home"
@@ -67,7 +73,7 @@ check_game() {
        "$2" --tape game.tape --transcript "$dir/transcript" --shots "$dir/shots" --idle-limit 1000 "$game" \
        2>"$dir/stderr") && echo 0 >"$dir/code" || echo $? >"$dir/code"
   }
-  run_game built "$2"
+  run_game built "$2/engine/zorvel"
   run_game other "$3"
   local a=$scratch/built b=$scratch/other
   [ "$(cat "$b/code")" = 0 ] || fail "$3 ended with $(cat "$b/code"): $(cat "$b/stderr")"

@@ -58,7 +58,7 @@ check_programs "$root/usr/bin" "$root/usr/share/man/man1" "$version"
 check_pages "$root/usr/share/man/man1"
 check_entry "$root/usr/share/applications/zorvel.desktop" /usr/bin/zorvel
 check_icons "$root/usr/share/icons"
-check_game "$scratch" "$build/engine/zorvel" "$root/usr/bin/zorvel"
+check_game "$scratch" "$build" "$root/usr/bin/zorvel"
 
 # lintian: no errors or warnings.
 findings=$(lintian --pedantic "$deb" 2>/dev/null | grep -E '^[EW]: ' || true)
