@@ -51,6 +51,7 @@ done
 doc=$root/usr/share/doc/zorvel
 mkdir -p "$doc"
 install -m 0644 "$here/copyright" "$doc/copyright"
+install -D -m 0644 "$here/lintian-overrides" "$root/usr/share/lintian/overrides/zorvel"
 {
   printf 'zorvel (%s) unstable; urgency=medium\n\n' "$version"
   printf '  * Release %s.\n\n' "$version"
