@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "common/version.h"
 #include "engine/core/engine.h"
 #include "engine/core/error_box.h"
 #include "engine/host/lifecycle.h"
@@ -18,6 +19,10 @@ int main(int argc, char** argv) {
   }
   if (options->help) {
     std::fputs(usage("zorvel").c_str(), stdout);
+    return 0;
+  }
+  if (options->version) {
+    std::fputs(zorv::versionLine("zorvel").c_str(), stdout);
     return 0;
   }
   if (!enterGameDir(*options, &why)) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "common/version.h"
 #include "player/host/frame_size.h"
 #include "player/host/player_host.h"
 #include "platform/platform.h"
@@ -18,6 +19,10 @@ int main(int argc, char** argv) {
   }
   if (options->help) {
     std::fputs(usage(name).c_str(), stdout);
+    return 0;
+  }
+  if (options->version) {
+    std::fputs(zorv::versionLine(name).c_str(), stdout);
     return 0;
   }
   if (!enterGameDir(*options, &why)) {
