@@ -1,8 +1,17 @@
 #include "common/byte_io.h"
 
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <optional>
 
 namespace zorv {
 
@@ -136,28 +145,150 @@ std::optional<std::vector<uint8_t>> readFile(const std::string& path, std::strin
   return data;
 }
 
-bool writeFile(const std::string& path, std::span<const uint8_t> data, std::string* why) {
-  // Written beside the target and renamed over it, so a failed or interrupted write never leaves a
-  // half-written settings or save file in place of the old one.
-  std::string temp = path + ".part";
-  FILE* f = std::fopen(temp.c_str(), "wb");
-  if (f == nullptr) {
-    if (why) *why = std::strerror(errno);
-    return false;
+namespace {
+
+bool fail(std::string* why, std::string reason) {
+  if (why) *why = std::move(reason);
+  return false;
+}
+
+// The process's umask without changing it, from the kernel's status file; nothing where that does
+// not tell.
+std::optional<mode_t> umaskFromStatus() {
+  FILE* f = std::fopen("/proc/self/status", "re");
+  if (f == nullptr) return std::nullopt;
+  std::optional<mode_t> mask;
+  char line[256];
+  unsigned value = 0;
+  while (!mask && std::fgets(line, sizeof line, f) != nullptr)
+    if (std::sscanf(line, "Umask: %o", &value) == 1) mask = static_cast<mode_t>(value);
+  std::fclose(f);
+  return mask;
+}
+
+// The mode a newly created file gets from the process's umask. Where the status file does not tell,
+// the umask is read by setting it and setting it back, which another thread creating a file at that
+// moment could notice; the programs' other threads create no files.
+mode_t createdFileMode() {
+  std::optional<mode_t> mask = umaskFromStatus();
+  if (!mask) {
+    mask = ::umask(0);
+    ::umask(*mask);
   }
-  bool ok = data.empty() || std::fwrite(data.data(), 1, data.size(), f) == data.size();
-  ok = (std::fclose(f) == 0) && ok;
-  if (!ok) {
-    if (why) *why = "write error";
-    std::remove(temp.c_str());
-    return false;
-  }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    if (why) *why = std::strerror(errno);
-    std::remove(temp.c_str());
-    return false;
+  return static_cast<mode_t>(0666 & ~*mask);
+}
+
+// A name for the temporary file that nobody can guess ahead, so it cannot be planted as a link; the
+// exclusive create refuses it anyway if it exists.
+std::string temporaryName(std::string_view leaf) {
+  static std::atomic<uint64_t> counter{0};
+  uint64_t bits = 0;
+  if (::getrandom(&bits, sizeof bits, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bits))
+    bits = (static_cast<uint64_t>(::getpid()) << 32) ^ static_cast<uint64_t>(::time(nullptr));
+  bits ^= counter.fetch_add(1);
+  char suffix[24];
+  std::snprintf(suffix, sizeof suffix, ".%016llx", static_cast<unsigned long long>(bits));
+  return "." + std::string(leaf.substr(0, 200)) + suffix + ".part";
+}
+
+bool writeAll(int fd, std::span<const uint8_t> data) {
+  size_t done = 0;
+  while (done < data.size()) {
+    ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
   }
   return true;
+}
+
+// Writes leaf in the open folder dir through a temporary file created exclusively beside it, so a
+// failed or interrupted write never leaves a half-written file in place of the old one, and a link
+// planted under any name in the folder is never written through: the rename replaces a link at the
+// destination itself instead of following it.
+bool writeInFolder(int dir, const std::string& leaf, std::span<const uint8_t> data, std::string* why) {
+  std::string temp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
+    temp = temporaryName(leaf);
+    fd = ::openat(dir, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0 && errno != EEXIST) return fail(why, std::strerror(errno));
+  }
+  if (fd < 0) return fail(why, std::strerror(EEXIST));
+  bool ok = writeAll(fd, data) && ::fsync(fd) == 0 && ::fchmod(fd, createdFileMode()) == 0;
+  ok = (::close(fd) == 0) && ok;
+  if (!ok) {
+    ::unlinkat(dir, temp.c_str(), 0);
+    return fail(why, "write error");
+  }
+  if (::renameat(dir, temp.c_str(), dir, leaf.c_str()) != 0) {
+    std::string reason = std::strerror(errno);
+    ::unlinkat(dir, temp.c_str(), 0);
+    return fail(why, reason);
+  }
+  return true;
+}
+
+class FolderHandle {
+ public:
+  explicit FolderHandle(int fd) : fd_(fd) {}
+  ~FolderHandle() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FolderHandle(const FolderHandle&) = delete;
+  FolderHandle& operator=(const FolderHandle&) = delete;
+  int get() const { return fd_; }
+  void reset(int fd) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = fd;
+  }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+bool writeFile(const std::string& path, std::span<const uint8_t> data, std::string* why) {
+  size_t slash = path.rfind('/');
+  std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  std::string leaf = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (leaf.empty() || leaf == "." || leaf == "..") return fail(why, std::strerror(EISDIR));
+  FolderHandle dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.get() < 0) return fail(why, std::strerror(errno));
+  return writeInFolder(dir.get(), leaf, data, why);
+}
+
+bool writeFileWithin(const std::string& folder, std::string_view relative, std::span<const uint8_t> data,
+                     bool makeFolders, std::string* why) {
+  std::vector<std::string> parts;
+  if (relative.starts_with('/')) return fail(why, "the name leads outside " + folder);
+  for (size_t start = 0; start <= relative.size();) {
+    size_t end = std::min(relative.find('/', start), relative.size());
+    std::string part(relative.substr(start, end - start));
+    if (part == "..") return fail(why, "the name leads outside " + folder);
+    if (!part.empty() && part != ".") parts.push_back(std::move(part));
+    start = end + 1;
+  }
+  if (parts.empty() || relative.ends_with('/')) return fail(why, std::strerror(EISDIR));
+  FolderHandle dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.get() < 0) return fail(why, std::strerror(errno));
+  for (size_t i = 0; i + 1 < parts.size(); ++i) {
+    const char* name = parts[i].c_str();
+    const int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+    int next = ::openat(dir.get(), name, flags);
+    if (next < 0 && errno == ENOENT && makeFolders) {
+      if (::mkdirat(dir.get(), name, 0777) != 0 && errno != EEXIST) return fail(why, std::strerror(errno));
+      next = ::openat(dir.get(), name, flags);
+    }
+    if (next < 0) {
+      // ELOOP or ENOTDIR: a link (or a file) where a folder should be.
+      if (errno == ELOOP || errno == ENOTDIR) return fail(why, parts[i] + " is not a folder inside " + folder);
+      return fail(why, std::strerror(errno));
+    }
+    dir.reset(next);
+  }
+  return writeInFolder(dir.get(), parts.back(), data, why);
 }
 
 }  // namespace zorv

@@ -96,4 +96,11 @@ class Serializer {
 std::optional<std::vector<uint8_t>> readFile(const std::string& path, std::string* why = nullptr);
 bool writeFile(const std::string& path, std::span<const uint8_t> data, std::string* why = nullptr);
 
+// Writes folder/relative, where relative is a path of plain names ("out/sub/x.bmp"). The folder itself
+// may be reached through links; below it every step must be a real folder (missing ones are made when
+// makeFolders is set), so a planted link or ".." cannot send the file elsewhere: such a write is
+// refused with a reason and nothing is written.
+bool writeFileWithin(const std::string& folder, std::string_view relative, std::span<const uint8_t> data,
+                     bool makeFolders, std::string* why = nullptr);
+
 }  // namespace zorv

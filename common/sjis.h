@@ -3,6 +3,7 @@
 // names handed to the system), and they go through these functions.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -11,6 +12,22 @@ namespace zorv {
 
 // A byte that starts a two-byte character. Every loop that steps over characters uses this test.
 constexpr bool isLeadByte(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+
+// The length of s without a lead byte left alone at its end (s cut in the middle of a character).
+inline size_t wholeCharacters(std::string_view s) {
+  size_t n = 0;
+  while (n < s.size()) {
+    size_t step = isLeadByte(static_cast<uint8_t>(s[n])) ? 2 : 1;
+    if (n + step > s.size()) break;
+    n += step;
+  }
+  return n;
+}
+
+// The length of the longest prefix of s with at most max bytes that ends at a character boundary.
+inline size_t fittingPrefix(std::string_view s, size_t max) {
+  return s.size() <= max ? s.size() : wholeCharacters(s.substr(0, max));
+}
 
 // Lower-cases ASCII A-Z only; Shift-JIS trail bytes in that range are left alone when `sjisAware`.
 std::string asciiLower(std::string_view s, bool sjisAware = true);

@@ -76,6 +76,8 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string* why) {
       if (!value(v) || !parseMs(v, o.idleLimitMs)) return fail("--idle-limit needs a number of milliseconds");
     } else if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
     } else if (a.size() > 1 && a[0] == '-') {
       return fail("unknown option " + std::string(a));
     } else if (haveDir) {
@@ -97,6 +99,7 @@ std::string usage(const std::string& program) {
   return "usage: " + program +
          " [--headless] [--tape FILE] [--transcript FILE] [--shots DIR] [--idle-limit MS]\n"
          "       [--audio-out FILE] [GAME_DIR]\n"
+         "       " + program + " --help | --version\n"
          "  GAME_DIR          the game's folder (default: the current folder)\n"
          "  --headless        run without a display or sound card, on virtual time\n"
          "  --tape FILE       input events for a headless run (see docs/testing.md)\n"
@@ -104,6 +107,8 @@ std::string usage(const std::string& program) {
          "  --shots DIR       folder for the tape's screenshots\n"
          "  --idle-limit MS   end a headless run this long after its tape is used up (default 30000)\n"
          "  --audio-out FILE  also write all sound played to FILE (WAVE, 44100 Hz, 16-bit stereo)\n"
+         "  --help            show this text and end\n"
+         "  --version         show the program's name and version and end\n"
          "The options can also be set as ZORV_HEADLESS=1, ZORV_TAPE, ZORV_TRANSCRIPT, ZORV_SHOTS and\n"
          "ZORV_IDLE_LIMIT, ZORV_AUDIO_OUT in the environment.\n";
 }

@@ -1,6 +1,7 @@
 // The command line shared by all three programs:
 //   PROGRAM [--headless] [--tape FILE] [--transcript FILE] [--shots DIR] [--idle-limit MS]
 //           [--audio-out FILE] [GAME_DIR]
+//   PROGRAM --help | --version
 // Each option can also come from the environment (ZORV_HEADLESS=1, ZORV_TAPE, ZORV_TRANSCRIPT,
 // ZORV_SHOTS, ZORV_IDLE_LIMIT, ZORV_AUDIO_OUT); the command line wins. --tape, --transcript and --shots imply the
 // headless backend. File names are made absolute before the program changes into GAME_DIR.
@@ -21,6 +22,7 @@ struct Options {
   std::string audioOut;    // WAVE file receiving everything the mixer produces
   std::string gameDir;     // empty: the current folder
   bool help = false;
+  bool version = false;     // --version: show the version line and end
 };
 
 // Nothing plus a reason ("unknown option --x", "--idle-limit needs a number of milliseconds").

@@ -36,8 +36,12 @@ class Platform {
   virtual bool headless() const = 0;
 
   Transcript& transcript() { return transcript_; }
-  // The program is ending with this code: writes the transcript's "exit" line. Call once, last.
-  void recordExit(int code) { transcript_.note("exit", {std::to_string(code)}); }
+  // The program is ending with this code: writes the transcript's "exit" line. Call once, last. The
+  // code to end with: a run whose transcript could not be written wholly does not end as a success.
+  int recordExit(int code) {
+    transcript_.note("exit", {std::to_string(code)});
+    return transcript_.failed() && code == 0 ? 1 : code;
+  }
 
  protected:
   virtual AudioDevice& device() = 0;

@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "common/byte_io.h"
@@ -68,8 +69,17 @@ InstanceLock::~InstanceLock() {
 }
 
 std::unique_ptr<InstanceLock> InstanceLock::acquire(std::string_view name, std::string* why) {
-  std::string path = runtimeFolder() + "/zorvel-" + std::string(name) + ".lock";
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  std::string folder = runtimeFolder();
+  std::string problem;
+  // The fallback folder sits in the shared temporary folder, where another user could have made it
+  // first to lock every start out or to plant a link for the lock file; the user's own runtime folder
+  // is made by the system for this user alone.
+  if (folder != envOr("XDG_RUNTIME_DIR", "") && !makePrivateFolder(folder, &problem)) {
+    if (why) *why = "cannot create the lock file in " + folder + ": " + problem;
+    return nullptr;
+  }
+  std::string path = folder + "/zorvel-" + std::string(name) + ".lock";
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) {
     if (why) *why = "cannot create the lock file " + path + ": " + std::strerror(errno);
     return nullptr;
@@ -82,6 +92,25 @@ std::unique_ptr<InstanceLock> InstanceLock::acquire(std::string_view name, std::
   return std::unique_ptr<InstanceLock>(new InstanceLock(fd));
 }
 
+bool makePrivateFolder(const std::string& path, std::string* why) {
+  ::mkdir(path.c_str(), 0700);
+  struct stat st {};
+  std::string problem;
+  if (::lstat(path.c_str(), &st) != 0)
+    problem = std::strerror(errno);
+  else if (S_ISLNK(st.st_mode))
+    problem = "the folder is a symbolic link";
+  else if (!S_ISDIR(st.st_mode))
+    problem = "not a folder";
+  else if (st.st_uid != ::getuid())
+    problem = "the folder belongs to another user";
+  else if ((st.st_mode & 0077) != 0)
+    problem = "the folder is open to other users";
+  if (problem.empty()) return true;
+  if (why) *why = problem;
+  return false;
+}
+
 std::string configFolder() {
   std::string base = envOr("XDG_CONFIG_HOME", envOr("HOME", systemTempFolder()) + "/.config");
   std::string dir = base + "/zorvel";
@@ -92,9 +121,7 @@ std::string configFolder() {
 std::string runtimeFolder() {
   std::string dir = envOr("XDG_RUNTIME_DIR", "");
   if (!dir.empty() && ::access(dir.c_str(), W_OK) == 0) return dir;
-  dir = systemTempFolder() + "/zorvel-" + std::to_string(::getuid());
-  makeFolders(dir);
-  return dir;
+  return systemTempFolder() + "/zorvel-" + std::to_string(::getuid());
 }
 
 std::string systemTempFolder() {

@@ -28,8 +28,12 @@ class InstanceLock {
 // $XDG_CONFIG_HOME/zorvel (or ~/.config/zorvel), created on first use. Holds the registry store and
 // stands in for the system folder that profile files without a folder are read from.
 std::string configFolder();
-// $XDG_RUNTIME_DIR (or the temporary folder) for lock files.
+// $XDG_RUNTIME_DIR (or the temporary folder) for lock files. The fallback folder is checked as a
+// private folder (below) when the lock is taken.
 std::string runtimeFolder();
+// Makes a folder for this user alone (mode 0700) if it is missing, then checks it: a real folder, not
+// a link, owned by this user and closed to everybody else. False with the reason otherwise.
+bool makePrivateFolder(const std::string& path, std::string* why = nullptr);
 // The system's temporary folder ($TMPDIR or /tmp), without a trailing slash.
 std::string systemTempFolder();
 // Creates a folder and its parents; true when it exists afterwards.

@@ -1,6 +1,7 @@
 #include "platform/transcript.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -20,6 +21,8 @@ bool Transcript::open(const std::string& path, std::string* why) {
   }
   if (file_ != nullptr) std::fclose(file_);
   file_ = f;
+  path_ = path;
+  failed_ = false;
   return true;
 }
 
@@ -63,8 +66,13 @@ void Transcript::write(const std::string& line) {
   std::lock_guard<std::mutex> g(lock_);
   if (memory_) captured_ += line;
   if (file_ != nullptr) {
-    std::fwrite(line.data(), 1, line.size(), file_);
-    std::fflush(file_);  // a crash or a kill must not lose what was recorded before it
+    // Flushed at once: a crash or a kill must not lose what was recorded before it.
+    bool ok = std::fwrite(line.data(), 1, line.size(), file_) == line.size();
+    ok = std::fflush(file_) == 0 && ok;
+    if (!ok && !failed_) {
+      failed_ = true;
+      std::fprintf(stderr, "cannot write the transcript %s: %s\n", path_.c_str(), std::strerror(errno));
+    }
   }
 }
 

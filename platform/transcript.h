@@ -27,6 +27,8 @@ class Transcript {
   void captureInMemory() { memory_ = true; }
   const std::string& captured() const { return captured_; }
   bool active() const { return file_ != nullptr || memory_; }
+  // A line could not be written to the file (a full disk): said once on stderr when it happens.
+  bool failed() const { return failed_; }
 
   // Fields in UTF-8.
   void note(std::string_view kind, std::initializer_list<std::string_view> fields = {});
@@ -40,6 +42,8 @@ class Transcript {
   void write(const std::string& line);
 
   std::FILE* file_ = nullptr;
+  std::string path_;
+  bool failed_ = false;
   bool memory_ = false;
   std::string captured_;
   std::mutex lock_;

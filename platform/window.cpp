@@ -1,6 +1,11 @@
 #include "platform/window.h"
 
+#include <errno.h>
+
 #include <algorithm>
+#include <cstdio>
+
+#include "common/sjis.h"
 
 namespace zorv::platform {
 
@@ -49,6 +54,38 @@ Rect ClientImage::blitTopDown32(const uint32_t* pixels, int width, int height, R
   return Rect{dstX, dstY, outW, outH};
 }
 
-void ClientImage::fill(uint32_t colour) { std::fill(pixels_.begin(), pixels_.end(), colour & 0x00FFFFFFu); }
+const char* programName() {
+  // Set by the C library from argv[0] before main; the programs keep no name of their own.
+  return program_invocation_short_name;
+}
+
+void logMessageBox(std::string_view titleSjis, std::string_view textSjis) {
+  std::string line = programName();
+  auto append = [&line](std::string_view sjis) {
+    const std::string utf8 = sjisToUtf8(sjis);
+    for (size_t i = 0; i < utf8.size(); ++i) {
+      const auto c = static_cast<unsigned char>(utf8[i]);
+      if (c == '\n') {
+        line += "\\n";
+      } else if (c == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n') {
+        continue;
+      } else if ((c < 0x20 && c != '\t') || c == 0x7F) {
+        line += '?';  // a game's text must not steer the terminal
+      } else if (c == 0xC2 && i + 1 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) < 0xA0) {
+        line += '?';  // the C1 controls, U+0080 to U+009F
+        ++i;
+      } else {
+        line += static_cast<char>(c);
+      }
+    }
+  };
+  line += ": ";
+  append(titleSjis);
+  line += ": ";
+  append(textSjis);
+  line += '\n';
+  std::fputs(line.c_str(), stderr);
+  std::fflush(stderr);
+}
 
 }  // namespace zorv::platform

@@ -35,7 +35,6 @@ class ClientImage {
   // Copies src of a 32-bit top-down picture (0x00RRGGBB, the top byte ignored) to dst, scaled by an
   // integer factor (1 or 2). Returns the client area changed.
   Rect blitTopDown32(const uint32_t* pixels, int width, int height, Rect src, int dstX, int dstY, int scale);
-  void fill(uint32_t colour);
 
  private:
   std::vector<uint32_t> pixels_;
@@ -59,6 +58,13 @@ struct InputRequest {
   size_t maxBytes = 255;
   bool digitsOnly = false;
 };
+
+// Writes a message box's title and text to stderr as one UTF-8 line, "PROGRAM: TITLE: TEXT" (line
+// feeds as \n, other control characters as '?'), so that the message outlives the box in a terminal
+// and in every log. Both backends call it for every box they show.
+void logMessageBox(std::string_view titleSjis, std::string_view textSjis);
+// The running program's name, for the lines it writes to stderr.
+const char* programName();
 
 class Window {
  public:

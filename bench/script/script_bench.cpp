@@ -98,9 +98,11 @@ const std::string kLoop = "*define\ngame\n*start\nmov %0, 0\n*loop\ninc %0\nadd 
 
 void runLoop(benchmark::State& state, bool pageTop) {
   testing::ScriptHarness h;
-  static bool top;
-  top = pageTop;
-  h.engine().host.hooks.atPageTop = [](Engine&) { return top; };
+  if (pageTop) {
+    h.engine().hooks.atPageTop.claim("bench", [](Engine&) { return true; });
+  } else {
+    h.engine().hooks.atPageTop.claim("bench", [](Engine&) { return false; });
+  }
   h.load(kLoop);
   Engine& e = h.engine();
   runBlock(e, Block::Define);

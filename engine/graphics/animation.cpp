@@ -1,7 +1,7 @@
 // Cell animation of sprites and standing pictures, advanced by every wait of the engine.
+#include "engine/core/engine.h"
 #include "engine/graphics/effects.h"
 #include "engine/graphics/layers.h"
-#include "engine/host/engine.h"
 
 namespace zorv::engine {
 

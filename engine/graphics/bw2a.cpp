@@ -1,13 +1,11 @@
 #include "engine/graphics/bw2a.h"
 
-#include <filesystem>
-
+#include "common/byte_io.h"
+#include "engine/core/engine.h"
+#include "engine/core/error_box.h"
 #include "engine/graphics/bmp_file.h"
-#include "engine/graphics/game_files.h"
-#include "engine/graphics/messages.h"
-#include "engine/host/engine.h"
-#include "engine/host/error_box.h"
-#include "platform/services.h"
+#include "engine/graphics/graphics_texts.h"
+#include "platform/game_files.h"
 
 namespace zorv::engine {
 
@@ -27,8 +25,8 @@ bool rowTransparent(const Surface& mask, int y) {
 }
 
 Surface readPicture(Engine& e, const std::string& name) {
-  std::optional<std::string> path = findGameFile(name);
-  if (!path) errorBox(e, gfxtext::kLoadErrorTitle, formatMessage(gfxtext::kCannotOpenFile, name.c_str()));
+  std::optional<std::string> path = platform::findGameFile(name);
+  if (!path) errorBox(e, gfxtext::kLoadErrorTitle, formatMessage(gfxtext::kCannotOpenFile.data(), name.c_str()));
   Surface s;
   if (loadBmp(*path, s) != LoadResult::Loaded) errorBox(e, title::kError, gfxtext::kLoadFailed);
   return s;
@@ -68,17 +66,12 @@ void buildAlphaPicture(Engine& e, std::string_view baseName) {
   Surface black = readPicture(e, base + "_b.bmp");
   Surface white = readPicture(e, base + "_w.bmp");
   std::optional<Surface> picture = alphaFromPair(black, white);
-  if (!picture) errorBox(e, title::kError, formatMessage(gfxtext::kBw2aMismatch, base.c_str()));
+  if (!picture) errorBox(e, title::kError, formatMessage(gfxtext::kBw2aMismatch.data(), base.c_str()));
   const std::string shownName = "out/" + base + ".bmp";
-  // The picture goes into "out" and nowhere else.
-  std::filesystem::path relative(gamePathFor(base) + ".bmp");
-  bool inside = !relative.is_absolute();
-  for (const auto& part : relative)
-    if (part == "..") inside = false;
-  if (!inside) errorBox(e, title::kError, formatMessage(gfxtext::kCannotWriteFile, shownName.c_str()));
-  std::filesystem::path target = std::filesystem::path("out") / relative;
-  if (!platform::makeFolders(target.parent_path().string()) || !saveBmp(*picture, target.string()))
-    errorBox(e, title::kError, formatMessage(gfxtext::kCannotWriteFile, shownName.c_str()));
+  // The picture goes into "out" and nowhere else: a name with "..", or a link planted for "out" or a
+  // folder below it, is refused rather than followed.
+  if (!writeFileWithin(".", "out/" + platform::gamePathFor(base) + ".bmp", encodeBmp(*picture), true))
+    errorBox(e, title::kError, formatMessage(gfxtext::kCannotWriteFile.data(), shownName.c_str()));
 }
 
 }  // namespace zorv::engine

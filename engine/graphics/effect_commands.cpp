@@ -1,9 +1,9 @@
 // The commands that define effects and shake the screen.
+#include "engine/core/engine.h"
+#include "engine/core/error_box.h"
 #include "engine/graphics/effects.h"
 #include "engine/graphics/graphics_commands.h"
-#include "engine/graphics/messages.h"
-#include "engine/host/engine.h"
-#include "engine/host/error_box.h"
+#include "engine/graphics/graphics_texts.h"
 #include "engine/script/reader.h"
 
 namespace zorv::engine {

@@ -1,11 +1,11 @@
 // The blending kinds: the cross-fade (10) and the mask wipes with a hard (15) and a soft (18) edge.
 #include <algorithm>
 
+#include "engine/core/engine.h"
 #include "engine/graphics/blend_rows.h"
 #include "engine/graphics/effect_frames.h"
 #include "engine/graphics/effects.h"
 #include "engine/graphics/image_loader.h"
-#include "engine/host/engine.h"
 
 namespace zorv::engine {
 

@@ -2,10 +2,10 @@
 // coarsest mosaic until the next effect, and into the new one (17), from coarse blocks to full detail.
 #include <cstring>
 
+#include "engine/core/engine.h"
 #include "engine/graphics/effect_frames.h"
 #include "engine/graphics/effects.h"
 #include "engine/graphics/layers.h"
-#include "engine/host/engine.h"
 
 namespace zorv::engine {
 

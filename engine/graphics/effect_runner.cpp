@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/core/engine.h"
+#include "engine/core/error_box.h"
 #include "engine/graphics/effect_frames.h"
 #include "engine/graphics/effects.h"
+#include "engine/graphics/graphics_texts.h"
 #include "engine/graphics/layers.h"
-#include "engine/graphics/messages.h"
-#include "engine/host/engine.h"
-#include "engine/host/error_box.h"
 
 namespace zorv::engine {
 
@@ -168,18 +168,11 @@ void showEffect(Engine& e, const EffectRequest& request) {
   }
   if (request.number == 0) return;
   if (request.number < 0 || request.number >= kEffectSlots)
-    errorBox(e, title::kError, formatMessage(gfxtext::kEffectNumberOutOfRange, request.number));
+    errorBox(e, title::kError, formatMessage(gfxtext::kEffectNumberOutOfRange.data(), request.number));
   // A copy: the mask tag is loaded while the slot table stays as it is.
   const EffectSlot slot = g.effects[request.number];
   compose(e, g.dirtyRect);
   runEffect(e, slot.kind, slot.duration, slot.mask, g.dirtyRect);
-}
-
-void showWithWindowEffect(Engine& e) {
-  GraphicsState& g = e.graphics;
-  const EffectSlot w = g.windowEffect;
-  compose(e, g.dirtyRect);
-  runEffect(e, w.kind, w.duration, w.mask, g.dirtyRect);
 }
 
 }  // namespace zorv::engine

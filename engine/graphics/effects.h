@@ -30,9 +30,6 @@ struct EffectRequest {
 };
 void showEffect(Engine& e, const EffectRequest& request);
 
-// Composes DirtyRect and shows it with the window effect (the message window's own transition).
-void showWithWindowEffect(Engine& e);
-
 // Shakes the window's picture horizontally or vertically; frontSurface is not changed.
 void quake(Engine& e, bool vertical, int32_t amplitude, int32_t duration);
 

@@ -2,6 +2,8 @@
 // operands at the ScriptPosition.
 #pragma once
 
+#include "engine/core/commands.h"
+
 namespace zorv::engine {
 
 struct Engine;
@@ -34,7 +36,33 @@ void cmdEffectblank(Engine&);
 void cmdQuakex(Engine&);
 void cmdQuakey(Engine&);
 
-// The hooks of the host's sequences and window procedure (engine/host/hooks.h).
+// The hooks of the host's sequences and window procedure (engine/core/hooks.h).
 void installGraphics(Engine&);
+
+// The rows of the command table this subsystem owns (a handler of nullptr: not built yet).
+inline constexpr CommandRow kGraphicsCommands[] = {
+    {"bw2a", Group::Common, cmdBw2a},
+    {"windoweffect", Group::Common, cmdWindoweffect},
+    {"effectblank", Group::Define, cmdEffectblank},
+    {"bgalia", Group::Define, cmdBgalia},
+    {"effect", Group::Define, cmdEffect},
+    {"transmode", Group::Define, cmdTransmode},
+    {"humanz", Group::Define, cmdHumanz},
+    {"underline", Group::Define, cmdUnderline},
+    {"quakex", Group::Game, cmdQuakex},
+    {"quakey", Group::Game, cmdQuakey},
+    {"monocro", Group::Game, cmdMonocro},
+    {"nega", Group::Game, cmdNega},
+    {"bg", Group::Game, cmdBg},
+    {"ld", Group::Game, cmdLd},
+    {"tal", Group::Game, cmdTal},
+    {"lsph", Group::Game, cmdLsph},
+    {"lsp", Group::Game, cmdLsp},
+    {"csp", Group::Game, cmdCsp},
+    {"vsp", Group::Game, cmdVsp},
+    {"msp", Group::Game, cmdMsp},
+    {"cl", Group::Game, cmdCl},
+    {"print", Group::Game, cmdPrint},
+};
 
 }  // namespace zorv::engine

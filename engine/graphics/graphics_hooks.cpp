@@ -1,9 +1,9 @@
 // How the pictures subsystem joins the host's sequences and window procedure.
+#include "engine/core/engine.h"
+#include "engine/core/hooks.h"
 #include "engine/graphics/effects.h"
 #include "engine/graphics/graphics_commands.h"
 #include "engine/graphics/layers.h"
-#include "engine/host/engine.h"
-#include "engine/host/hooks.h"
 
 namespace zorv::engine {
 
@@ -17,12 +17,12 @@ void paintWindow(Engine& e) { presentRegion(e, e.graphics.frontSurface, kWholeSc
 }  // namespace
 
 void installGraphics(Engine& e) {
-  EngineHooks& h = e.host.hooks;
+  EngineHooks& h = e.hooks;
   h.createSurfaces.push_back(startGraphics);
   h.clearTables.push_back(clearEffectTable);
   h.reset.push_back(resetGraphics);
-  h.paint = paintWindow;
-  h.animateTick = animateTick;
+  h.paint.claim("graphics", paintWindow);
+  h.animateTick.claim("graphics", animateTick);
 }
 
 }  // namespace zorv::engine

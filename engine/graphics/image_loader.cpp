@@ -1,17 +1,16 @@
 #include "engine/graphics/image_loader.h"
 
-#include <filesystem>
 #include <string>
 
 #include "common/sjis.h"
+#include "engine/core/engine.h"
+#include "engine/core/error_box.h"
+#include "engine/core/hooks.h"
 #include "engine/graphics/bmp_file.h"
-#include "engine/graphics/game_files.h"
+#include "engine/graphics/graphics_texts.h"
 #include "engine/graphics/image_tag.h"
-#include "engine/graphics/messages.h"
-#include "engine/host/engine.h"
-#include "engine/host/error_box.h"
-#include "engine/host/hooks.h"
-#include "engine/script/script_messages.h"
+#include "engine/resources/game_file.h"
+#include "engine/script/script_texts.h"
 
 namespace zorv::engine {
 
@@ -19,15 +18,15 @@ namespace {
 
 [[noreturn]] void reportTagError(Engine& e, TagError error, std::string_view tag) {
   switch (error) {
-    case TagError::BadColour: errorBox(e, title::kSyntax, msg::kBadColour);
+    case TagError::BadColour: errorBox(e, title::kSyntax, scripttext::kBadColour);
     case TagError::BadAnimation: errorBox(e, gfxtext::kTagErrorTitle, gfxtext::kBadTag);
     case TagError::NoSemicolon: break;
   }
-  errorBox(e, gfxtext::kTagErrorTitle, formatMessage(gfxtext::kTagWithoutSemicolon, std::string(tag).c_str()));
+  errorBox(e, gfxtext::kTagErrorTitle, formatMessage(gfxtext::kTagWithoutSemicolon.data(), std::string(tag).c_str()));
 }
 
 [[noreturn]] void reportCannotOpen(Engine& e, const std::string& name) {
-  errorBox(e, gfxtext::kLoadErrorTitle, formatMessage(gfxtext::kCannotOpenFile, name.c_str()));
+  errorBox(e, gfxtext::kLoadErrorTitle, formatMessage(gfxtext::kCannotOpenFile.data(), name.c_str()));
 }
 
 }  // namespace
@@ -63,16 +62,10 @@ void loadTag(Engine& e, Surface& s, std::string_view tag) {
   s.loopMode = t->loopMode;
   const std::string& name = t->fileName;
 
-  const EngineHooks& hooks = e.host.hooks;
-  if (hooks.noteInFileLog) hooks.noteInFileLog(e, name);
-  std::optional<std::string> path = findGameFile(name);
-  bool extracted = false;
-  if (!path) {
-    std::string copy = name;
-    extracted = hooks.extractFromArchive && hooks.extractFromArchive(e, copy);
-    if (extracted) path = std::move(copy);
-  }
-  if (!path) {
+  EngineHooks& hooks = e.hooks;
+  hooks.fileLog.call.note(e, name);
+  std::optional<GameFile> file = GameFile::open(e, name);
+  if (!file) {
     if (g.blankOnMissing) {
       s.create(1, 1);
       return;
@@ -80,20 +73,13 @@ void loadTag(Engine& e, Surface& s, std::string_view tag) {
     reportCannotOpen(e, name);
   }
   std::string extension = extensionOf(name);
-  bool read = false;
   if (extension == "bmp") {
-    loadBmp(*path, s);
-    read = true;
-  } else if (std::optional<int> plugin = hooks.imagePluginFor ? hooks.imagePluginFor(e, extension) : std::nullopt) {
-    // A plug-in that fails, or whose export is missing, leaves no picture: reported below.
-    if (hooks.loadWithPlugin) hooks.loadWithPlugin(e, s, *path, *plugin);
-    read = true;
+    loadBmp(file->path(), s);
+  } else if (hooks.imagePlugins.call(e, s, file->path(), extension) == ImageRead::NotMine) {
+    // No reader for the extension: told as a file that cannot be opened.
+    reportCannotOpen(e, name);
   }
-  if (extracted) {
-    std::error_code ec;
-    std::filesystem::remove(*path, ec);
-  }
-  if (!read) reportCannotOpen(e, name);
+  // A reader that failed, or a plug-in whose export is missing, left no picture.
   if (s.empty()) errorBox(e, title::kError, gfxtext::kLoadFailed);
 }
 

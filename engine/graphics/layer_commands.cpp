@@ -1,15 +1,14 @@
 // The layer commands: operands read here, the work done by layer_ops. Commands that change a picture
 // first take the message window off the screen; those with effect operands end by showing the change.
+#include "engine/core/engine.h"
+#include "engine/core/error_box.h"
 #include "engine/graphics/effects.h"
 #include "engine/graphics/graphics_commands.h"
+#include "engine/graphics/graphics_texts.h"
 #include "engine/graphics/layer_ops.h"
 #include "engine/graphics/layers.h"
-#include "engine/graphics/messages.h"
-#include "engine/graphics/text_hooks.h"
-#include "engine/host/engine.h"
-#include "engine/host/error_box.h"
 #include "engine/script/reader.h"
-#include "engine/script/script_messages.h"
+#include "engine/script/script_texts.h"
 
 namespace zorv::engine {
 
@@ -17,7 +16,7 @@ namespace {
 
 // The effect operands: a number, optionally "," a duration and then optionally "," a mask tag.
 void effectOperands(Engine& e) {
-  hideMessageWindow(e);
+  e.hooks.messageWindow.call.hide(e);
   EffectRequest r;
   r.number = readNumberOperand(e);
   if (readOptionalComma(e)) {
@@ -42,7 +41,7 @@ char readLetter(Engine& e) {
 }
 
 void spriteDefinition(Engine& e, bool visible) {
-  hideMessageWindow(e);
+  e.hooks.messageWindow.call.hide(e);
   int32_t n = readNumberOperand(e);
   expectComma(e);
   OperandText tag;
@@ -59,10 +58,10 @@ void spriteDefinition(Engine& e, bool visible) {
 }  // namespace
 
 void cmdBg(Engine& e) {
-  hideMessageWindow(e);
+  e.hooks.messageWindow.call.hide(e);
   skipBlanks(e);
   if (currentByte(e) == '#') {
-    uint32_t rgb = readColourOperand(e, title::kSyntax, msg::kBadColour);
+    uint32_t rgb = readColourOperand(e, title::kSyntax, scripttext::kBadColour);
     // The seven characters just read, as written.
     setBackgroundColour(e, std::string_view(e.script.text.data() + e.script.position - 7, 7), rgb);
   } else {
@@ -85,7 +84,7 @@ void cmdBg(Engine& e) {
 }
 
 void cmdLd(Engine& e) {
-  hideMessageWindow(e);
+  e.hooks.messageWindow.call.hide(e);
   const int slot = standSlotOf(readLetter(e));
   expectComma(e);
   if (slot >= 0) {
@@ -98,7 +97,7 @@ void cmdLd(Engine& e) {
 }
 
 void cmdCl(Engine& e) {
-  hideMessageWindow(e);
+  e.hooks.messageWindow.call.hide(e);
   const char letter = readLetter(e);
   if (letter == 'a') {
     clearStand(e, -1);
@@ -110,7 +109,7 @@ void cmdCl(Engine& e) {
 }
 
 void cmdTal(Engine& e) {
-  hideMessageWindow(e);
+  e.hooks.messageWindow.call.hide(e);
   const int slot = standSlotOf(readLetter(e));
   expectComma(e);
   const int32_t level = readNumberOperand(e);
@@ -123,19 +122,19 @@ void cmdLsp(Engine& e) { spriteDefinition(e, true); }
 void cmdLsph(Engine& e) { spriteDefinition(e, false); }
 
 void cmdCsp(Engine& e) {
-  hideMessageWindow(e);
+  e.hooks.messageWindow.call.hide(e);
   clearSprite(e, readNumberOperand(e));
 }
 
 void cmdVsp(Engine& e) {
-  hideMessageWindow(e);
+  e.hooks.messageWindow.call.hide(e);
   int32_t n = readNumberOperand(e);
   expectComma(e);
   showSprite(e, n, readNumberOperand(e));
 }
 
 void cmdMsp(Engine& e) {
-  hideMessageWindow(e);
+  e.hooks.messageWindow.call.hide(e);
   int32_t n = readNumberOperand(e);
   expectComma(e);
   int32_t dx = readNumberOperand(e);

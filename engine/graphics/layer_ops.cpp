@@ -2,24 +2,24 @@
 
 #include <algorithm>
 
+#include "engine/core/engine.h"
+#include "engine/core/error_box.h"
+#include "engine/graphics/graphics_texts.h"
 #include "engine/graphics/image_loader.h"
 #include "engine/graphics/layers.h"
-#include "engine/graphics/messages.h"
-#include "engine/host/engine.h"
-#include "engine/host/error_box.h"
 
 namespace zorv::engine {
 
 namespace {
 
 SpriteSlot& sprite(Engine& e, int32_t n) {
-  if (n < 0 || n >= kSpriteCount) errorBox(e, title::kError, formatMessage(gfxtext::kSpriteOutOfRange, n));
+  if (n < 0 || n >= kSpriteCount) errorBox(e, title::kError, formatMessage(gfxtext::kSpriteOutOfRange.data(), n));
   return e.graphics.sprites[n];
 }
 
 SpriteSlot& definedSprite(Engine& e, int32_t n) {
   SpriteSlot& sp = sprite(e, n);
-  if (sp.name.empty()) errorBox(e, title::kError, formatMessage(gfxtext::kUndefinedSprite, n));
+  if (sp.name.empty()) errorBox(e, title::kError, formatMessage(gfxtext::kUndefinedSprite.data(), n));
   return sp;
 }
 
@@ -104,7 +104,7 @@ void loadSprite(Engine& e, int32_t n, std::string_view tag, int32_t x, int32_t y
                 bool visible) {
   SpriteSlot& sp = sprite(e, n);
   if (level && (*level < -1 || *level > 255))
-    errorBox(e, title::kError, formatMessage(gfxtext::kLevelOutOfRange, *level));
+    errorBox(e, title::kError, formatMessage(gfxtext::kLevelOutOfRange.data(), *level));
   if (!sp.name.empty() && sp.visible) markPicture(e, sp.surface, sp.x, sp.y);
   sp.name = std::string(tag);
   loadTag(e, sp.surface, tag);

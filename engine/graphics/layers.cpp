@@ -2,10 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/graphics/effects.h"
+#include "engine/core/engine.h"
 #include "engine/graphics/blend_rows.h"
-#include "engine/graphics/text_hooks.h"
-#include "engine/host/engine.h"
+#include "engine/graphics/effects.h"
 
 namespace zorv::engine {
 
@@ -128,7 +127,7 @@ void compose(Engine& e, const InclusiveRect& area) {
   if (g.negaMode == 1) invertRegion(out, region);
   if (g.monochrome) monochromeRegion(out, region, g.tintR, g.tintG, g.tintB);
   if (g.negaMode == 2) invertRegion(out, region);
-  composeMessageWindow(e, region);
+  e.hooks.messageWindow.call.compose(e, region);
 }
 
 }  // namespace zorv::engine

@@ -1,10 +1,10 @@
 // The commands about pictures themselves: the default mode of image tags, and `bw2a`.
+#include "engine/core/engine.h"
+#include "engine/core/error_box.h"
 #include "engine/graphics/bw2a.h"
 #include "engine/graphics/graphics_commands.h"
-#include "engine/host/engine.h"
-#include "engine/host/error_box.h"
 #include "engine/script/reader.h"
-#include "engine/script/script_messages.h"
+#include "engine/script/script_texts.h"
 
 namespace zorv::engine {
 
@@ -19,7 +19,7 @@ void cmdTransmode(Engine& e) {
     e.graphics.defaultTransMode = TransMode::Alpha;
   } else {
     // Any other word makes the command one the engine does not know.
-    errorBox(e, title::kSyntax, formatMessage(msg::kUnknownCommand.data(), "transmode"));
+    errorBox(e, title::kSyntax, formatMessage(scripttext::kUnknownCommand.data(), "transmode"));
   }
 }
 

@@ -1,13 +1,11 @@
 // `mousecursor`: the cursor a game shows over its picture, from a cursor file on disk or in its
 // archives, or the standard arrow again.
 
-#include <filesystem>
-
-#include "common/sjis.h"
-#include "engine/host/engine.h"
-#include "engine/host/error_box.h"
+#include "engine/core/engine.h"
+#include "engine/core/error_box.h"
 #include "engine/host/host_commands.h"
 #include "engine/host/host_texts.h"
+#include "engine/resources/game_file.h"
 #include "engine/script/reader.h"
 #include "platform/cursor_file.h"
 
@@ -25,21 +23,13 @@ void cmdMousecursor(Engine& e) {
   }
   OperandText name;
   readStringOperand(e, name);
-  std::string path = sjisToUtf8(name.view());
-  bool extracted = false;
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) {
-    // The archives know the file by the name the script wrote.
-    path = std::string(name.view());
-    extracted = e.host.hooks.extractFromArchive && e.host.hooks.extractFromArchive(e, path);
-    if (!extracted) errorBox(e, title::kError, hosttext::kCursorNotFound);
-  }
+  std::optional<GameFile> file = GameFile::open(e, name.view());
+  if (!file) errorBox(e, title::kError, hosttext::kCursorNotFound);
   // A file that is no cursor leaves the cursor as it was, rather than showing none at all.
-  if (auto cursor = platform::loadCursorFile(path)) {
+  if (auto cursor = platform::loadCursorFile(file->path())) {
     e.host.scriptCursor = std::make_shared<const platform::CursorImage>(std::move(*cursor));
     e.platform.window().setCursor(e.host.scriptCursor);
   }
-  if (extracted) std::filesystem::remove(path, ec);
 }
 
 }  // namespace zorv::engine

@@ -1,6 +1,8 @@
 // The host's script commands: the mouse cursor, and the menu items that scripts can choose.
 #pragma once
 
+#include "engine/core/commands.h"
+
 namespace zorv::engine {
 
 struct Engine;
@@ -10,5 +12,14 @@ void cmdMenuFull(Engine&);
 void cmdMenuWindow(Engine&);
 void cmdMenuClickPage(Engine&);
 void cmdMenuClickDef(Engine&);
+
+// The rows of the command table this subsystem owns (a handler of nullptr: not built yet).
+inline constexpr CommandRow kHostCommands[] = {
+    {"mousecursor", Group::Common, cmdMousecursor},
+    {"menu_full", Group::Game, cmdMenuFull},
+    {"menu_click_page", Group::Game, cmdMenuClickPage},
+    {"menu_click_def", Group::Game, cmdMenuClickDef},
+    {"menu_window", Group::Game, cmdMenuWindow},
+};
 
 }  // namespace zorv::engine

@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "engine/host/hooks.h"
 #include "platform/message.h"
 #include "platform/services.h"
 #include "platform/window.h"
@@ -21,7 +20,6 @@ struct HostState {
 
   bool fullScreen = false;
   bool menuHidden = false;  // in full screen: the menu bar is detached until the pointer nears the top
-  bool shuttingDown = false;
   platform::MsgKind lastMessage = platform::MsgKind::Paint;  // the last message the window procedure saw
   int32_t mouseX = 0, mouseY = 0;
   // The cursor `mousecursor` set (shown over the picture only), or none for the arrow.
@@ -43,8 +41,6 @@ struct HostState {
   std::string menuFontName;      // the reader's chosen face
   std::string defaultFontName;   // set by `defaultfont`
   bool modeExt = false;          // `mode_ext` keeps the auto-mode item on the menu bar
-
-  EngineHooks hooks;
 };
 
 }  // namespace zorv::engine

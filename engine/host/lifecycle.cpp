@@ -1,45 +1,22 @@
 #include "engine/host/lifecycle.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
-#include <filesystem>
 
-#include "engine/host/engine.h"
-#include "engine/host/error_box.h"
+#include "engine/core/engine.h"
+#include "engine/core/error_box.h"
+#include "engine/core/message_pump.h"
 #include "engine/host/host_texts.h"
 #include "engine/host/menu.h"
 #include "engine/host/window_proc.h"
+#include "engine/script/label_table.h"
 #include "engine/script/statement_loop.h"
+#include "platform/temp_folder.h"
 
 namespace zorv::engine {
 
 namespace {
 
 constexpr const char* kInstanceName = "MutexDesu2";
-
-// The folder for files extracted from archives and other temporary files: one per user under the
-// system's temporary folder, readable by that user only, so that nobody else can place or swap files
-// in it. Empty when it cannot be made safely; the engine then goes on without it.
-std::string makeTempFolder() {
-  std::string path = platform::systemTempFolder() + "/Zorv-" + std::to_string(::getuid());
-  ::mkdir(path.c_str(), 0700);
-  struct stat st;
-  if (::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid() ||
-      (st.st_mode & 0077) != 0) {
-    std::fprintf(stderr, "zorvel: cannot use the temporary folder %s; going on without it\n", path.c_str());
-    return {};
-  }
-  return path + "/";
-}
-
-void removeTempFolder(const std::string& folder) {
-  if (folder.empty()) return;
-  std::error_code ec;
-  std::filesystem::create_directory(folder, ec);
-  std::filesystem::remove(folder, ec);  // only when empty: files of others stay
-}
 
 // Runs a shutdown step; a report from inside it does not stop the shutdown.
 void shutdownStep(Engine& e, const std::vector<Hook>& hooks) {
@@ -52,15 +29,14 @@ void shutdownStep(Engine& e, const std::vector<Hook>& hooks) {
 }
 
 [[noreturn]] void shutdown(Engine& e) {
-  HostState& h = e.host;
-  if (h.shuttingDown) throw ProgramEnd{0};
-  h.shuttingDown = true;
+  if (e.shuttingDown) throw ProgramEnd{0};
+  e.shuttingDown = true;
   e.platform.queue().post({platform::MsgKind::Quit, 0, 0});
-  shutdownStep(e, h.hooks.writeAtExit);
+  shutdownStep(e, e.hooks.writeAtExit);
   e.platform.window().attachMenu(false);
-  shutdownStep(e, h.hooks.stopMedia);
+  shutdownStep(e, e.hooks.stopMedia);
   if (e.platform.window().fullScreen()) e.platform.window().setFullScreen(false);
-  removeTempFolder(h.tempFolder);
+  platform::removeTempFolder(e.host.tempFolder);
   e.platform.window().show(false);
   throw ProgramEnd{0};
 }
@@ -73,7 +49,7 @@ void startDefaults(Engine& e) {
   h.defaultFontName = hosttext::kDefaultFont;
   h.modeExt = false;
   resetScriptState(e);
-  runHooks(e, h.hooks.startDefaults);
+  runHooks(e, e.hooks.startDefaults);
 }
 
 }  // namespace
@@ -91,34 +67,40 @@ void programStart(Engine& e) {
     }
     std::fprintf(stderr, "zorvel: %s; going on without the single-instance check\n", why.c_str());
   }
-  e.host.tempFolder = makeTempFolder();
+  e.host.tempFolder = platform::makeTempFolder("Zorv-", &why);
+  if (e.host.tempFolder.empty()) std::fprintf(stderr, "zorvel: %s; going on without it\n", why.c_str());
   e.platform.queue().setHandler([&e](const platform::Message& m) { windowProc(e, m); });
   e.platform.window().setTitle("");
   e.platform.window().show(false);
   buildMenuBar(e);
   e.host.fullScreen = false;
-  runHooks(e, e.host.hooks.readConfig);
+  runHooks(e, e.hooks.readConfig);
   for (;;) startupSequence(e);
 }
 
 void startupSequence(Engine& e) {
-  HostState& h = e.host;
   ScriptState& s = e.script;
   startDefaults(e);
   s.random.seed(e.platform.clock().now());
-  runHooks(e, h.hooks.stopMedia);
-  runHooks(e, h.hooks.createSurfaces);
-  runHooks(e, h.hooks.readGlobals);
+  runHooks(e, e.hooks.stopMedia);
+  runHooks(e, e.hooks.createSurfaces);
+  runHooks(e, e.hooks.readGlobals);
   s.numAliases.clear();
   s.strAliases.clear();
-  runHooks(e, h.hooks.clearTables);
+  runHooks(e, e.hooks.clearTables);
   prepareFontMenu(e);
 
   s.text.clear();
   loadScript(e);
   scanLabels(e);
+  runScenario(e);
+  s.text.clear();
+}
+
+void runScenario(Engine& e) {
+  ScriptState& s = e.script;
   runBlock(e, Block::Define);
-  runHooks(e, h.hooks.afterDefine);
+  runHooks(e, e.hooks.afterDefine);
 
   e.platform.queue().setTimer(kMusicTimer, kMusicTimerPeriodMs);
   e.platform.window().show(true);
@@ -127,7 +109,14 @@ void startupSequence(Engine& e) {
     reset(e);
     runBlock(e, Block::Game);
   }
-  s.text.clear();
 }
+
+void endDefineBlock(Engine& e) {
+  // The text window takes the face from the menu font at the reset that follows.
+  e.host.menuFontName = e.host.defaultFontName;
+  if (!e.host.modeExt) e.platform.window().menuBar().remove(menu::kAutoMode);
+}
+
+void clearReadingModes(Engine& e) { e.host.skipMode = e.host.autoMode = e.host.autoclick = false; }
 
 }  // namespace zorv::engine

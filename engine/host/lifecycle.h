@@ -15,6 +15,14 @@ struct Engine;
 // runs until `definereset`. Returns when the sequence must begin again.
 void startupSequence(Engine& engine);
 
+// The loaded and scanned scenario's define block, then the game runs until `definereset` (the part of
+// the start-up sequence that tests run on scenario text of their own).
+void runScenario(Engine& engine);
+
+// The host's part of the end of the define block (afterDefine) and of every reset.
+void endDefineBlock(Engine& engine);
+void clearReadingModes(Engine& engine);
+
 // Destroying the main window: the shutdown runs and the program ends (throws ProgramEnd{0}).
 [[noreturn]] void destroyWindow(Engine& engine);
 

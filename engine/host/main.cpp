@@ -2,9 +2,11 @@
 #include <memory>
 #include <string>
 
-#include "engine/host/engine.h"
-#include "engine/host/error_box.h"
+#include "common/version.h"
+#include "engine/core/engine.h"
+#include "engine/core/error_box.h"
 #include "engine/host/lifecycle.h"
+#include "engine/host/subsystems.h"
 #include "platform/platform.h"
 
 int main(int argc, char** argv) {
@@ -19,6 +21,10 @@ int main(int argc, char** argv) {
     std::fputs(usage("zorvel").c_str(), stdout);
     return 0;
   }
+  if (options->version) {
+    std::fputs(zorv::versionLine("zorvel").c_str(), stdout);
+    return 0;
+  }
   if (!enterGameDir(*options, &why)) {
     std::fprintf(stderr, "zorvel: %s\n", why.c_str());
     return 1;
@@ -30,13 +36,17 @@ int main(int argc, char** argv) {
   }
   // The engine's tables are large; it lives on the heap for the whole run.
   auto engine = std::make_unique<zorv::engine::Engine>(*platform);
-  zorv::engine::installSubsystems(*engine);
+  try {
+    zorv::engine::installSubsystems(*engine);
+  } catch (const zorv::engine::ServiceClash& clash) {
+    std::fprintf(stderr, "zorvel: %s\n", clash.what());
+    return 1;
+  }
   int code = 0;
   try {
     zorv::engine::programStart(*engine);
   } catch (const zorv::engine::ProgramEnd& end) {
     code = end.code;
   }
-  platform->recordExit(code);
-  return code;
+  return platform->recordExit(code);
 }

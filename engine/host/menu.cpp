@@ -1,7 +1,8 @@
 #include "engine/host/menu.h"
 
-#include "engine/host/engine.h"
-#include "engine/host/error_box.h"
+#include "engine/core/engine.h"
+#include "engine/core/error_box.h"
+#include "engine/core/message_pump.h"
 #include "engine/host/host_commands.h"
 #include "engine/host/host_texts.h"
 #include "engine/host/window_proc.h"
@@ -101,8 +102,8 @@ void buildMenuBar(Engine& e) {
 void prepareFontMenu(Engine& e) {
   HostState& h = e.host;
   moveFontCheck(e, menu::kDefaultFont);
-  if (!h.fontsListed && h.hooks.installedFonts) {
-    std::vector<std::string> faces = h.hooks.installedFonts(e);
+  if (!h.fontsListed) {
+    std::vector<std::string> faces = e.hooks.installedFonts.call(e);
     for (size_t n = 0; n < faces.size() && n < h.fontTable.size(); ++n) {
       h.fontTable[n] = faces[n];
       int before = bar(e).findItem(kFontEntry, menu::kDefaultFont);

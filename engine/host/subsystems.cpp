@@ -1,18 +1,40 @@
+// The composition root: every subsystem joins the engine here, once, before the program starts.
+#include "engine/host/subsystems.h"
+
+#include "engine/core/engine.h"
 #include "engine/graphics/graphics_commands.h"
-#include "engine/host/engine.h"
-#include "engine/host/hooks.h"
+#include "engine/host/command_table.h"
+#include "engine/host/lifecycle.h"
 #include "engine/media/media_commands.h"
+#include "engine/script/statement_loop.h"
 
 namespace zorv::engine {
 
-void runHooks(Engine& engine, const std::vector<Hook>& hooks) {
-  for (Hook hook : hooks) hook(engine);
-}
+namespace {
 
-void installSubsystems(Engine& engine) {
-  // Each subsystem adds its hooks here as it is built (engine.host.hooks).
-  installGraphics(engine);
-  installMedia(engine);
+[[noreturn]] void shutdownProgram(Engine& e) { destroyWindow(e); }
+
+}  // namespace
+
+void installSubsystems(Engine& e) {
+  EngineHooks& h = e.hooks;
+  e.commands = &engineCommands();
+  h.shutdown.claim("host", shutdownProgram);
+  // The host's own steps come first in their lists: the reading modes end before any subsystem's
+  // reset, and the menu takes its font before the define block's followers run.
+  h.reset.push_back(clearReadingModes);
+  h.afterDefine.push_back(endDefineBlock);
+
+  // Then the subsystems; the order they are installed in is the order of every ordered list:
+  //   reset:        host, then text, system (text window, history, cursors, links, right-click
+  //                 menu), then graphics last (the pictures and the black screen)
+  //   stopMedia:    media only
+  //   writeAtExit:  system (global variables, settings, file log)
+  //   takeSnapshot, syncSave: script first, then the others in install order
+  // so each new subsystem is installed before graphics.
+  installScript(e);
+  installMedia(e);
+  installGraphics(e);
 }
 
 }  // namespace zorv::engine

@@ -1,6 +1,7 @@
 #include "engine/host/window_proc.h"
 
-#include "engine/host/engine.h"
+#include "engine/core/engine.h"
+#include "engine/core/message_pump.h"
 #include "engine/host/host_texts.h"
 #include "engine/host/lifecycle.h"
 #include "engine/host/menu.h"
@@ -59,7 +60,7 @@ void windowProc(Engine& e, const Message& m) {
   h.lastMessage = m.kind;
   switch (m.kind) {
     case MsgKind::Paint:
-      if (h.hooks.paint) h.hooks.paint(e);
+      e.hooks.paint.call(e);
       break;
     case MsgKind::Close:
       confirmExit(e);
@@ -73,7 +74,7 @@ void windowProc(Engine& e, const Message& m) {
       menuCommand(e, m.a);
       break;
     case MsgKind::Timer:
-      if (m.a == kMusicTimer) runHooks(e, h.hooks.timer);
+      if (m.a == kMusicTimer) runHooks(e, e.hooks.timer);
       break;
     case MsgKind::MouseMove:
       h.mouseX = m.a;
@@ -92,19 +93,11 @@ void windowProc(Engine& e, const Message& m) {
       buttonUp(e, m, h.rightClicked);
       break;
     case MsgKind::MediaNotify:
-      for (auto hook : h.hooks.mediaNotify) hook(e, m);
+      for (auto hook : e.hooks.mediaNotify) hook(e, m);
       break;
     default:
       break;
   }
 }
-
-bool pumpOneMessage(Engine& e) { return e.platform.queue().pumpOne(); }
-
-bool inputWaiting(Engine& e) {
-  return e.platform.queue().pending(platform::kAllKinds & ~platform::kindBit(MsgKind::Timer));
-}
-
-void invalidate(Engine& e) { e.platform.queue().invalidate(); }
 
 }  // namespace zorv::engine

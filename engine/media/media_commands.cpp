@@ -2,8 +2,9 @@
 
 #include <optional>
 
-#include "engine/host/engine.h"
-#include "engine/host/hooks.h"
+#include "engine/core/engine.h"
+#include "engine/core/hooks.h"
+#include "engine/graphics/surface.h"
 #include "engine/media/plugins.h"
 #include "engine/media/sound_player.h"
 #include "engine/script/reader.h"
@@ -84,14 +85,25 @@ void cmdSpi(Engine& e) { registerPlugin(e, PluginTable::Image); }
 void cmdArc(Engine& e) { registerPlugin(e, PluginTable::Archive); }
 void cmdSoundpressplgin(Engine& e) { registerPlugin(e, PluginTable::Sound); }
 
+namespace {
+
+// The picture loader asks one question: does a registered plug-in read this extension, and did it.
+ImageRead readWithImagePlugin(Engine& e, Surface& s, const std::string& path, std::string_view extension) {
+  std::optional<int> plugin = imagePluginFor(e, extension);
+  if (!plugin) return ImageRead::NotMine;
+  return loadWithPlugin(e, s, path, *plugin) && !s.empty() ? ImageRead::Loaded : ImageRead::Failed;
+}
+
+}  // namespace
+
 void installMedia(Engine& e) {
-  EngineHooks& h = e.host.hooks;
+  EngineHooks& h = e.hooks;
+  e.media.teardown = tearDownMedia;
   h.readConfig.push_back(startAtProgramStart);
   h.stopMedia.push_back(stopAllMedia);
   h.timer.push_back(restartLoopingMidi);
-  h.extractFromArchive = extractFromArchive;
-  h.imagePluginFor = imagePluginFor;
-  h.loadWithPlugin = loadWithPlugin;
+  h.archives.claim("media", extractFromArchive);
+  h.imagePlugins.claim("media", readWithImagePlugin);
 }
 
 }  // namespace zorv::engine

@@ -1,6 +1,9 @@
-// The script commands of the sound subsystem, one handler per command word; each reads its own
-// operands at the ScriptPosition.
+// The script commands of music, sound effects and movies, one handler per command word; each reads its
+// own operands at the ScriptPosition. Movies are not built yet: their row has no handler, so a script
+// using one is told the word is not available yet.
 #pragma once
+
+#include "engine/core/commands.h"
 
 namespace zorv::engine {
 
@@ -25,7 +28,25 @@ void cmdArc(Engine&);
 void cmdSoundpressplgin(Engine&);
 
 // The hooks of the host's sequences and window procedure, and the picture loader's plug-in path
-// (engine/host/hooks.h).
+// (engine/core/hooks.h).
 void installMedia(Engine&);
+
+// The rows of the command table this subsystem owns (a handler of nullptr: not built yet).
+inline constexpr CommandRow kMediaCommands[] = {
+    {"soundpressplgin", Group::Define, cmdSoundpressplgin},
+    {"cdfadeout", Group::Define, cmdCdfadeout},
+    {"spi", Group::Define, cmdSpi},
+    {"arc", Group::Define, cmdArc},
+    {"mp3", Group::Game, cmdMp3},
+    {"mp3loop", Group::Game, cmdMp3loop},
+    {"avi", Group::Game, nullptr},
+    {"play", Group::Game, cmdPlay},
+    {"playonce", Group::Game, cmdPlayonce},
+    {"stop", Group::Game, cmdStop},
+    {"wave", Group::Game, cmdWave},
+    {"wavestop", Group::Game, cmdWavestop},
+    {"playstop", Group::Game, cmdPlaystop},
+    {"waveloop", Group::Game, cmdWaveloop},
+};
 
 }  // namespace zorv::engine

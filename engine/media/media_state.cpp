@@ -7,6 +7,7 @@
 #include "engine/media/midi_synth.h"
 #include "engine/media/mixer.h"
 #include "engine/media/mp3_stream.h"
+#include "engine/media/sound_player.h"
 
 namespace zorv::engine {
 
@@ -17,19 +18,15 @@ void TempCopy::remove() {
   path.clear();
 }
 
-PluginCache::~PluginCache() {
-  for (int i = 0; i < used; ++i)
-    if (slots[i].handle) dlclose(slots[i].handle);
-}
-
-MediaState::MediaState() = default;
-
-MediaState::~MediaState() {
-  if (mp3) mp3->stop(4000);
-  mp3.reset();
-  mixer.reset();
-  synth.reset();
-  for (TempCopy* t : {&midiTemp, &waveTemp, &mp3Temp}) t->remove();
+void tearDownMedia(MediaState& m) {
+  if (m.mp3) m.mp3->stop(4000);
+  m.mp3.reset();
+  m.mixer.reset();
+  m.synth.reset();
+  for (TempCopy* t : {&m.midiTemp, &m.waveTemp, &m.mp3Temp}) t->remove();
+  for (int i = 0; i < m.plugins.used; ++i)
+    if (m.plugins.slots[i].handle) dlclose(m.plugins.slots[i].handle);
+  m.plugins.used = 0;
 }
 
 }  // namespace zorv::engine

@@ -26,7 +26,8 @@ inline constexpr int kPluginSlots = 256;
 inline constexpr size_t kPluginEntries = 50;
 
 // Every library loaded by name: filled in order, never emptied while the program runs (a name that
-// did not load keeps its slot with no handle, so it is not tried again); all are closed at exit.
+// did not load keeps its slot with no handle, so it is not tried again); all are closed by the
+// subsystem's teardown, after everything that uses them.
 struct PluginCache {
   struct Slot {
     std::string name;
@@ -34,25 +35,29 @@ struct PluginCache {
   };
   std::array<Slot, kPluginSlots> slots;
   int used = 0;
-  PluginCache() = default;
-  PluginCache(const PluginCache&) = delete;
-  PluginCache& operator=(const PluginCache&) = delete;
-  ~PluginCache();
 };
 
 // The state this subsystem owns inside the one Engine object.
+// The engine's core holds it without the subsystem's code: the live objects are shared pointers
+// (whose deleters come with them), and the ordered teardown is the subsystem's own, installed with it.
 struct MediaState {
-  MediaState();
-  ~MediaState();
+  MediaState() = default;
+  ~MediaState() {
+    if (teardown) teardown(*this);
+  }
   MediaState(const MediaState&) = delete;
   MediaState& operator=(const MediaState&) = delete;
+
+  // Ends the stream, the mixer and the synthesiser, deletes the temporary copies, then closes the
+  // libraries they used; set when the subsystem is installed.
+  void (*teardown)(MediaState&) = nullptr;
 
   bool started = false;  // the device, the SoundFont load and the MP3 decoder, once per program run
   bool headless = false;
 
   // Declared before the mixer, which uses it and so must go first.
-  std::unique_ptr<MidiSynth> synth;
-  std::unique_ptr<Mixer> mixer;
+  std::shared_ptr<MidiSynth> synth;
+  std::shared_ptr<Mixer> mixer;
 
   // CD music: tracks are the files cd/trackNN.* of the game folder, found on the first play.
   int32_t cdTrack = -1;
@@ -81,7 +86,7 @@ struct MediaState {
   void* mp3Library = nullptr;
   ZorvDecodeMP3 decodeMp3 = nullptr;
 
-  // Closed last: ~MediaState ends the stream and the mixer that use its libraries first.
+  // Closed last by the teardown: the stream and the mixer use its libraries.
   PluginCache plugins;
   // Registration tables, entries in lower case: image "library|extension", archive "file|library",
   // sound "library|extension".

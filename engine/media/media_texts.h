@@ -1,5 +1,5 @@
 // The Shift-JIS texts the sound subsystem shows, with their readings. "ファイル%sを開けません。" under
-// "ロードエラー" is shared with the pictures (engine/graphics/messages.h).
+// "ロードエラー" is shared with the pictures (engine/graphics/graphics_texts.h).
 #pragma once
 
 namespace zorv::engine::mediatext {

@@ -7,12 +7,13 @@
 #include <cstring>
 #include <filesystem>
 
+#include "common/install_layout.h"
 #include "common/sjis.h"
 #include "engine/graphics/bmp_file.h"
-#include "engine/graphics/game_files.h"
+#include "platform/game_files.h"
 #include "engine/graphics/surface.h"
-#include "engine/host/engine.h"
-#include "engine/host/error_box.h"
+#include "engine/core/engine.h"
+#include "engine/core/error_box.h"
 #include "engine/media/dib_check.h"
 #include "engine/media/media_texts.h"
 #include "engine/script/reader.h"
@@ -42,17 +43,17 @@ void* openPath(const std::string& path) {
 
 void* loadLibrary(std::string_view name) {
   if (name.empty()) return nullptr;
-  if (std::optional<std::string> p = findGameFile(name)) {
+  if (std::optional<std::string> p = platform::findGameFile(name)) {
     if (void* h = openPath(*p)) return h;
   }
   if (endsWith(name, ".so")) return nullptr;
   std::string_view stem = name.substr(0, std::min(name.rfind('.'), name.size()));
   std::string so = std::string(stem) + ".so";
-  if (std::optional<std::string> p = findGameFile(so)) {
+  if (std::optional<std::string> p = platform::findGameFile(so)) {
     if (void* h = openPath(*p)) return h;
   }
   // The engine's own folder is asked only for the library's own name, never for a path.
-  std::string shipped = pluginFolder() + "/" + gamePathFor(so.substr(so.find_last_of("/\\") + 1));
+  std::string shipped = pluginFolder() + "/" + platform::gamePathFor(so.substr(so.find_last_of("/\\") + 1));
   return fileExists(shipped) ? openPath(shipped) : nullptr;
 }
 
@@ -62,14 +63,7 @@ bool imageExtensionShipped(std::string_view ext) { return ext == "png" || ext ==
 
 std::string pluginFolder() {
   if (const char* env = std::getenv("ZORV_PLUGIN_DIR"); env && *env) return env;
-  char exe[4096];
-  ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
-  if (n > 0) {
-    fs::path dir = fs::path(std::string(exe, static_cast<size_t>(n))).parent_path();
-    for (const fs::path& candidate : {dir / "../lib/zorvel/plugins", dir / "../plugins"})
-      if (fileExists(candidate / kShipped[0])) return candidate.lexically_normal().string();
-  }
-  return ZORV_BUILD_PLUGIN_DIR;
+  return zorv::pluginFolder().string();
 }
 
 void* getLibrary(Engine& e, std::string_view name) {
@@ -122,7 +116,7 @@ bool extractFromArchive(Engine& e, std::string& name) {
   for (const std::string& entry : e.media.tables[static_cast<int>(PluginTable::Archive)]) {
     size_t bar = entry.find('|');
     if (bar == std::string::npos) continue;
-    std::optional<std::string> archive = findGameFile(std::string_view(entry).substr(0, bar));
+    std::optional<std::string> archive = platform::findGameFile(std::string_view(entry).substr(0, bar));
     void* lib = libraryFor(e, PluginTable::Archive, std::string_view(entry).substr(bar + 1), {});
     auto info = reinterpret_cast<ZorvGetFileInfo>(lib ? dlsym(lib, "GetFileInfo") : nullptr);
     auto get = reinterpret_cast<ZorvGetFile>(lib ? dlsym(lib, "GetFile") : nullptr);
@@ -136,7 +130,7 @@ bool extractFromArchive(Engine& e, std::string& name) {
     std::string folder = temp.substr(0, temp.size() - (temp.back() == '/' ? 1 : 0));
     if (get(archive->c_str(), static_cast<long>(position), folder.c_str(), 0, nullptr, 0) != 0) continue;
     // The archive may spell the name in another letter case than the script did.
-    std::optional<std::string> copy = findGameFile(temp + std::string(last));
+    std::optional<std::string> copy = platform::findGameFile(temp + std::string(last));
     if (!copy) continue;
     name = *copy;
     return true;

@@ -20,8 +20,8 @@ namespace zorv::engine {
 struct Engine;
 struct Surface;
 
-// Where the shipped plug-ins are: ZORV_PLUGIN_DIR, else beside the installed program, else the build
-// tree's plug-in folder.
+// Where the shipped plug-ins are: ZORV_PLUGIN_DIR, else the program's own plug-in folder (beside the
+// installed program, or the build tree's).
 std::string pluginFolder();
 
 // The cached library of this name (as the script wrote it), loading it on first use; null when it

@@ -8,10 +8,10 @@
 
 #include "common/byte_io.h"
 #include "common/sjis.h"
-#include "engine/graphics/game_files.h"
-#include "engine/graphics/messages.h"
-#include "engine/host/engine.h"
-#include "engine/host/error_box.h"
+#include "platform/game_files.h"
+#include "engine/graphics/graphics_texts.h"
+#include "engine/core/engine.h"
+#include "engine/core/error_box.h"
 #include "engine/media/midi_file.h"
 #include "engine/media/midi_synth.h"
 #include "engine/media/mixer.h"
@@ -35,13 +35,13 @@ void note(Engine& e, const char* kind, const char* action, std::string_view name
 }
 
 [[noreturn]] void cannotOpen(Engine& e, std::string_view name) {
-  errorBox(e, gfxtext::kLoadErrorTitle, formatMessage(gfxtext::kCannotOpenFile, std::string(name).c_str()));
+  errorBox(e, gfxtext::kLoadErrorTitle, formatMessage(gfxtext::kCannotOpenFile.data(), std::string(name).c_str()));
 }
 
 // The path a sound named by the script plays from: its file in the game folder, else its copy from an
 // archive (which becomes `temp`). Neither: the load error.
 std::string locate(Engine& e, std::string_view name, TempCopy& temp) {
-  if (std::optional<std::string> path = findGameFile(name)) return *path;
+  if (std::optional<std::string> path = platform::findGameFile(name)) return *path;
   std::string copy(name);
   if (!extractFromArchive(e, copy)) cannotOpen(e, name);
   temp.path = copy;
@@ -278,7 +278,7 @@ void restartLoopingMidi(Engine& e) {
 void stopAllMedia(Engine& e) {
   MediaState& m = e.media;
   // Leaving the program never fades the music.
-  if (e.host.shuttingDown) m.cdFadeOut = 0;
+  if (e.shuttingDown) m.cdFadeOut = 0;
   stopCd(e);
   stopMidi(e);
   stopWave(e);
@@ -286,7 +286,7 @@ void stopAllMedia(Engine& e) {
 }
 
 void readMediaConfig(Engine& e) {
-  std::optional<std::string> path = findGameFile("config.txt");
+  std::optional<std::string> path = platform::findGameFile("config.txt");
   if (!path) return;
   std::ifstream in(*path, std::ios::binary);
   for (std::string line; std::getline(in, line);)

@@ -9,6 +9,7 @@
 namespace zorv::engine {
 
 struct Engine;
+struct MediaState;
 
 // Once per program run, at its start (and on first use): the sound output, the SoundFont's load on
 // its own thread, the MP3 decoder library.
@@ -30,6 +31,9 @@ bool waveSounding(Engine& e);
 // Window timer 1: a looping MIDI song that has ended starts again.
 void restartLoopingMidi(Engine& e);
 // Every sound stopped: at start-up, reset, error boxes and the shutdown (which never fades the CD).
+// Ends every live object of the subsystem in order and closes the plug-in libraries last; the
+// MediaState's teardown.
+void tearDownMedia(MediaState& m);
 void stopAllMedia(Engine& e);
 // The "cdfadeoff" line of config.txt.
 void readMediaConfig(Engine& e);

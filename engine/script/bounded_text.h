@@ -13,18 +13,6 @@
 
 namespace zorv::engine {
 
-// The length of the longest prefix of s with at most max bytes that ends at a character boundary.
-inline size_t fittingPrefix(std::string_view s, size_t max) {
-  if (s.size() <= max) return s.size();
-  size_t n = 0;
-  while (n < max) {
-    size_t step = isLeadByte(static_cast<uint8_t>(s[n])) ? 2 : 1;
-    if (n + step > max) break;
-    n += step;
-  }
-  return n;
-}
-
 template <size_t Max>
 class BoundedText {
  public:

@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/host/engine.h"
-#include "engine/host/error_box.h"
+#include "engine/core/engine.h"
+#include "engine/core/error_box.h"
 #include "engine/script/reader.h"
 #include "engine/script/script_commands.h"
-#include "engine/script/script_messages.h"
+#include "engine/script/script_texts.h"
 
 namespace zorv::engine {
 
 namespace {
 
-[[noreturn]] void skipOutside(Engine& e) { errorBox(e, title::kSyntax, msg::kSkipOutside); }
+[[noreturn]] void skipOutside(Engine& e) { errorBox(e, title::kSyntax, scripttext::kSkipOutside); }
 
 void skipForward(Engine& e, int32_t lines) {
   const ScriptText& t = e.script.text;
@@ -52,7 +52,7 @@ void skipLine(Engine& e) {
   e.script.position = lf ? static_cast<int32_t>(static_cast<const char*>(lf) - t.data()) + 1 : t.end;
 }
 
-[[noreturn]] void badCondition(Engine& e) { errorBox(e, title::kError, msg::kBadCondition); }
+[[noreturn]] void badCondition(Engine& e) { errorBox(e, title::kError, scripttext::kBadCondition); }
 
 bool compare(Engine& e, int32_t left) {
   skipBlanks(e);
@@ -96,10 +96,10 @@ bool readCondition(Engine& e) {
   OperandText word;
   readToken(e, word);
   if (word.view() != "fchk") badCondition(e);
-  if (e.script.block == Block::Define) errorBox(e, title::kError, msg::kFchkInDefine);
+  if (e.script.block == Block::Define) errorBox(e, title::kError, scripttext::kFchkInDefine);
   OperandText name;
   readStringOperand(e, name);
-  return e.host.hooks.fileLogHas && e.host.hooks.fileLogHas(e, name.view());
+  return e.hooks.fileLog.call.has(e, name.view());
 }
 
 // Conditions joined by `&` or `&&`. The rest of the line runs when every condition equals `runWhen`;
@@ -128,7 +128,7 @@ void cmdSkip(Engine& e) {
 }
 
 void cmdGosub(Engine& e) {
-  if (e.script.stack.full()) errorBox(e, title::kStack, msg::kStackOverflow);
+  if (e.script.stack.full()) errorBox(e, title::kStack, scripttext::kStackOverflow);
   OperandText label;
   readLabelOperand(e, label);
   e.script.stack.push(e.script.position);
@@ -136,7 +136,7 @@ void cmdGosub(Engine& e) {
 }
 
 void cmdReturn(Engine& e) {
-  if (e.script.stack.empty()) errorBox(e, title::kStack, msg::kStackUnderflow);
+  if (e.script.stack.empty()) errorBox(e, title::kStack, scripttext::kStackUnderflow);
   e.script.position = e.script.stack.pop();
 }
 

@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "common/sjis.h"
-#include "engine/host/engine.h"
-#include "engine/host/error_box.h"
+#include "engine/core/engine.h"
+#include "engine/core/error_box.h"
 #include "engine/script/reader.h"
-#include "engine/script/script_messages.h"
+#include "engine/script/script_texts.h"
 
 namespace zorv::engine {
 
@@ -31,8 +31,8 @@ void scanLabels(Engine& engine) {
     s.position = pos;
     OperandText name;
     readLabelOperand(engine, name);
-    if (labels.find(name.view())) errorBox(engine, title::kError, formatMessage(msg::kDuplicateLabel.data(), name.c_str()));
-    if (labels.full()) errorBox(engine, title::kError, msg::kTooManyLabels);
+    if (labels.find(name.view())) errorBox(engine, title::kError, formatMessage(scripttext::kDuplicateLabel.data(), name.c_str()));
+    if (labels.full()) errorBox(engine, title::kError, scripttext::kTooManyLabels);
     pos = s.position;
     while (p[pos] == ' ' || p[pos] == '\t') ++pos;
     if (p[pos] == '\n') ++pos;
@@ -46,7 +46,7 @@ void jumpToLabel(Engine& engine, std::string_view name) {
   bool upper = false;
   for (char c : name) upper |= (c >= 'A' && c <= 'Z');
   const int32_t* label = upper ? engine.script.labels.find(asciiLower(name, false)) : engine.script.labels.find(name);
-  if (!label) errorBox(engine, title::kLabel, formatMessage(msg::kNoSuchLabel.data(), std::string(name).c_str()));
+  if (!label) errorBox(engine, title::kLabel, formatMessage(scripttext::kNoSuchLabel.data(), std::string(name).c_str()));
   engine.script.position = *label;
 }
 

@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "engine/host/engine.h"
-#include "engine/host/error_box.h"
-#include "engine/script/script_messages.h"
+#include "engine/core/engine.h"
+#include "engine/core/error_box.h"
+#include "engine/script/script_texts.h"
 
 namespace zorv::engine {
 
@@ -36,7 +36,7 @@ inline int32_t skipBlanksAt(const char* p, int32_t pos) {
 [[noreturn]] void syntaxError(Engine& e, std::string_view message) { errorBox(e, title::kSyntax, message); }
 
 int32_t checkedIndex(Engine& e, int32_t v) {
-  if (!validVariable(v)) errorBox(e, title::kRuntime, formatMessage(msg::kIndexOutOfRange.data(), v));
+  if (!validVariable(v)) errorBox(e, title::kRuntime, formatMessage(scripttext::kIndexOutOfRange.data(), v));
   return v;
 }
 
@@ -51,7 +51,7 @@ int32_t readDecimal(Engine& e, const char* p, int32_t& pos) {
   while (isDigit(p[pos])) {
     if (++digits > kMaxDigits) {
       e.script.position = pos + 1;
-      syntaxError(e, formatMessage(msg::kNumberTooLong.data(), std::string(p + first, digits).c_str()));
+      syntaxError(e, formatMessage(scripttext::kNumberTooLong.data(), std::string(p + first, digits).c_str()));
     }
     value = value * 10u + static_cast<uint32_t>(p[pos] - '0');
     ++pos;
@@ -89,7 +89,7 @@ void readToken(Engine& engine, OperandText& out) {
     out.resize(n);
     if (n == OperandText::kMax) {
       engine.script.position = pos;
-      errorBox(engine, title::kCommand, formatMessage(msg::kTokenTooLong.data(), out.c_str()));
+      errorBox(engine, title::kCommand, formatMessage(scripttext::kTokenTooLong.data(), out.c_str()));
     }
   } else {
     out.clear();
@@ -117,7 +117,7 @@ int32_t readNumberOperand(Engine& engine) {
     OperandText name;
     readToken(engine, name);
     const int32_t* alias = engine.script.numAliases.find(name.view());
-    if (!alias) syntaxError(engine, msg::kNoNumber);
+    if (!alias) syntaxError(engine, scripttext::kNoNumber);
     value = *alias;
   }
   for (; indirections > 0; --indirections) {
@@ -158,13 +158,15 @@ void readStringOperand(Engine& engine, OperandText& out) {
       // The end of the text is reported like a line end: the string was not closed on its line.
       if (c == '\n' || c == '\0') {
         engine.script.position = pos;
-        syntaxError(engine, msg::kLineEndInString);
+        syntaxError(engine, scripttext::kLineEndInString);
       }
       out.push(c);
       ++pos;
       if (out.size() > kMaxQuoted) {
         engine.script.position = pos;
-        syntaxError(engine, formatMessage(msg::kStringTooLong.data(), out.c_str()));
+        // The bytes read so far stop short of a character they cut in half.
+        const std::string shown(out.view().substr(0, wholeCharacters(out.view())));
+        syntaxError(engine, formatMessage(scripttext::kStringTooLong.data(), shown.c_str()));
       }
     }
     engine.script.position = skipBlanksAt(p, pos + 1);
@@ -174,7 +176,7 @@ void readStringOperand(Engine& engine, OperandText& out) {
   OperandText name;
   readToken(engine, name);
   const std::string* alias = engine.script.strAliases.find(name.view());
-  if (!alias) syntaxError(engine, msg::kNoString);
+  if (!alias) syntaxError(engine, scripttext::kNoString);
   out.assign(*alias);
 }
 
@@ -184,11 +186,11 @@ void readLabelOperand(Engine& engine, OperandText& out) {
   if (c == '$' || c == '"') {
     OperandText work;
     readStringOperand(engine, work);
-    if (work.empty() || work[0] != '*') errorBox(engine, title::kRuntime, msg::kStringLabelWithoutStar);
+    if (work.empty() || work[0] != '*') errorBox(engine, title::kRuntime, scripttext::kStringLabelWithoutStar);
     out.assign(work.view().substr(1));
     return;
   }
-  if (c != '*') syntaxError(engine, msg::kNoLabel);
+  if (c != '*') syntaxError(engine, scripttext::kNoLabel);
   ++engine.script.position;
   readToken(engine, out);
 }
@@ -205,7 +207,7 @@ uint32_t parseColour(Engine& engine, std::string_view six) {
     else if (c >= 'A' && c <= 'F')
       digit = static_cast<uint32_t>(c - 'A' + 10);
     else
-      syntaxError(engine, msg::kBadColour);
+      syntaxError(engine, scripttext::kBadColour);
     value = value << 4 | digit;
   }
   return value;
@@ -222,7 +224,7 @@ uint32_t readColourOperand(Engine& engine, std::string_view notColourTitle, std:
 
 void expectComma(Engine& engine) {
   skipBlanks(engine);
-  if (currentByte(engine) != ',') syntaxError(engine, msg::kNoComma);
+  if (currentByte(engine) != ',') syntaxError(engine, scripttext::kNoComma);
   ++engine.script.position;
 }
 

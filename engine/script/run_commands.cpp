@@ -1,13 +1,12 @@
 // Commands about the run itself: timers, the window's title and boxes, the version box, the end of
 // the define block, the restart and the end of the program.
 
-#include "engine/host/engine.h"
-#include "engine/host/lifecycle.h"
-#include "engine/host/menu.h"
-#include "engine/host/window_proc.h"
+#include "engine/core/engine.h"
+#include "engine/core/error_box.h"
+#include "engine/core/message_pump.h"
 #include "engine/script/reader.h"
 #include "engine/script/script_commands.h"
-#include "engine/script/script_messages.h"
+#include "engine/script/script_texts.h"
 
 namespace zorv::engine {
 
@@ -15,17 +14,17 @@ void cmdResettimer(Engine& e) { e.script.timerBase = e.platform.clock().now(); }
 
 void cmdWaittimer(Engine& e) {
   uint32_t target = e.script.timerBase + static_cast<uint32_t>(readNumberOperand(e));
-  Hook animateTick = e.host.hooks.animateTick;
+  Hook animateTick = e.hooks.animateTick.call;
   // Clicks do not end this wait; messages are still handled so the window stays alive.
   pumpOneMessage(e);
   while (e.platform.clock().now() < target) {
     pumpOneMessage(e);
-    if (animateTick) animateTick(e);
+    animateTick(e);
   }
 }
 
 void cmdGettimer(Engine& e) {
-  int32_t v = readVariableOperand(e, true, false, msg::kOnlyNumVar, "gettimer").index;
+  int32_t v = readVariableOperand(e, true, false, scripttext::kOnlyNumVar, "gettimer").index;
   e.script.vars.setNum(v, static_cast<int32_t>(e.platform.clock().now() - e.script.timerBase));
   e.script.vars.applyLimits();
 }
@@ -56,15 +55,11 @@ void cmdVersionstr(Engine& e) {
   e.script.versionLine2 = second.view();
 }
 
-void cmdEnd(Engine& e) { destroyWindow(e); }
+void cmdEnd(Engine& e) { endProgram(e); }
 
 void cmdDefinereset(Engine& e) { e.script.restart = true; }
 
-void cmdGame(Engine& e) {
-  e.script.endOfDefine = true;
-  // The text window takes the face from the menu font at the reset that follows.
-  e.host.menuFontName = e.host.defaultFontName;
-  if (!e.host.modeExt) e.platform.window().menuBar().remove(menu::kAutoMode);
-}
+// What ends the define block for the other subsystems follows in the start-up sequence's afterDefine.
+void cmdGame(Engine& e) { e.script.endOfDefine = true; }
 
 }  // namespace zorv::engine

@@ -2,11 +2,12 @@
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "engine/script/scenario_keys.h"
 #include "engine/script/script_text.h"
+#include "platform/game_files.h"
 
 namespace zorv::engine {
 
@@ -17,13 +18,9 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-std::string inFolder(const std::string& folder, const std::string& name) {
-  return folder.empty() ? name : (std::filesystem::path(folder) / name).string();
-}
-
-bool exists(const std::string& path) {
-  std::error_code ec;
-  return std::filesystem::exists(path, ec);
+// The scenario's files are found as every game file is: in any ASCII case.
+std::optional<std::string> find(const std::string& folder, std::string_view name) {
+  return platform::findGameFile(name, folder);
 }
 
 // Appends the archive's bytes unscrambled. False when they do not fit in `limit` more bytes.
@@ -85,18 +82,17 @@ bool readTextModeFile(const std::string& path, size_t limit, std::string& out) {
 bool loadScenario(const std::string& folder, ScriptText& text) {
   text.clear();
   std::string bytes;
-  bool archive = false;
+  std::optional<std::string> archive;
   ArchiveKey key = ArchiveKey::FiveByte;
-  if (!exists(inFolder(folder, "0.txt"))) {
-    if (exists(inFolder(folder, kFiveByteArchiveName))) {
-      archive = true;
-    } else if (exists(inFolder(folder, kOneByteArchiveName))) {
-      archive = true;
+  if (!find(folder, "0.txt")) {
+    archive = find(folder, kFiveByteArchiveName);
+    if (!archive) {
+      archive = find(folder, kOneByteArchiveName);
       key = ArchiveKey::OneByte;
     }
   }
   if (archive) {
-    File f(std::fopen(inFolder(folder, key == ArchiveKey::OneByte ? kOneByteArchiveName : kFiveByteArchiveName).c_str(), "rb"));
+    File f(std::fopen(archive->c_str(), "rb"));
     if (f) {
       // The archive and the LF added after it must leave room for the NUL.
       if (!appendArchive(f.get(), key, kScriptMaxLength - 1, bytes)) return false;
@@ -108,7 +104,8 @@ bool loadScenario(const std::string& folder, ScriptText& text) {
   std::array<int32_t, kScriptFileCount> ends;
   for (int n = 0; n < kScriptFileCount; ++n) {
     size_t room = kScriptMaxLength - bytes.size();
-    if (!readTextModeFile(inFolder(folder, std::to_string(n) + ".txt"), room, bytes)) {
+    std::optional<std::string> path = find(folder, std::to_string(n) + ".txt");
+    if (!path || !readTextModeFile(*path, room, bytes)) {
       ends[n] = kAbsentFile;
       continue;
     }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/commands.h"
 #include "engine/script/call_stack.h"
 #include "engine/script/label_table.h"
 #include "engine/script/named_table.h"
@@ -12,9 +13,6 @@
 #include "engine/script/variable_store.h"
 
 namespace zorv::engine {
-
-// The two modes of the statement loop: the `*define` block sets the game up, the game block plays it.
-enum class Block : uint8_t { Define, Game };
 
 inline constexpr size_t kAliasLimit = 4096;
 // The statement loop yields the processor once per this many statements: often enough that the

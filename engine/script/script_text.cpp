@@ -2,16 +2,29 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 
 #include "common/sjis.h"
-#include "engine/host/engine.h"
-#include "engine/host/error_box.h"
-#include "engine/script/script_messages.h"
+#include "engine/core/engine.h"
+#include "engine/core/error_box.h"
+#include "engine/script/scenario_keys.h"
+#include "engine/script/script_texts.h"
 
 namespace zorv::engine {
 
 void loadScript(Engine& engine) {
-  if (!loadScenario("", engine.script.text)) errorBox(engine, title::kError, msg::kScenarioTooLong);
+  ScriptText& text = engine.script.text;
+  if (!loadScenario("", text)) errorBox(engine, title::kError, scripttext::kScenarioTooLong);
+  const bool none = !text.fromArchive && std::all_of(text.fileEnds.begin(), text.fileEnds.end(),
+                                                     [](int32_t end) { return end == kAbsentFile; });
+  if (none) {
+    // Said plainly: otherwise the first complaint would be a missing label in a file that is not there.
+    std::error_code ec;
+    const std::string folder = utf8ToSjis(std::filesystem::current_path(ec).string());
+    text.clear();
+    errorBox(engine, title::kError,
+             formatMessage(scripttext::kNoScenario.data(), folder.c_str(), kFiveByteArchiveName, kOneByteArchiveName));
+  }
 }
 
 namespace {

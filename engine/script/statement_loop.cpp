@@ -1,12 +1,10 @@
 #include "engine/script/statement_loop.h"
 
 #include "common/sjis.h"
-#include "engine/host/engine.h"
-#include "engine/host/error_box.h"
-#include "engine/script/command_table.h"
+#include "engine/core/engine.h"
+#include "engine/core/error_box.h"
 #include "engine/script/reader.h"
-#include "engine/script/script_messages.h"
-#include "engine/text/draw_message.h"
+#include "engine/script/script_texts.h"
 
 namespace zorv::engine {
 
@@ -61,10 +59,10 @@ bool trapTest(Engine& e) {
 }
 
 void displayLine(Engine& e) {
-  if (e.script.block == Block::Define) errorBox(e, title::kDefineBlock, msg::kTextInDefine);
+  if (e.script.block == Block::Define) errorBox(e, title::kDefineBlock, scripttext::kTextInDefine);
   DisplayLine line;
   expandDisplayLine(e, line);
-  drawMessage(e, line.view());
+  e.hooks.showText.call(e, line.view());
   if (e.script.resetRequested) reset(e);
 }
 
@@ -72,7 +70,7 @@ void displayLine(Engine& e) {
 
 void runBlock(Engine& e, Block block) {
   ScriptState& s = e.script;
-  const EngineHooks& hooks = e.host.hooks;
+  const EngineHooks& hooks = e.hooks;
   s.block = block;
   if (block == Block::Define) {
     s.trapLabel.clear();
@@ -85,10 +83,10 @@ void runBlock(Engine& e, Block block) {
     if (s.restart) return;
     if (--s.untilYield == 0) yieldProcessor(e);
     if (!s.trapLabel.empty() && trapTest(e)) continue;
-    if (block == Block::Game && (!hooks.atPageTop || hooks.atPageTop(e))) takeSnapshot(e);
+    if (block == Block::Game && hooks.atPageTop.call(e)) takeSnapshot(e);
 
     char c = s.text.data()[s.position];
-    if (c == '\0') errorBox(e, title::kScript, msg::kEndOfText);
+    if (c == '\0') errorBox(e, title::kScript, scripttext::kEndOfText);
     if (!isLetter(c)) {
       displayLine(e);
       continue;
@@ -104,21 +102,19 @@ void dispatch(Engine& e, const OperandText& word, Block block) {
     reset(e);
     return;
   }
-  const CommandRow* row = findCommand(word.view(), block);
-  if (!row) errorBox(e, title::kSyntax, formatMessage(msg::kUnknownCommand.data(), word.c_str()));
-  if (!row->handler) errorBox(e, title::kError, formatMessage(msg::kNotAvailableYet.data(), word.c_str()));
+  const CommandRow* row = e.commands->find(word.view(), block);
+  if (!row) errorBox(e, title::kSyntax, formatMessage(scripttext::kUnknownCommand.data(), word.c_str()));
+  if (!row->handler) errorBox(e, title::kError, formatMessage(scripttext::kNotAvailableYet.data(), word.c_str()));
   row->handler(e);
 }
 
 void reset(Engine& e) {
   ScriptState& s = e.script;
-  HostState& h = e.host;
-  runHooks(e, h.hooks.stopMedia);
+  runHooks(e, e.hooks.stopMedia);
   s.resetRequested = false;
   s.loadPerformed = false;
   s.trapLabel.clear();
-  h.skipMode = h.autoMode = h.autoclick = false;
-  runHooks(e, h.hooks.reset);
+  runHooks(e, e.hooks.reset);
   s.vars.clearLocals();
   jumpToLabel(e, "start");
   s.stack.clear();
@@ -171,9 +167,6 @@ void expandDisplayLine(Engine& e, DisplayLine& out) {
   }
 }
 
-void takeSnapshot(Engine& e) {
-  takeScriptSnapshot(e.script);
-  if (e.host.hooks.takeSnapshot) e.host.hooks.takeSnapshot(e);
-}
+void takeSnapshot(Engine& e) { runHooks(e, e.hooks.takeSnapshot); }
 
 }  // namespace zorv::engine

@@ -21,8 +21,8 @@ void runBlock(Engine& engine, Block block);
 // instead. An unknown word, or one of the other block, ends the program.
 void dispatch(Engine& engine, const OperandText& word, Block block);
 
-// Restarts the game block: media stopped, reading modes off, every subsystem's reset values, local
-// variables cleared, the stack emptied, the position at `start`.
+// Restarts the game block: media stopped, every subsystem's reset values (the host's first: reading
+// modes off), local variables cleared, the stack emptied, the position at `start`.
 void reset(Engine& engine);
 
 // The scenario language's start values, at every start-up sequence: all variables cleared, no
@@ -35,5 +35,8 @@ void expandDisplayLine(Engine& engine, DisplayLine& out);
 
 // Refreshes the save snapshot: the scenario's part and every other subsystem's.
 void takeSnapshot(Engine& engine);
+
+// The scenario language's hooks: its part of the saved state and the position the error box shows.
+void installScript(Engine& engine);
 
 }  // namespace zorv::engine

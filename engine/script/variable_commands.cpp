@@ -4,11 +4,12 @@
 #include <climits>
 
 #include "common/sjis.h"
-#include "engine/host/engine.h"
-#include "engine/host/error_box.h"
+#include "engine/core/engine.h"
+#include "engine/core/error_box.h"
 #include "engine/script/reader.h"
 #include "engine/script/script_commands.h"
-#include "engine/script/script_messages.h"
+#include "engine/script/script_texts.h"
+#include "platform/game_files.h"
 #include "platform/services.h"
 
 namespace zorv::engine {
@@ -19,7 +20,7 @@ int32_t wrapAdd(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<
 int32_t wrapSub(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b)); }
 int32_t wrapMul(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b)); }
 
-int32_t readNumVariable(Engine& e, const char* word, std::string_view message = msg::kFirstNumVar) {
+int32_t readNumVariable(Engine& e, const char* word, std::string_view message = scripttext::kFirstNumVar) {
   return readVariableOperand(e, true, false, message, word).index;
 }
 
@@ -38,27 +39,25 @@ void update(Engine& e, const char* word, Op op) {
 }
 
 int32_t divide(Engine& e, int32_t a, int32_t b) {
-  if (b == 0) errorBox(e, title::kDivision, msg::kDivideByZero);
+  if (b == 0) errorBox(e, title::kDivision, scripttext::kDivideByZero);
   return (a == INT32_MIN && b == -1) ? INT32_MIN : a / b;  // the quotient wraps like the other operations
 }
 
 int32_t remainder(Engine& e, int32_t a, int32_t b) {
-  if (b == 0) errorBox(e, title::kDivision, msg::kModuloByZero);
+  if (b == 0) errorBox(e, title::kDivision, scripttext::kModuloByZero);
   return b == -1 ? 0 : a % b;
 }
 
 // `$v, ...`: the string variable a read fills.
-int32_t readStrVariable(Engine& e, const char* word) { return readVariableOperand(e, false, true, msg::kFirstStrVar, word).index; }
+int32_t readStrVariable(Engine& e, const char* word) { return readVariableOperand(e, false, true, scripttext::kFirstStrVar, word).index; }
 
 // Profile files named without a folder are read from the user's configuration folder, which stands in
-// for the system folder such files lived in; names with a folder are taken as given (backslashes
-// become slashes).
+// for the system folder such files lived in; names with a folder are game files.
 std::string profilePath(std::string_view sjisName) {
+  // Looked for in the converted name: a Shift-JIS trail byte may be a backslash.
   std::string name = sjisToUtf8(sjisName);
   if (name.find_first_of("/\\") == std::string::npos) return platform::configFolder() + "/" + name;
-  for (char& c : name)
-    if (c == '\\') c = '/';
-  return name;
+  return platform::findGameFile(sjisName).value_or(platform::gamePathFor(sjisName));
 }
 
 template <class Table, class ReadValue>
@@ -74,7 +73,7 @@ void defineAlias(Engine& e, Table& table, std::string_view tooMany, std::string_
 }  // namespace
 
 void cmdMov(Engine& e) {
-  VariableOperand v = readVariableOperand(e, true, true, msg::kFirstNumOrStrVar, "mov");
+  VariableOperand v = readVariableOperand(e, true, true, scripttext::kFirstNumOrStrVar, "mov");
   expectComma(e);
   if (!v.isString) return store(e, v.index, readNumberOperand(e));
   OperandText s;
@@ -83,7 +82,7 @@ void cmdMov(Engine& e) {
 }
 
 void cmdAdd(Engine& e) {
-  VariableOperand v = readVariableOperand(e, true, true, msg::kFirstNumOrStrVar, "add");
+  VariableOperand v = readVariableOperand(e, true, true, scripttext::kFirstNumOrStrVar, "add");
   expectComma(e);
   if (!v.isString) return store(e, v.index, wrapAdd(e.script.vars.num(v.index), readNumberOperand(e)));
   OperandText s;
@@ -97,12 +96,12 @@ void cmdDiv(Engine& e) { update(e, "div", [&e](int32_t a, int32_t b) { return di
 void cmdMod(Engine& e) { update(e, "mod", [&e](int32_t a, int32_t b) { return remainder(e, a, b); }); }
 
 void cmdInc(Engine& e) {
-  int32_t v = readNumVariable(e, "inc", msg::kOnlyNumVar);
+  int32_t v = readNumVariable(e, "inc", scripttext::kOnlyNumVar);
   store(e, v, wrapAdd(e.script.vars.num(v), 1));
 }
 
 void cmdDec(Engine& e) {
-  int32_t v = readNumVariable(e, "dec", msg::kOnlyNumVar);
+  int32_t v = readNumVariable(e, "dec", scripttext::kOnlyNumVar);
   store(e, v, wrapSub(e.script.vars.num(v), 1));
 }
 
@@ -110,7 +109,7 @@ void cmdRnd(Engine& e) {
   int32_t v = readNumVariable(e, "rnd");
   expectComma(e);
   int32_t m = readNumberOperand(e);
-  if (m == 0) errorBox(e, title::kDivision, msg::kRndByZero);
+  if (m == 0) errorBox(e, title::kDivision, scripttext::kRndByZero);
   store(e, v, e.script.random.next() % m);
 }
 
@@ -121,7 +120,7 @@ void cmdRnd2(Engine& e) {
   expectComma(e);
   int32_t b = readNumberOperand(e);
   int32_t range = wrapAdd(wrapSub(b, a), 1);
-  if (range == 0) errorBox(e, title::kDivision, msg::kRnd2Empty);
+  if (range == 0) errorBox(e, title::kDivision, scripttext::kRnd2Empty);
   store(e, v, wrapAdd(a, e.script.random.next() % range));
 }
 
@@ -169,12 +168,12 @@ void cmdGetini(Engine& e) {
 }
 
 void cmdNumalias(Engine& e) {
-  defineAlias(e, e.script.numAliases, msg::kTooManyNumAliases, msg::kDuplicateNumAlias,
+  defineAlias(e, e.script.numAliases, scripttext::kTooManyNumAliases, scripttext::kDuplicateNumAlias,
               [&e] { return readNumberOperand(e); });
 }
 
 void cmdStralias(Engine& e) {
-  defineAlias(e, e.script.strAliases, msg::kTooManyStrAliases, msg::kDuplicateStrAlias, [&e] {
+  defineAlias(e, e.script.strAliases, scripttext::kTooManyStrAliases, scripttext::kDuplicateStrAlias, [&e] {
     OperandText s;
     readStringOperand(e, s);
     return std::string(s.view());

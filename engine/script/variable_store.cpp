@@ -4,10 +4,6 @@
 
 namespace zorv::engine {
 
-VariableStore::VariableStore() {
-  clearLimits();
-}
-
 void VariableStore::setLimits(int32_t i, int32_t lower, int32_t upper) {
   lower_[i] = lower;
   upper_[i] = upper;

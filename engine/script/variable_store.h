@@ -45,7 +45,11 @@ class LocalChanges {
 
 class VariableStore {
  public:
-  VariableStore();
+  // No limits at first. Inline, so that an Engine can be made without the scenario library.
+  VariableStore() {
+    lower_.fill(-1);
+    upper_.fill(-1);
+  }
 
   // Indices must satisfy validVariable(); the readers check them.
   int32_t num(int32_t i) const { return num_[i]; }

@@ -43,6 +43,7 @@ void HeadlessWindow::setTitle(std::string_view sjis) {
 
 Answer HeadlessWindow::messageBox(std::string_view titleSjis, std::string_view textSjis, Buttons buttons, bool) {
   transcript_.noteSjis("msgbox", {titleSjis, textSjis});
+  logMessageBox(titleSjis, textSjis);
   std::optional<Answer> given = answers_.answer ? answers_.answer() : std::nullopt;
   // A box has only its own buttons: an OK box answers OK whatever the tape says, and a Yes/No box
   // takes `ok` as its default button, Yes.

@@ -27,17 +27,7 @@ std::optional<std::string> SdlWindow::inputDialog(const InputRequest& request) {
   input_ = &box;
   needRender_ = true;
   if (!visible_) show(true);
-  while (!box.done) {
-    Message m;
-    if (queue_.peek(m, kindBit(MsgKind::Timer) | kindBit(MsgKind::MediaNotify))) {
-      queue_.dispatch(m);
-      continue;
-    }
-    uint32_t wait = std::min({queue_.untilNextTimer(), msUntilRender(), uint32_t{50}});
-    SDL_Event e;
-    if (SDL_WaitEventTimeout(&e, static_cast<int>(wait))) handle(e);
-    renderIfDue();
-  }
+  while (!box.done) modalStep();
   input_ = nullptr;
   needRender_ = true;
   if (box.closeAsked) post(MsgKind::Close);

@@ -8,6 +8,10 @@
 namespace zorv::platform {
 
 void SdlWindow::handle(const SDL_Event& e) {
+  if (box_) {
+    boxEvent(e);
+    return;
+  }
   if (input_) {
     inputEvent(e);
     return;

@@ -96,6 +96,32 @@ class SdlDriver final : public QueueDriver {
   std::atomic<bool> wakePending_{false};
 };
 
+constexpr const char* kHeadlessHint = "; use --headless to run without a display";
+
+std::string displayNames() {
+  std::string names;
+  for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY"})
+    if (const char* v = std::getenv(var); v && *v) names += std::string(names.empty() ? " (" : ", ") + var + "=" + v;
+  return names.empty() ? names : names + ")";
+}
+
+// Asks SDL only for the kinds of display the environment names, so that a missing X server is
+// reported as such instead of SDL trying every other kind in turn (and falling back to none). A
+// driver the user chose with SDL_VIDEODRIVER is left alone.
+bool chooseVideoDriver(std::string* why) {
+  if (const char* chosen = std::getenv("SDL_VIDEODRIVER"); chosen && *chosen) return true;
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const bool hasX = x && *x, hasWayland = wayland && *wayland;
+  if (!hasX && !hasWayland) {
+    if (why) *why = std::string("no display: neither DISPLAY nor WAYLAND_DISPLAY is set") + kHeadlessHint;
+    return false;
+  }
+  if (!hasWayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  if (!hasX) SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
+  return true;
+}
+
 class SdlPlatform final : public Platform {
  public:
   SdlPlatform() : queue_(clock_, driver_) {}
@@ -112,8 +138,15 @@ class SdlPlatform final : public Platform {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    if (!chooseVideoDriver(why)) return false;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-      if (why) *why = std::string("cannot open the display: ") + SDL_GetError();
+      if (why) *why = "cannot open the display" + displayNames() + ": " + SDL_GetError() + kHeadlessHint;
+      return false;
+    }
+    // SDL falls back to drivers that show nothing; a program running unseen helps nobody.
+    const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (driver == "offscreen" || driver == "dummy") {
+      if (why) *why = "no display could be opened" + displayNames() + kHeadlessHint;
       return false;
     }
     const char* scale = std::getenv("ZORV_SCALE");

@@ -65,7 +65,7 @@ bool SdlWindow::init(std::string* why) {
 }
 
 SdlWindow::~SdlWindow() {
-  for (SDL_Texture* t : {picture_, strip_, popup_, dialog_})
+  for (SDL_Texture* t : {picture_, strip_, popup_, dialog_, boxTexture_})
     if (t) SDL_DestroyTexture(t);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (custom_) SDL_FreeCursor(custom_);
@@ -211,6 +211,7 @@ void SdlWindow::render() {
     }
   }
   if (input_) drawInputBox();
+  if (box_) drawBoxInWindow();
   SDL_RenderPresent(renderer_);
 }
 
@@ -246,42 +247,6 @@ void SdlWindow::setCursor(std::shared_ptr<const CursorImage> cursor) {
 void SdlWindow::applyCursor() {
   SDL_Cursor* want = (custom_ && pointerOnPicture_) ? custom_ : arrow_;
   if (want && SDL_GetCursor() != want) SDL_SetCursor(want);
-}
-
-Answer SdlWindow::messageBox(std::string_view titleSjis, std::string_view textSjis, Buttons buttons, bool owned) {
-  transcript_.noteSjis("msgbox", {titleSjis, textSjis});
-  menuView_.close();
-  if (needRender_ && visible_) render();  // the box appears over the latest picture
-  const std::string title = sjisToUtf8(titleSjis), text = sjisToUtf8(textSjis);
-  const SDL_MessageBoxButtonData ok[] = {
-      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 1, "OK"}};
-  const SDL_MessageBoxButtonData yesNo[] = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "\xE3\x81\xAF\xE3\x81\x84"},
-                                            {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 2,
-                                             "\xE3\x81\x84\xE3\x81\x84\xE3\x81\x88"}};
-  SDL_MessageBoxData box{};
-  box.flags = SDL_MESSAGEBOX_INFORMATION;
-  box.window = owned && visible_ ? window_ : nullptr;
-  box.title = title.c_str();
-  box.message = text.c_str();
-  box.numbuttons = buttons == Buttons::Ok ? 1 : 2;
-  box.buttons = buttons == Buttons::Ok ? ok : yesNo;
-  int chosen = 0;
-  Answer answer = buttons == Buttons::Ok ? Answer::Ok : Answer::No;
-  if (SDL_ShowMessageBox(&box, &chosen) != 0) {
-    // No way to ask: say what would have been asked and take the answer that changes nothing.
-    std::fprintf(stderr, "zorvel: %s: %s (%s)\n", title.c_str(), text.c_str(), SDL_GetError());
-  } else if (buttons == Buttons::YesNo) {
-    answer = chosen == 1 ? Answer::Yes : Answer::No;
-  }
-  // Input aimed at the window while the box was up is dropped, as for a window disabled under a
-  // modal box: a click meant to reach the box must not land in the game afterwards.
-  SDL_PumpEvents();
-  SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
-  swallowButtonUp_ = {};
-  swallowKeyUp_ = {};
-  altDown_ = false;
-  transcript_.note("answer", {answer == Answer::Ok ? "ok" : answer == Answer::Yes ? "yes" : "no"});
-  return answer;
 }
 
 }  // namespace zorv::platform

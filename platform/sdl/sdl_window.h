@@ -14,6 +14,7 @@
 #include "platform/event_queue.h"
 #include "platform/sdl/canvas.h"
 #include "platform/sdl/menu_view.h"
+#include "platform/sdl/message_box.h"
 #include "platform/sdl/text_renderer.h"
 #include "platform/sdl/view_layout.h"
 #include "platform/transcript.h"
@@ -112,12 +113,28 @@ class SdlWindow final : public Window {
   std::array<bool, 256> swallowKeyUp_{};  // keys whose press the menu took
   std::array<bool, 2> swallowButtonUp_{};  // left, right: presses the menu took
 
+  // One round of a modal box's loop: window timers and media notifications are dispatched as under
+  // a modal dialog, SDL events go to handle() (and so to the open box), the window is drawn when due.
+  void modalStep();
+
   // The input line while inputDialog() runs (see input_box.cpp).
   struct InputBox;
   InputBox* input_ = nullptr;
   Canvas dialogCanvas_;
   void inputEvent(const SDL_Event& e);
   void drawInputBox();
+
+  // The message box while messageBox() runs (see box_window.cpp): over the picture, or in a small
+  // window of its own when it has no owner or the game window is not shown.
+  struct OpenBox;
+  OpenBox* box_ = nullptr;
+  SDL_Texture* boxTexture_ = nullptr;
+  Canvas boxCanvas_;
+  bool openOwnWindow(OpenBox& box);
+  void boxEvent(const SDL_Event& e);
+  void boxPointer(const SDL_Event& e, double px, double py);
+  void drawBoxInWindow();
+  void renderOwnBox();
 };
 
 }  // namespace zorv::platform

@@ -1,5 +1,7 @@
 #include "player/graphics/graphics.h"
 
+#include "player/host/frame_buffer.h"
+
 namespace zorv::player {
 
 void Graphics::startup() { listComplete_ = false; }

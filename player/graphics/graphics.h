@@ -6,11 +6,11 @@
 // accepts every instruction without effect.
 #pragma once
 
-#include "player/host/frame_buffer.h"
 #include "player/vm/display_port.h"
 
 namespace zorv::player {
 
+class FrameBuffer;  // the picture each frame is drawn into, which the host presents
 class Machine;
 
 class Graphics : public NullDisplay {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "common/version.h"
 #include "player/host/frame_size.h"
 #include "player/host/player_host.h"
 #include "platform/platform.h"
@@ -20,6 +21,10 @@ int main(int argc, char** argv) {
     std::fputs(usage(name).c_str(), stdout);
     return 0;
   }
+  if (options->version) {
+    std::fputs(zorv::versionLine(name).c_str(), stdout);
+    return 0;
+  }
   if (!enterGameDir(*options, &why)) {
     std::fprintf(stderr, "%s: %s\n", name.c_str(), why.c_str());
     return 1;
@@ -34,6 +39,5 @@ int main(int argc, char** argv) {
     auto host = std::make_unique<zorv::player::PlayerHost>(*platform);
     code = host->run();
   }
-  platform->recordExit(code);
-  return code;
+  return platform->recordExit(code);
 }

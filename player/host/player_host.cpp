@@ -134,8 +134,22 @@ void PlayerHost::runTick() {
 }
 
 void PlayerHost::sequenceError(std::string_view sjisText) {
+  if (endingAfterErrors_) return;
+  const uint32_t now = platform_.clock().now();
+  uint32_t& slot = boxTimes_[boxCount_ % kErrorBoxesPerSecond];
+  const bool storm = boxCount_ >= kErrorBoxesPerSecond && now - slot < 1000;
+  slot = now;
+  ++boxCount_;
   // Boxes raised before the first frame have no owner window.
-  platform_.window().messageBox(sequenceText(SequenceText::Title), sjisText, platform::Buttons::Ok, started_);
+  platform::Window& window = platform_.window();
+  if (!storm) {
+    window.messageBox(sequenceText(SequenceText::Title), sjisText, platform::Buttons::Ok, started_);
+    return;
+  }
+  endingAfterErrors_ = true;
+  window.messageBox(sequenceText(SequenceText::Title), sequenceText(SequenceText::TooManyErrors),
+                    platform::Buttons::Ok, started_);
+  quit();
 }
 
 }  // namespace zorv::player

@@ -3,6 +3,7 @@
 // clock's timer period.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -58,6 +59,13 @@ class PlayerHost : private SequenceErrorSink {
   std::unique_ptr<Machine> machine_;
   FrameClock clock_;
   std::unique_ptr<platform::FrameTimer> timer_;
+
+  // A program that keeps making errors would keep the player showing boxes: more than
+  // kErrorBoxesPerSecond in one second end it, after one last box saying so.
+  static constexpr int kErrorBoxesPerSecond = 8;
+  std::array<uint32_t, kErrorBoxesPerSecond> boxTimes_{};  // when the last boxes came, a ring
+  int boxCount_ = 0;
+  bool endingAfterErrors_ = false;
 
   int32_t lastChar_ = 0;
   bool started_ = false;      // the first frame ran: Enter quits, error boxes have an owner

@@ -11,7 +11,7 @@ void runFile(Machine& m, Task& t) {
   if (m.faulted()) return;
   if (static_cast<uint32_t>(n) >= kNamedSlots) return m.fault(Fault::NamedSlot);
   int slot = static_cast<int>(t.extra);
-  m.loadProgram(slot, name);
+  if (!m.loadProgram(slot, name)) return;  // reported; nothing is started
   Task*& named = t.root->named[n];
   if (named == nullptr) {
     Task* task = m.tasks.create(nullptr);

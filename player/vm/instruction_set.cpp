@@ -146,10 +146,4 @@ std::string_view numberFormOperands(uint32_t form) {
   return {};
 }
 
-int findOpcode(std::string_view name) {
-  for (const Row& r : kRows)
-    if (r.info.name == name) return r.opcode;
-  return -1;
-}
-
 }  // namespace zorv::player

@@ -37,7 +37,4 @@ const std::array<InstructionInfo, kOpcodes>& instructionSet();
 // The operand letters DrawNumber reads for a form; empty for a form that does not exist.
 std::string_view numberFormOperands(uint32_t form);
 
-// The opcode with this name (exact spelling), or -1.
-int findOpcode(std::string_view name);
-
 }  // namespace zorv::player

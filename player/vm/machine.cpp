@@ -44,6 +44,12 @@ bool Machine::loadProgram(int slot, std::string_view sjisName) {
 void Machine::reportSequenceError(std::string_view sjisText) {
   errors_.sequenceError(sjisText);
   aborted_ = true;
+  ++errorsReported_;
+}
+
+void Machine::stopTask(Task& t) {
+  t.pc = kNoCode;
+  t.state = kStopped;
 }
 
 void Machine::raiseFault(Task& t) {
@@ -66,8 +72,7 @@ void Machine::raiseFault(Task& t) {
   text += sequenceText(SequenceText::Address);
   text += buf;
   // The task cannot go on: it would run into operand words or outside its program.
-  t.pc = kNoCode;
-  t.state = kStopped;
+  stopTask(t);
   reportSequenceError(text);
 }
 
@@ -96,8 +101,13 @@ void Machine::execute(Task& t) {
       fault(Fault::EmptyOpcode);
       return raiseFault(t);
     }
+    const uint32_t errorsBefore = errorsReported_;
     h(*this, t);
     if (fault_ != Fault::None) return raiseFault(t);
+    // An instruction that could not do its work (a program file unreadable, no task free) stops its
+    // task where it is: going on, or starting again at the same instruction, would only bring the
+    // same box back at once, for ever.
+    if (errorsReported_ != errorsBefore) return stopTask(t);
     if (--budget == 0) {
       fault(Fault::Runaway);
       return raiseFault(t);

@@ -58,7 +58,8 @@ class Machine {
 
   // Reads a program file into a slot; reports "シーケンスファイルが読めませんでした" when it cannot.
   bool loadProgram(int slot, std::string_view sjisName);
-  // Shows a sequence-error box with this Shift-JIS text and sets the abort flag.
+  // Shows a sequence-error box with this Shift-JIS text and sets the abort flag. An instruction that
+  // reports one stops its task (see execute), so one fault gives one box.
   void reportSequenceError(std::string_view sjisText);
   bool aborted() const { return aborted_; }
 
@@ -94,10 +95,12 @@ class Machine {
  private:
   void runTask(Task& t);
   void endOrphan(Task& t);
+  void stopTask(Task& t);
 
   SequenceErrorSink& errors_;
   ProgramFiles& files_;
   bool aborted_ = false;
+  uint32_t errorsReported_ = 0;  // counts every box, so execute sees an instruction that reported one
   Fault fault_ = Fault::None;
   CodePos instructionStart_ = 0;
   uint32_t budget_ = kDefaultInstructionBudget;

@@ -12,8 +12,7 @@ namespace zorv::player {
 
 class DiskProgramFiles : public ProgramFiles {
  public:
-  // The name's '\' become '/', Shift-JIS becomes UTF-8; when no file has that exact name, each
-  // part of the path is looked up again without regard to ASCII case.
+  // Found as every game file is (platform/game_files.h): either separator, any ASCII case.
   long read(std::string_view sjisName, std::span<uint8_t> into) override;
 };
 

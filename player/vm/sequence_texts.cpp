@@ -16,6 +16,7 @@ constexpr const char* kTexts[] = {
     "ＣＧメモリが不足しました",
     "命令",
     "アドレス",
+    "シーケンスエラーが続いたので終了します",
 };
 static_assert(std::size(kTexts) == static_cast<size_t>(SequenceText::Count));
 

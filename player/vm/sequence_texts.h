@@ -14,6 +14,7 @@ enum class SequenceText {
   CgStoreFull,     // LoadCG found the CG store full
   Instruction,     // "instruction" in the detail line of a program error
   Address,         // "address" in the detail line
+  TooManyErrors,   // the last box of a storm of them, before the player ends
   Count
 };
 

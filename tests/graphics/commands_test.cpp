@@ -1,6 +1,9 @@
 // The picture commands as scripts use them: operands, the state they leave and their reports.
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
+#include "common/byte_io.h"
 #include "engine/graphics/bmp_file.h"
 #include "tests/graphics/pictures.h"
 #include "tests/support/game_folder.h"
@@ -190,6 +193,29 @@ TEST_F(Commands, Bw2aRefusesMismatchedPairsAndNamesLeavingOut) {
   EXPECT_EQ(r.message, "bw2a命令の画像aの_b.bmpと_w.bmpは、同じ大きさの24ビット画像でなければなりません。");
   EXPECT_EQ(run(game("bw2a \"../b\"")).message, "ファイルout/../b.bmpに書き込めません。");
   EXPECT_EQ(run(game("bw2a \"none\"")).message, "ファイルnone_b.bmpを開けません。");
+}
+
+TEST_F(Commands, Bw2aNeverWritesThroughPlantedLinks) {
+  folder_.addPicture("x_b.bmp", solidPicture(4, 4, 0x102030));
+  folder_.addPicture("x_w.bmp", solidPicture(4, 4, 0x102030));
+  folder_.addPicture("sub/y_b.bmp", solidPicture(4, 4, 0x102030));
+  folder_.addPicture("sub/y_w.bmp", solidPicture(4, 4, 0x102030));
+  folder_.write("../victim", "precious");
+  folder_.write("../elsewhere/keep", "");
+  std::filesystem::create_directory("out");
+  std::filesystem::create_symlink("../../victim", "out/x.bmp.part");
+  std::filesystem::create_symlink("../elsewhere", "out/sub");
+  ASSERT_EQ(run(game("bw2a \"x\"")).title, "");
+  EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status("out/x.bmp")));
+  EXPECT_EQ(run(game("bw2a \"sub/y\"")).message, "ファイルout/sub/y.bmpに書き込めません。");
+  // A linked "out" is refused as well.
+  std::filesystem::remove_all("out");
+  std::filesystem::create_symlink("../elsewhere", "out");
+  EXPECT_EQ(run(game("bw2a \"x\"")).message, "ファイルout/x.bmpに書き込めません。");
+
+  auto victim = readFile("../victim");
+  EXPECT_EQ(std::string(victim->begin(), victim->end()), "precious");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("../elsewhere"), {}), 1) << "only keep";
 }
 
 }  // namespace

@@ -244,5 +244,25 @@ TEST_F(Effects, QuakesShakeTheWindowAndLeaveThePictureAlone) {
   EXPECT_EQ(firstDifference(t_->windowPicture(), old_), "");
 }
 
+// Amplitudes past the one that moves the picture wholly out of sight show nothing more, so they cost
+// no more frames or time than that one.
+TEST_F(Effects, QuakesOfHugeAmplitudeEndWithinTheirDuration) {
+  for (bool vertical : {false, true}) {
+    uint32_t t0 = now();
+    int presents0 = t_->presents();
+    quake(e(), vertical, INT32_MAX, 1);
+    EXPECT_LT(now() - t0, 1000u) << vertical;
+    EXPECT_LE(t_->presents() - presents0, 16 * 160 + 1) << vertical;
+    EXPECT_EQ(firstDifference(t_->windowPicture(), old_), "");
+  }
+  uint32_t t0 = now();
+  t_->snapshotAt(t0 + 1);
+  quake(e(), false, 2000, 2560);  // as amplitude 160: 2560 frames of 1 ms
+  EXPECT_EQ(now() - t0, 2560u);
+  const platform::ClientImage* c = t_->snapshot(t0 + 1);
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->at(639, 479), 0u) << "the second frame: the picture wholly out of sight";
+}
+
 }  // namespace
 }  // namespace zorv::engine

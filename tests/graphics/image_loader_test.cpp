@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
+#include "engine/core/hooks.h"
 #include "engine/graphics/image_loader.h"
-#include "engine/host/hooks.h"
 #include "engine/graphics/layers.h"
 #include "tests/graphics/pictures.h"
 #include "tests/support/game_folder.h"
@@ -104,41 +104,35 @@ TEST_F(LoadTag, MalformedTagsAreReported) {
   EXPECT_EQ(r.message, "タグ:l/3,160,2の指定の後に;がありません。");
 }
 
-// The loader meets the file log, the archives and the image plug-ins through the host's hooks. Here
-// the archives hold the files in the folder "archive" beside the game folder and extract them into
-// "extracted"; plug-in 0 reads ".png" files as a 3 x 2 picture and plug-in 1, for ".jpg", fails.
-struct HookCalls {
-  std::vector<std::string> logged, extracted;
-  std::vector<std::pair<std::string, int>> pluginReads;
-};
-HookCalls calls;
-
+// The loader meets the file log, the archives and the image plug-ins through the engine's services.
+// Here the archives hold the files in the folder "archive" beside the game folder and extract them
+// into "extracted"; plug-in 0 reads ".png" files as a 3 x 2 picture and plug-in 1, for ".jpg", fails.
+// Every call leaves a line in the engine's transcript ("logged", "extracted", "plugin").
 class LoadTagHooks : public LoadTag {
  protected:
   void SetUp() override {
-    calls = {};
-    EngineHooks& h = t_->engine().host.hooks;
-    h.noteInFileLog = [](Engine&, std::string_view name) { calls.logged.emplace_back(name); };
-    h.extractFromArchive = [](Engine&, std::string& name) {
-      calls.extracted.push_back(name);
+    EngineHooks& h = t_->engine().hooks;
+    auto note = [](Engine& e, std::string_view name) { e.platform.transcript().noteSjis("logged", {name}); };
+    h.fileLog.claim("test", {note, [](Engine&, std::string_view) { return false; }});
+    h.archives.standIn("test", [](Engine& e, std::string& name) {
+      e.platform.transcript().noteSjis("extracted", {name});
       std::error_code ec;
       std::filesystem::create_directories("../extracted", ec);
       std::string copy = "../extracted/" + name;
       if (!std::filesystem::copy_file("../archive/" + name, copy, ec)) return false;
       name = copy;
       return true;
-    };
-    h.imagePluginFor = [](Engine&, std::string_view ext) -> std::optional<int> {
-      if (ext == "png") return 0;
-      if (ext == "jpg") return 1;
-      return std::nullopt;
-    };
-    h.loadWithPlugin = [](Engine&, Surface& s, const std::string& path, int plugin) {
-      calls.pluginReads.push_back({path, plugin});
-      if (plugin == 0) s.create(3, 2);
-      return true;
-    };
+    });
+    h.imagePlugins.standIn("test", [](Engine& e, Surface& s, const std::string& path, std::string_view ext) {
+      if (ext != "png" && ext != "jpg") return ImageRead::NotMine;
+      bool reads = ext == "png";
+      e.platform.transcript().note("plugin", {path, reads ? "0" : "1"});
+      if (!reads) return ImageRead::Failed;
+      s.create(3, 2);
+      return ImageRead::Loaded;
+    });
   }
+  std::vector<std::string> calls(std::string_view kind) { return t_->lines(kind); }
 };
 
 TEST_F(LoadTagHooks, EveryNameIsLoggedAndOtherFormatsGoToTheirPlugin) {
@@ -155,9 +149,9 @@ TEST_F(LoadTagHooks, EveryNameIsLoggedAndOtherFormatsGoToTheirPlugin) {
   r = failure("pic.gif");
   EXPECT_EQ(r.title, "ロードエラー");
   EXPECT_EQ(r.message, "ファイルpic.gifを開けません。");
-  EXPECT_EQ(calls.pluginReads, (std::vector<std::pair<std::string, int>>{{"pic.png", 0}, {"bad.jpg", 1}}));
-  EXPECT_EQ(calls.logged, (std::vector<std::string>{"pic.png", "bad.jpg", "pic.gif"}));
-  EXPECT_TRUE(calls.extracted.empty());
+  EXPECT_EQ(calls("plugin"), (std::vector<std::string>{"pic.png\t0", "bad.jpg\t1"}));
+  EXPECT_EQ(calls("logged"), (std::vector<std::string>{"pic.png", "bad.jpg", "pic.gif"}));
+  EXPECT_TRUE(calls("extracted").empty());
 }
 
 // The archives are asked by the name the script wrote (Shift-JIS); their copy is deleted once read,
@@ -172,7 +166,7 @@ TEST_F(LoadTagHooks, AFileOnlyInTheArchivesIsReadFromACopyThatIsThenDeleted) {
   EXPECT_EQ(testing::pixelAt(s, 6, 4), 0x102030u);
   EXPECT_EQ(failure("broken.bmp").message, "ロード失敗!");
   EXPECT_EQ(failure("elsewhere.bmp").message, "ファイルelsewhere.bmpを開けません。");
-  EXPECT_EQ(calls.extracted, (std::vector<std::string>{picture, "broken.bmp", "elsewhere.bmp"}));
+  EXPECT_EQ(calls("extracted"), (std::vector<std::string>{"絵.bmp", "broken.bmp", "elsewhere.bmp"}));
   EXPECT_TRUE(std::filesystem::is_empty("../extracted"));
 }
 

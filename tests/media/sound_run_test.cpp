@@ -232,13 +232,15 @@ TEST_F(SoundRun, ACaptureIsTheSameOnEveryRun) {
 // In a window the capture is what the sound card was given, in real time (SDL's dummy sound driver
 // stands in for the card, a virtual X server for the display). The display libraries SDL loads and
 // unloads keep allocations the leak checker of a sanitizer build cannot even name: it is off here.
+// The folders are absolute: the engine changes into the game folder, and the X server's
+// authority file lies in the temporary folder.
 TEST_F(SoundRun, TheWindowBackendCapturesToo) {
   write("tone.wav", waveBytes({}, 44100, sine(440, 44100)));
   write("0.txt", game("waveloop \"tone.wav\"\nwaittimer 1200"));
   std::string out = dir_ / "sdl.wav";
   ASSERT_TRUE(runTool("xvfb-run", "xvfb",
-                      "cd " + shellQuoted(dir_.path()) + " && env SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 TMPDIR=. "
-                      "XDG_RUNTIME_DIR=. XDG_CONFIG_HOME=. "
+                      "cd " + shellQuoted(dir_.path()) + " && env SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 TMPDIR=\"$PWD\" "
+                      "XDG_RUNTIME_DIR=\"$PWD\" XDG_CONFIG_HOME=\"$PWD\" "
                       "timeout 60 xvfb-run -a " + shellQuoted(ZORV_BINARY_DIR "/engine/zorvel") + " --audio-out " +
                       shellQuoted(out) + " game"));
   std::ifstream in(out, std::ios::binary);

@@ -2,11 +2,16 @@
 // routine writes and reads the same bytes.
 #include "common/byte_io.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 
 #include <gtest/gtest.h>
 
-#include "test_support.h"
+#include "tests/support/headless.h"
 
 namespace zorv {
 namespace {
@@ -121,6 +126,78 @@ TEST(Files, WholeFileRoundTripAndReasons) {
   EXPECT_FALSE(readFile(dir.path(), &why)) << "a folder is not a file";
   EXPECT_FALSE(writeFile(dir / "no/such/folder", data, &why));
   EXPECT_EQ(why, "No such file or directory");
+}
+
+std::string text(const std::string& path) {
+  auto bytes = readFile(path);
+  return bytes ? std::string(bytes->begin(), bytes->end()) : "<missing>";
+}
+
+std::vector<uint8_t> bytesOf(std::string_view s) { return {s.begin(), s.end()}; }
+
+// Everything in a folder, so a test sees stray temporary files too.
+std::vector<std::string> listing(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(Files, PlantedLinksAreReplacedNeverWrittenThrough) {
+  const mode_t oldMask = ::umask(022);
+  testing::TempFolder dir;
+  dir.write("victim", "precious");
+  std::filesystem::create_directory(dir / "game");
+  // A link at the destination, and one at the name the old helper used for its temporary file.
+  ::symlink((dir / "victim").c_str(), (dir / "game/a.bmp").c_str());
+  ::symlink((dir / "victim").c_str(), (dir / "game/b.bmp.part").c_str());
+  std::string why;
+  EXPECT_TRUE(writeFile(dir / "game/a.bmp", bytesOf("new a"), &why)) << why;
+  EXPECT_TRUE(writeFile(dir / "game/b.bmp", bytesOf("new b"), &why)) << why;
+  ::umask(oldMask);
+  EXPECT_EQ(text(dir / "victim"), "precious");
+  struct stat st {};
+  ASSERT_EQ(::lstat((dir / "game/a.bmp").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode)) << "the link itself is replaced";
+  EXPECT_EQ(st.st_mode & 07777, 0644u) << "the mode a newly created file gets";
+  EXPECT_EQ(text(dir / "game/a.bmp"), "new a");
+  EXPECT_EQ(text(dir / "game/b.bmp"), "new b");
+  EXPECT_EQ(listing(dir / "game"), (std::vector<std::string>{"a.bmp", "b.bmp", "b.bmp.part"}))
+      << "no temporary file is left behind";
+}
+
+TEST(Files, WritesWithinAFolderStayInsideIt) {
+  testing::TempFolder dir;
+  std::filesystem::create_directories(dir / "elsewhere");
+  std::filesystem::create_directories(dir / "game");
+  std::filesystem::create_directories(dir / "linked/out");
+  ::symlink((dir / "elsewhere").c_str(), (dir / "linked/out/sub").c_str());
+  std::filesystem::create_directories(dir / "linkedout");
+  ::symlink((dir / "elsewhere").c_str(), (dir / "linkedout/out").c_str());
+  ::symlink((dir / "game").c_str(), (dir / "gamelink").c_str());
+  std::string why;
+  // Folders are made as needed, and the folder itself may be reached through a link.
+  ASSERT_TRUE(writeFileWithin(dir / "gamelink", "out/sub/./x.bmp", bytesOf("x"), true, &why)) << why;
+  EXPECT_EQ(text(dir / "game/out/sub/x.bmp"), "x");
+  EXPECT_FALSE(writeFileWithin(dir / "game", "new/x.bmp", bytesOf("x"), false, &why)) << "no folders made";
+  const struct {
+    const char* folder;
+    const char* name;
+  } refused[] = {
+      {"linkedout", "out/x.bmp"},
+      {"linked", "out/sub/x.bmp"},
+      {"linked", "out/sub/deeper/x.bmp"},
+      {"game", "../elsewhere/x.bmp"},
+      {"game", "out/../../elsewhere/x.bmp"},
+      {"game", "/x.bmp"},
+  };
+  for (const auto& c : refused) {
+    why.clear();
+    EXPECT_FALSE(writeFileWithin(dir / c.folder, c.name, bytesOf("x"), true, &why)) << c.folder << " " << c.name;
+    EXPECT_NE(why, "") << c.name;
+  }
+  EXPECT_TRUE(listing(dir / "elsewhere").empty());
+  EXPECT_FALSE(std::filesystem::exists(dir / "x.bmp"));
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 
 #include "common/byte_io.h"
 #include "platform/png_file.h"
-#include "test_support.h"
+#include "tests/support/headless.h"
 
 namespace zorv::platform {
 namespace {
@@ -37,6 +37,17 @@ TEST(MessageBox, AnswersFromTheTapeOrByTheDefaultButton) {
             "msgbox\t終了確認\t終了しますか？\nanswer\tno\n"
             "msgbox\t終了確認\t終了しますか？\nanswer\tyes\n"
             "msgbox\tt\tx\\ty\\nz\nanswer\tok\n");
+}
+
+TEST(MessageBox, EveryBoxIsOneLineOnStderr) {
+  auto p = test::headless("");
+  ::testing::internal::CaptureStderr();
+  p->window().messageBox(kTitle, kText, Buttons::YesNo);
+  // Line feeds written as \n, a terminal's control sequences defused; tabs kept.
+  p->window().messageBox("a\nb", "x\r\ny\tz\x1b[31m\x7f\x80!", Buttons::Ok);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  const std::string name = programName();
+  EXPECT_EQ(err, name + ": 終了確認: 終了しますか？\n" + name + ": a\\nb: x\\ny\tz?[31m?\uFFFD!\n");
 }
 
 TEST(MessageBox, ABoxAnswersOnlyWithItsOwnButtons) {

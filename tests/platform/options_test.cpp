@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "test_support.h"
+#include "tests/support/headless.h"
 
 namespace zorv::platform {
 namespace {
@@ -42,6 +42,9 @@ TEST(Options, ReadsTheCommandLine) {
   EXPECT_EQ(plain->idleLimitMs, 30000u);
   EXPECT_TRUE(plain->gameDir.empty());
   EXPECT_TRUE(parse({"-h"})->help);
+  EXPECT_FALSE(plain->version);
+  EXPECT_TRUE(parse({"--version"})->version);
+  EXPECT_TRUE(parse({"--headless", "--version", "/games/one"})->version);
 }
 
 TEST(Options, FilesImplyHeadlessAndBecomeAbsolute) {

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "common/byte_io.h"
-#include "test_support.h"
+#include "tests/support/headless.h"
 #include "tests/support/png_bytes.h"
 
 namespace zorv::platform {

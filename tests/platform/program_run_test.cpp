@@ -1,7 +1,12 @@
 // The built engine run as a user or an acceptance test runs it: headless, with a transcript.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
-#include "test_support.h"
+#include "tests/support/headless.h"
 #include "tests/support/program_run.h"
 
 namespace zorv::platform {
@@ -10,12 +15,62 @@ namespace {
 using testing::shellQuoted;
 using testing::runEngine;
 
+// A game that starts and ends at once, so that stderr holds only what a test looks for.
+constexpr const char* kEndingScenario = "*define\ngame\n*start\nend\n";
+
 TEST(ProgramRun, HeadlessEngineEndsWithExitZeroInItsTranscript) {
   testing::TempFolder dir;
   testing::ProgramRun r = runEngine(dir.path(), "--headless --idle-limit 100 " + shellQuoted(dir.path()));
   EXPECT_EQ(r.code, 0) << r.err;
   ASSERT_GE(r.transcript.size(), 7u);
   EXPECT_EQ(r.transcript.substr(r.transcript.size() - 7), "exit\t0\n") << r.transcript;
+}
+
+// A later --transcript wins over the one the helper gives; a full disk must not pass for success.
+TEST(ProgramRun, ATranscriptThatCannotBeWrittenFailsTheRun) {
+  testing::TempFolder dir;
+  dir.write("0.txt", kEndingScenario);
+  testing::ProgramRun r = runEngine(dir.path(), "--idle-limit 100 --transcript /dev/full " + shellQuoted(dir.path()));
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.err, "cannot write the transcript /dev/full: No space left on device\n");
+}
+
+// Without a runtime folder of the user's own, the lock goes into the shared temporary folder, where
+// another user may have made its folder first: that must neither lock the engine out nor be used.
+TEST(ProgramRun, ALockFolderOfAnotherUserIsRefusedAndTheEngineStillStarts) {
+  testing::TempFolder dir;
+  dir.write("0.txt", kEndingScenario);
+  const std::string folder = dir / ("zorvel-" + std::to_string(::getuid()));
+  std::string reason = "the folder belongs to another user";
+  if (::mkdir(folder.c_str(), 0700) != 0 || ::chown(folder.c_str(), 4242, 4242) != 0) {
+    ::chmod(folder.c_str(), 0777);  // not root: a folder open to all stands for it
+    reason = "the folder is open to other users";
+  }
+  const std::string transcript = dir / "transcript.txt", err = dir / "stderr";
+  const std::string command = "env -u XDG_RUNTIME_DIR TMPDIR=" + shellQuoted(dir.path()) + " XDG_CONFIG_HOME=" +
+                              shellQuoted(dir.path()) + " " + shellQuoted(ZORV_BINARY_DIR "/engine/zorvel") +
+                              " --idle-limit 100 --transcript " + shellQuoted(transcript) + " " +
+                              shellQuoted(dir.path()) + " 2>" + shellQuoted(err);
+  EXPECT_EQ(testing::runCommand(command), 0);
+  EXPECT_EQ(testing::readText(err), "zorvel: cannot create the lock file in " + folder + ": " + reason +
+                                        "; going on without the single-instance check\n");
+  EXPECT_EQ(testing::readText(transcript).find("起動エラー"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::is_empty(folder)) << "nothing made in it";
+}
+
+TEST(ProgramRun, AFolderWithoutAScenarioSaysSoAndNamesTheFilesLookedFor) {
+  testing::TempFolder dir;
+  dir.write("readme.txt", "no scenario here\n");
+  testing::ProgramRun r = runEngine(dir.path(), "--headless --idle-limit 100 " + shellQuoted(dir.path()));
+  EXPECT_EQ(r.code, 0) << r.err;
+  const std::string message = "シナリオがありません。フォルダ " + dir.path() +
+                              " には、0.txtから99.txtまでのファイルも、zorv_sec.datもzorvmain.datもありません。";
+  const std::string title = "エラー";
+  EXPECT_NE(r.transcript.find("msgbox\t" + title + "\t" + message + "\nanswer\tok\n"), std::string::npos)
+      << r.transcript;
+  // The box's one line on stderr: the message without any file and line of a scenario.
+  EXPECT_NE(r.err.find("zorvel: " + title + ": " + message + "\n"), std::string::npos) << r.err;
+  EXPECT_EQ(r.transcript.find("line:"), std::string::npos);
 }
 
 TEST(ProgramRun, ABadTapeStopsTheStartWithTheFileAndLine) {

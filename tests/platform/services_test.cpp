@@ -2,13 +2,17 @@
 // scratch folder so no test touches the user's own files.
 #include "platform/services.h"
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <filesystem>
+#include <functional>
 
 #include <gtest/gtest.h>
 
 #include "common/byte_io.h"
-#include "test_support.h"
+#include "tests/support/headless.h"
 
 namespace zorv::platform {
 namespace {
@@ -117,6 +121,47 @@ TEST(InstanceLock, ASecondCopyIsRefusedUntilTheFirstEnds) {
 
   first.reset();
   EXPECT_TRUE(InstanceLock::acquire("test")) << "released when the holder ends";
+}
+
+TEST(InstanceLock, TheFallbackFolderMustBeTheUsersAlone) {
+  testing::TempFolder dir;
+  testing::ScopedEnv tmp("TMPDIR", dir.path());
+  testing::ScopedEnv runtime("XDG_RUNTIME_DIR", std::nullopt);
+  const std::string folder = dir / ("zorvel-" + std::to_string(::getuid()));
+  std::string why;
+  {
+    auto lock = InstanceLock::acquire("test", &why);
+    ASSERT_TRUE(lock) << "made when missing: " << why;
+    struct stat st {};
+    ASSERT_EQ(::stat(folder.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+  }
+  std::filesystem::remove_all(folder);
+
+  std::filesystem::create_directory(dir / "planted");
+  ::chmod((dir / "planted").c_str(), 0700);
+  // Each plant says whether it could be made: only root can give a folder to another user, and as
+  // another user the link and the mode stand for that case.
+  const struct {
+    const char* what;
+    std::function<bool()> plant;
+    const char* reason;
+  } cases[] = {
+      {"a link", [&] { return ::symlink((dir / "planted").c_str(), folder.c_str()) == 0; },
+       "the folder is a symbolic link"},
+      {"a wrong mode", [&] { return ::mkdir(folder.c_str(), 0700) == 0 && ::chmod(folder.c_str(), 0755) == 0; },
+       "the folder is open to other users"},
+      {"another owner", [&] { return ::mkdir(folder.c_str(), 0700) == 0 && ::chown(folder.c_str(), 4242, 4242) == 0; },
+       "the folder belongs to another user"},
+  };
+  for (const auto& c : cases) {
+    if (c.plant()) {
+      EXPECT_FALSE(InstanceLock::acquire("test", &why)) << c.what;
+      EXPECT_EQ(why, "cannot create the lock file in " + folder + ": " + c.reason);
+    }
+    std::filesystem::remove_all(folder);
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "planted/zorvel-test.lock")) << "nothing made through the link";
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "common/byte_io.h"
-#include "test_support.h"
+#include "tests/support/headless.h"
 
 namespace zorv::platform {
 namespace {

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The SDL backend in a real X window: a private Xvfb server, the probe program, xdotool for input and
-# ImageMagick's import for screenshots. Usage: real_window_test.sh PATH/TO/sdl_probe
+# ImageMagick's import for screenshots, and x_tool for what xdotool cannot do.
+# Usage: real_window_test.sh PATH/TO/sdl_probe PATH/TO/x_tool
 set -euo pipefail
 probe=$1
-for tool in Xvfb xdotool import xwininfo; do
-  command -v "$tool" >/dev/null || { echo "missing $tool (./zorv setup installs it)" >&2; exit 1; }
-done
+xtool=$2
+source "$(dirname "$0")/x_server.sh"
+need_tools Xvfb xdotool import
 
 tmp=$(mktemp -d)
 xvfb=""
@@ -19,16 +20,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# -displayfd picks a free display number and reports it.
-Xvfb -displayfd 4 -screen 0 1600x1200x24 -nolisten tcp 4>"$tmp/display" 2>"$tmp/xvfb.log" &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
-[ -s "$tmp/display" ] || { echo "Xvfb did not start" >&2; cat "$tmp/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$tmp/display")"
-export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
-# In the sanitizer build: the system's OpenGL driver keeps allocations past its unloading, where no
-# suppression can name it; the window's own objects are SDL's, which the suppressions cover anyway.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+start_xvfb "$tmp"
 
 mkfifo "$tmp/in"
 "$probe" <"$tmp/in" >"$tmp/out" 2>"$tmp/err" &
@@ -78,6 +70,25 @@ click() {
   xdotool mousemove --sync $((X + $1)) $((Y + $2)) click 1
 }
 
+# box_up KIND W H S PX PY STRIPH: asks for the box and waits until the window shows it, pixel for pixel
+# as our renderer draws it, over the pattern; the process shows no window besides the game window.
+box_up() {
+  send "box $1"; expect "ok box open"
+  local ok=""
+  for _ in $(seq 50); do
+    import -window "$wid" -depth 8 "$tmp/box.ppm"
+    if "$probe" check "$tmp/box.ppm" "$2" "$3" "$4" "$5" "$6" "$7" "$1" >/dev/null 2>"$tmp/check.log"; then
+      ok=1
+      break
+    fi
+    sleep 0.1
+  done
+  [ -n "$ok" ] || fail "the box $1 did not appear in the window: $(cat "$tmp/check.log")"
+  local windows
+  windows=$("$xtool" windows "$probe_pid")
+  [ "$(echo "$windows" | wc -l)" -eq 1 ] || fail "the box opened a window of its own: $windows"
+}
+
 expect ready
 wid=$(xdotool search --sync --name '^zorv-probe$' | head -n1)
 [ -n "$wid" ] || fail "no window titled zorv-probe"
@@ -86,6 +97,11 @@ xdotool windowmove --sync "$wid" 0 0
 
 send pattern; expect "ok pattern"; settle
 shot plain 640 480 1 0 0 0
+# The box at the picture's own size.
+xdotool windowfocus "$wid" 2>/dev/null || true
+box_up ask 640 480 1 0 0 0
+xdotool key Return
+expect "ok box yes"
 
 send "menu on"; expect "ok menu on"; settle
 shot menu 640 500 1 0 20 20
@@ -119,28 +135,74 @@ send input; expect "ok input open"; xdotool type "ab1"; xdotool key BackSpace Re
 send input; expect "ok input open"; xdotool type "xy"; xdotool key Escape; expect "ok input cancelled"
 send cursor; expect "ok cursor"
 
-# The message box: Enter takes Yes, Escape No.
-for answer in "Return yes" "Escape no"; do
-  send ask
-  # The box's name is stored as UTF-8, which xdotool's search cannot read; xwininfo can.
-  box=""
-  for _ in $(seq 100); do
-    box=$(xwininfo -root -tree | awk '/"probe-ask"/ { print $1; exit }')
-    [ -n "$box" ] && break
-    sleep 0.1
-  done
-  [ -n "$box" ] || fail "the message box did not appear"
-  box=$((box))
-  # No window manager hands the box the focus: give it, then wait until the server has done so.
-  for _ in $(seq 50); do
-    xdotool windowfocus "$box" 2>/dev/null || true
-    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$box" ] && break
-    sleep 0.1
-  done
-  xdotool key ${answer% *}
-  expect "ok ask ${answer#* }"
+# The message box, drawn inside the game window: every way of answering it.
+geometry="1280 1000 2 0 40 40"
+read -r yes_x yes_y no_x no_y <<<"$("$probe" buttons ask 1280 1000 2 0 40 | tr '\n' ' ')"
+for way in "key:Return yes" "key:Escape no" "key:y yes" "key:n no" "key:Right,Return no" "key:Tab,Tab,space yes" \
+           "click:$yes_x,$yes_y yes" "click:$no_x,$no_y no" "close no"; do
+  # shellcheck disable=SC2086
+  box_up ask $geometry
+  how=${way% *}
+  case "$how" in
+    key:*) IFS=, read -ra keys <<<"${how#key:}"; xdotool key "${keys[@]}" ;;
+    click:*) IFS=, read -r cx cy <<<"${how#click:}"; click "$cx" "$cy" ;;
+    close) "$xtool" close "$wid" ;;
+  esac
+  expect "ok box ${way#* }"
 done
+# Modal as a window's box: timers and media notifications go on, other messages wait until it closes.
+send "timed box"; expect "ok box open"
+sleep 0.5
+xdotool key Return
+expect "ok timed yes timers ran media 1 other 0"
+expect "msg Char 122 0"
+# The picture comes back whole once the box is gone.
+settle
+shot restored 1280 1000 2 0 40 40
+
+# A text longer than the box is scrolled inside it: the box stays inside the window.
+# shellcheck disable=SC2086
+box_up lines40 $geometry
+xdotool key End Return
+expect "ok box ok"
+
+# A box without an owner has a small window of its own, showing the same box.
+send "box unowned"; expect "ok box open"
+own=""
+for _ in $(seq 50); do
+  own=$("$xtool" windows "$probe_pid" | awk -v main="$wid" '$1 != main { print $1; exit }')
+  [ -n "$own" ] && break
+  sleep 0.1
+done
+[ -n "$own" ] || fail "the unowned box did not open a window"
+sleep 0.3
+import -window "$own" -depth 8 "$tmp/own.ppm"
+"$probe" check-own "$tmp/own.ppm" unowned 1600 1200 >/dev/null 2>"$tmp/check.log" ||
+  fail "the unowned box: $(cat "$tmp/check.log")"
+for _ in $(seq 50); do
+  xdotool windowfocus "$own" 2>/dev/null || true
+  [ "$(xdotool getwindowfocus 2>/dev/null)" = "$own" ] && break
+  sleep 0.1
+done
+xdotool key Return
+expect "ok box ok"
+[ "$("$xtool" windows "$probe_pid" | wc -l)" -eq 1 ] || fail "the unowned box's window stayed"
+# The close box of that window answers too.
+send "box unowned"; expect "ok box open"
+own=""
+for _ in $(seq 50); do
+  own=$("$xtool" windows "$probe_pid" | awk -v main="$wid" '$1 != main { print $1; exit }')
+  [ -n "$own" ] && break
+  sleep 0.1
+done
+[ -n "$own" ] || fail "the unowned box did not open a window"
+"$xtool" close "$own"
+expect "ok box ok"
 xdotool windowfocus "$wid" 2>/dev/null || true
+
+# Every box also went to stderr, one line each.
+grep -qx "sdl_probe: 終了確認: 終了しますか？\\\\nQuit now?" "$tmp/err" || fail "the box's line is not on stderr"
+[ "$(grep -c '^sdl_probe: 起動エラー: ' "$tmp/err")" -eq 2 ] || fail "the unowned boxes' lines are not on stderr"
 
 # The menu by pointer: the first entry at strip units (12, 10), its first item at (30, 32); the
 # clicks reach the menu only, and the item posts its command.

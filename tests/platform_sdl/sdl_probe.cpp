@@ -1,7 +1,7 @@
 // The real-window probe. `sdl_probe` opens the SDL window titled "zorv-probe", takes commands from
-// standard input (one a line: pattern, menu on|off, full on|off, settle, cursor, ask, input, bench, quit) and prints every
-// message it receives as "msg KIND A B", and "ok ..." when a command is done.
-// `sdl_probe check SHOT.ppm WIDTH HEIGHT SCALE PICX PICY STRIPH` checks a screenshot of the window.
+// standard input (one a line: pattern, menu on|off, full on|off, settle, cursor, box ask|lines40|unowned, timed box,
+// input, bench, quit) and prints every message it receives as "msg KIND A B", and "ok ..." when a
+// command is done. `sdl_probe check ...` and `sdl_probe check-own ...` check screenshots (see below).
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -10,10 +10,13 @@
 #include <fstream>
 #include <iostream>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "common/sjis.h"
+#include "platform/sdl/message_box.h"
 #include "platform/sdl/sdl_platform.h"
 #include "tests/platform_sdl/probe_pattern.h"
 
@@ -26,6 +29,37 @@ const char* kindName(MsgKind k) {
                                 "MouseMove", "LButtonDown", "LButtonUp", "RButtonDown", "RButtonUp", "KeyDown",
                                 "KeyUp",   "MediaNotify", "User",      "Quit"};
   return names[static_cast<int>(k)];
+}
+
+// The boxes the probe shows (texts in Shift-JIS, as the programs hand them over) and the checker draws.
+struct BoxRequest {
+  std::string titleSjis, textSjis;
+  Buttons buttons;
+  bool owned;
+};
+
+const BoxRequest* boxRequest(const std::string& kind) {
+  static const BoxRequest ask{"\x8fI\x97\xb9\x8am\x94""F",                                  // 終了確認
+                              "\x8fI\x97\xb9\x82\xb5\x82\xdc\x82\xb7\x82\xa9\x81H\nQuit now?",  // 終了しますか？
+                              Buttons::YesNo, true};
+  static const BoxRequest lines40 = [] {
+    BoxRequest r{"\x83G\x83\x89\x81[", "", Buttons::Ok, true};  // エラー
+    for (int i = 1; i <= 40; ++i)
+      r.textSjis += "\x8ds " + std::to_string(i) + (i < 40 ? "\n" : "");  // 行 N
+    return r;
+  }();
+  static const BoxRequest unowned{"\x8bN\x93\xae\x83G\x83\x89\x81[",  // 起動エラー
+                                  "\x93\xaf\x8e\x9e\x82\xc9\x93\xf1\x82\xc2\x8e\xc0\x8ds\x82\xb5\x82\xc8\x82\xa2"
+                                  "\x82\xc5\x82\xad\x82\xbe\x82\xb3\x82\xa2",  // 同時に二つ実行しないでください
+                                  Buttons::Ok, false};
+  // The box of the engine test's scenario: mesbox "窓の中の箱です","お知らせ".
+  static const BoxRequest notice{"\x82\xa8\x92m\x82\xe7\x82\xb9",
+                                 "\x91\x8b\x82\xcc\x92\x86\x82\xcc\x94\xa0\x82\xc5\x82\xb7", Buttons::Ok, true};
+  if (kind == "notice") return &notice;
+  if (kind == "ask") return &ask;
+  if (kind == "lines40") return &lines40;
+  if (kind == "unowned") return &unowned;
+  return nullptr;
 }
 
 void say(const std::string& line) {
@@ -147,10 +181,32 @@ int run() {
                             (i * 24) % 616, (i / 25 * 24) % 456);
       auto us = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count();
       say("ok bench " + std::to_string(static_cast<double>(us) / n) + " us per present");
-    } else if (c == "ask") {
-      // "終了しますか？" in the box's own title bar text, converted at the window's boundary.
-      Answer a = w.messageBox("probe-ask", "\x8fI\x97\xb9\x82\xb5\x82\xdc\x82\xb7\x82\xa9\x81H", Buttons::YesNo);
-      say(std::string("ok ask ") + (a == Answer::Yes ? "yes" : a == Answer::No ? "no" : "ok"));
+    } else if (c == "timed box") {
+      // Under the box only timers and media notifications are dispatched; the rest waits its turn.
+      int timers = 0, media = 0, other = 0;
+      q.setHandler([&](const Message& m) {
+        if (m.kind == MsgKind::Timer && m.a == 9) ++timers;
+        else if (m.kind == MsgKind::MediaNotify) ++media;
+        else ++other;
+      });
+      q.post(Message{MsgKind::Char, 'z', 0});
+      q.post(Message{MsgKind::MediaNotify, 1, 0});
+      q.setTimer(9, 20);
+      say("ok box open");
+      Answer a = w.messageBox(boxRequest("ask")->titleSjis, boxRequest("ask")->textSjis, Buttons::YesNo);
+      q.killTimer(9);
+      q.setHandler(nullptr);
+      say(std::string("ok timed ") + (a == Answer::Yes ? "yes" : "no") + " timers " + (timers >= 5 ? "ran" : "stopped") +
+          " media " + std::to_string(media) + " other " + std::to_string(other));
+    } else if (c.rfind("box ", 0) == 0) {
+      const BoxRequest* r = boxRequest(c.substr(4));
+      if (!r) {
+        say("unknown box " + c.substr(4));
+        continue;
+      }
+      say("ok box open");
+      Answer a = w.messageBox(r->titleSjis, r->textSjis, r->buttons, r->owned);
+      say(std::string("ok box ") + (a == Answer::Yes ? "yes" : a == Answer::No ? "no" : "ok"));
     } else if (c == "input") {
       InputRequest r;
       r.title = "probe";
@@ -177,31 +233,84 @@ bool readPpm(const char* path, int& w, int& h, std::vector<uint8_t>& rgb) {
   return static_cast<bool>(f.read(reinterpret_cast<char*>(rgb.data()), static_cast<std::streamsize>(rgb.size())));
 }
 
-int check(int argc, char** argv) {
-  if (argc != 9) {
-    std::fprintf(stderr, "usage: sdl_probe check SHOT.ppm WIDTH HEIGHT SCALE PICX PICY STRIPH\n");
-    return 2;
-  }
+struct Shot {
   int w = 0, h = 0;
   std::vector<uint8_t> rgb;
-  if (!readPpm(argv[2], w, h, rgb)) {
+  uint32_t at(int x, int y) const {
+    const uint8_t* p = rgb.data() + (static_cast<size_t>(y) * w + x) * 3;
+    return (static_cast<uint32_t>(p[0]) << 16) | (p[1] << 8) | p[2];
+  }
+};
+
+// The box as our renderer draws it, laid out for scale k in an area of outW x outH pixels.
+std::optional<Canvas> drawBox(const std::string& kind, int k, int outW, int outH) {
+  const BoxRequest* r = boxRequest(kind);
+  std::string why;
+  auto text = TextRenderer::create(&why);
+  if (!r || !text) {
+    std::fprintf(stderr, "check: no box %s (%s)\n", kind.c_str(), why.c_str());
+    return std::nullopt;
+  }
+  MessageBoxView view(text.get(), zorv::sjisToUtf8(r->titleSjis), zorv::sjisToUtf8(r->textSjis), r->buttons);
+  view.layout(k, outW, outH);
+  Canvas c;
+  view.draw(c);
+  if (kind == "lines40" && !view.scrolls()) {
+    std::fprintf(stderr, "check: the 40 lines should scroll\n");
+    return std::nullopt;
+  }
+  return c;
+}
+
+// Counts (and reports the first few of) the box's pixels that differ from the canvas placed at (bx, by).
+int compareBox(const Shot& shot, const Canvas& box, int bx, int by) {
+  int bad = 0;
+  for (int y = 0; y < box.height; ++y)
+    for (int x = 0; x < box.width; ++x) {
+      uint32_t want = box.at(x, y) & 0xFFFFFF, got = shot.at(bx + x, by + y);
+      if (got != want && bad++ < 5)
+        std::fprintf(stderr, "check: box pixel (%d,%d) is %06X, expected %06X\n", x, y, got, want);
+    }
+  return bad;
+}
+
+// sdl_probe check SHOT.ppm WIDTH HEIGHT SCALE PICX PICY STRIPH [BOX]: the window shows the pattern at
+// that scale and place (and the strip), and with BOX that box centred on it exactly as drawn here.
+int check(int argc, char** argv) {
+  if (argc != 9 && argc != 10) {
+    std::fprintf(stderr, "usage: sdl_probe check SHOT.ppm WIDTH HEIGHT SCALE PICX PICY STRIPH [BOX]\n");
+    return 2;
+  }
+  Shot shot;
+  if (!readPpm(argv[2], shot.w, shot.h, shot.rgb)) {
     std::fprintf(stderr, "check: cannot read %s\n", argv[2]);
     return 1;
   }
   const int wantW = std::atoi(argv[3]), wantH = std::atoi(argv[4]), s = std::atoi(argv[5]);
   const int px = std::atoi(argv[6]), py = std::atoi(argv[7]), stripH = std::atoi(argv[8]);
-  if (w != wantW || h != wantH) {
-    std::fprintf(stderr, "check: the window is %dx%d, expected %dx%d\n", w, h, wantW, wantH);
+  const int w = shot.w;
+  if (shot.w != wantW || shot.h != wantH) {
+    std::fprintf(stderr, "check: the window is %dx%d, expected %dx%d\n", shot.w, shot.h, wantW, wantH);
     return 1;
   }
-  auto at = [&](int x, int y) {
-    const uint8_t* p = rgb.data() + (static_cast<size_t>(y) * w + x) * 3;
-    return (static_cast<uint32_t>(p[0]) << 16) | (p[1] << 8) | p[2];
-  };
-  // Every screen pixel of the picture shows its logical pixel.
+  auto at = [&](int x, int y) { return shot.at(x, y); };
   int bad = 0;
+  Rect box{};
+  if (argc == 10) {
+    auto canvas = drawBox(argv[9], s, wantW, wantH);
+    if (!canvas) return 1;
+    box = placeBox(Rect{px, py, 640 * s, 480 * s}, wantW, wantH, canvas->width, canvas->height);
+    if (box.x < 0 || box.y < 0 || box.x + box.w > wantW || box.y + box.h > wantH) {
+      std::fprintf(stderr, "check: the box (%d,%d %dx%d) leaves the window\n", box.x, box.y, box.w, box.h);
+      return 1;
+    }
+    bad += compareBox(shot, *canvas, box.x, box.y);
+  }
+  auto inBox = [&](int x, int y) { return x >= box.x && y >= box.y && x < box.x + box.w && y < box.y + box.h; };
+  // Every screen pixel of the picture outside the box shows its logical pixel.
   for (int y = 0; y < 480 * s; ++y)
     for (int x = 0; x < 640 * s; ++x) {
+      if (inBox(px + x, py + y)) continue;
       uint32_t want = zorv::probe::expectedPixel(x / s, y / s), got = at(px + x, py + y);
       if (got != want && bad++ < 5)
         std::fprintf(stderr, "check: screen (%d,%d) logical (%d,%d) is %06X, expected %06X\n", px + x, py + y, x / s,
@@ -229,9 +338,88 @@ int check(int argc, char** argv) {
   return 0;
 }
 
+// sdl_probe check-own SHOT.ppm BOX DESKW DESKH: a box's own window shows exactly that box.
+int checkOwn(int argc, char** argv) {
+  if (argc != 6) {
+    std::fprintf(stderr, "usage: sdl_probe check-own SHOT.ppm BOX DESKW DESKH\n");
+    return 2;
+  }
+  Shot shot;
+  if (!readPpm(argv[2], shot.w, shot.h, shot.rgb)) {
+    std::fprintf(stderr, "check: cannot read %s\n", argv[2]);
+    return 1;
+  }
+  auto canvas = drawBox(argv[3], 1, std::atoi(argv[4]), std::atoi(argv[5]));
+  if (!canvas) return 1;
+  if (shot.w != canvas->width || shot.h != canvas->height) {
+    std::fprintf(stderr, "check: the box window is %dx%d, expected %dx%d\n", shot.w, shot.h, canvas->width,
+                 canvas->height);
+    return 1;
+  }
+  if (int bad = compareBox(shot, *canvas, 0, 0)) {
+    std::fprintf(stderr, "check: %d pixels differ\n", bad);
+    return 1;
+  }
+  std::puts("check ok");
+  return 0;
+}
+
+// sdl_probe check-box SHOT.ppm BOX WIDTH HEIGHT SCALE PICX PICY: a window of any picture shows BOX
+// centred on it exactly as drawn here.
+int checkBox(int argc, char** argv) {
+  if (argc != 9) {
+    std::fprintf(stderr, "usage: sdl_probe check-box SHOT.ppm BOX WIDTH HEIGHT SCALE PICX PICY\n");
+    return 2;
+  }
+  Shot shot;
+  if (!readPpm(argv[2], shot.w, shot.h, shot.rgb)) {
+    std::fprintf(stderr, "check: cannot read %s\n", argv[2]);
+    return 1;
+  }
+  const int w = std::atoi(argv[4]), h = std::atoi(argv[5]), s = std::atoi(argv[6]);
+  if (shot.w != w || shot.h != h) {
+    std::fprintf(stderr, "check: the window is %dx%d, expected %dx%d\n", shot.w, shot.h, w, h);
+    return 1;
+  }
+  auto canvas = drawBox(argv[3], s, w, h);
+  if (!canvas) return 1;
+  Rect box = placeBox(Rect{std::atoi(argv[7]), std::atoi(argv[8]), 640 * s, 480 * s}, w, h, canvas->width,
+                      canvas->height);
+  if (int bad = compareBox(shot, *canvas, box.x, box.y)) {
+    std::fprintf(stderr, "check: %d pixels differ\n", bad);
+    return 1;
+  }
+  std::puts("check ok");
+  return 0;
+}
+
+// sdl_probe buttons BOX WIDTH HEIGHT SCALE PICX PICY: the centres of the box's buttons in the window,
+// "X Y" each, for clicks.
+int buttons(int argc, char** argv) {
+  if (argc != 8) {
+    std::fprintf(stderr, "usage: sdl_probe buttons BOX WIDTH HEIGHT SCALE PICX PICY\n");
+    return 2;
+  }
+  const BoxRequest* r = boxRequest(argv[2]);
+  auto text = TextRenderer::create();
+  if (!r || !text) return 1;
+  const int w = std::atoi(argv[3]), h = std::atoi(argv[4]), s = std::atoi(argv[5]);
+  MessageBoxView view(text.get(), zorv::sjisToUtf8(r->titleSjis), zorv::sjisToUtf8(r->textSjis), r->buttons);
+  view.layout(s, w, h);
+  Rect box = placeBox(Rect{std::atoi(argv[6]), std::atoi(argv[7]), 640 * s, 480 * s}, w, h, view.width(), view.height());
+  for (int i = 0; i < (r->buttons == Buttons::Ok ? 1 : 2); ++i) {
+    Rect b = view.buttonRect(i);
+    std::printf("%d %d\n", box.x + b.x + b.w / 2, box.y + b.y + b.h / 2);
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "check") == 0) return check(argc, argv);
+  if (argc > 1 && std::strcmp(argv[1], "check-own") == 0) return checkOwn(argc, argv);
+  if (argc > 1 && std::strcmp(argv[1], "buttons") == 0) return buttons(argc, argv);
+  if (argc > 1 && std::strcmp(argv[1], "check-box") == 0) return checkBox(argc, argv);
   return run();
 }

@@ -45,26 +45,44 @@ TEST(Files, RunFileLoadsASlotAndStartsTheNamedTaskAtItsStart) {
   EXPECT_EQ(vm.files.reads, (std::vector<std::string>{"comboot.bin", "game.bin", "game.bin", "game.bin"}));
 }
 
-TEST(Files, UnreadableFileIsReportedAndTheSlotKeepsItsProgram) {
+TEST(Files, UnreadableFileIsReportedOnceAndStopsTheTask) {
   Vm vm;
   vm.addFile("old.bin", "Calc.add 1, g100\nStop\n");
   vm.bootWith(R"(
       RunFile.1 "old.bin", 2
       Sleep 1
       RunFile.1 "missing.bin", 2
+      Calc 1, g101
       Sleep 1000
   )");
   vm.tick();
+  const uint32_t oldFirstWord = vm.machine->image.word(slotStart(1));
   ::testing::internal::CaptureStdout();
   vm.tick();
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "file open error.\n");
+  vm.tick(5);
   EXPECT_EQ(vm.errors.texts, std::vector<std::string>{"シーケンスファイルが読めませんでした"});
   EXPECT_TRUE(vm.machine->aborted());
-  // The task was still started, on what the slot held: the old program.
-  EXPECT_EQ(vm.reg(100), 1.0f);
+  EXPECT_EQ(vm.machine->image.word(slotStart(1)), oldFirstWord) << "the slot keeps its program";
+  EXPECT_EQ(vm.reg(100), 1.0f) << "the named task is not started again";
+  EXPECT_EQ(vm.reg(101), 0.0f) << "the failing task does not go on";
+  EXPECT_EQ(vm.machine->tasks.oldest()->state, kStopped);
 }
 
-TEST(Files, RunFileWithoutAFreeTaskIsReported) {
+// A boot program that starts itself again from a file that is missing: the root is named slot 0, so
+// going on would run the same RunFile at once, box after box.
+TEST(Files, ABootProgramRestartingItselfFromAMissingFileGivesOneBox) {
+  Vm vm;
+  vm.files.files["comboot.bin"] = {0x30, 0, 0, 0, 0x0C, 0, 0, 0, 0, 0, 0, 0,  // RunFile.0 "nope.bin", 0
+                                   'n', 'o', 'p', 'e', '.', 'b', 'i', 'n', 0, 0, 0, 0};
+  ::testing::internal::CaptureStdout();
+  vm.machine->boot();
+  vm.tick(10);
+  ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(vm.errors.texts, std::vector<std::string>{"シーケンスファイルが読めませんでした"});
+}
+
+TEST(Files, RunFileWithoutAFreeTaskIsReportedOnce) {
   Vm vm;
   vm.addFile("game.bin", "Stop\n");
   vm.bootWith(R"(
@@ -73,15 +91,17 @@ TEST(Files, RunFileWithoutAFreeTaskIsReported) {
       Spawn idle
       Calc.add 1, g100
       If.lt g100, 98, fill
+  again:
       RunFile.1 "game.bin", 5
-      Calc 1, g101               ; the task goes on after the report
-      Sleep 1000
+      Calc.add 1, g101
+      Jump again
   idle:
       Sleep 1000
   )");
-  vm.tick();
+  vm.machine->setInstructionBudget(100000);  // without the stop, the loop would box until here
+  vm.tick(3);
   EXPECT_EQ(vm.errors.texts, std::vector<std::string>{"タスク不足でシーケンスファイルが実行できませんでした"});
-  EXPECT_EQ(vm.reg(101), 1.0f);
+  EXPECT_EQ(vm.reg(101), 0.0f) << "the failing task stops at the report";
   EXPECT_EQ(vm.machine->tasks.oldest()->named[5], nullptr);
 }
 
@@ -131,8 +151,9 @@ TEST(Files, CgInstructions) {
   Vm full("LoadCG 3\nCalc 1, g101\nEnd\n");
   full.display.loadResult = -2;
   full.tick();
+  full.tick(3);
   EXPECT_EQ(full.errors.texts, std::vector<std::string>{"ＣＧメモリが不足しました"});
-  EXPECT_EQ(full.reg(101), 1.0f);
+  EXPECT_EQ(full.reg(101), 0.0f) << "the task stops at the report";
   Vm unreadable("LoadCG 3\nEnd\n");
   unreadable.display.loadResult = -1;  // reported by the CG store itself
   unreadable.tick();

@@ -96,6 +96,41 @@ TEST_F(Host, SequenceErrorsShowAsBoxes) {
             "answer\tok\n");
 }
 
+TEST_F(Host, ABootProgramStartingAMissingFileGivesOneBoxAndThePlayerGoesOn) {
+  // RunFile.0 "nope.bin", 0: slot 0 of the root is the boot task itself.
+  ASSERT_TRUE(writeFile("comboot.bin", std::vector<uint8_t>{0x30, 0, 0, 0, 0x0C, 0, 0, 0, 0, 0, 0, 0, 'n', 'o', 'p',
+                                                           'e', '.', 'b', 'i', 'n', 0, 0, 0, 0}));
+  EXPECT_EQ(run("frames 5\nkey z down\nframes 5\nchar enter\n"), 0);
+  EXPECT_EQ(transcript(),
+            "title\tplay\n"
+            "msgbox\tシーケンスエラー\tシーケンスファイルが読めませんでした\n"
+            "answer\tok\n");
+  EXPECT_EQ(host->frames(), 10) << "frames go on after the box";
+}
+
+// Without a boot program every restart brings the unreadable-file box back; a person holding V and
+// tapping Q (or a tape doing it) would get them without end.
+TEST_F(Host, AStormOfErrorBoxesEndsThePlayerAfterOneLastBox) {
+  std::string tape = "frames 1\nkey v down\n";
+  for (int i = 0; i < 20; ++i) tape += "key q down\nframes 1\nkey q up\nframes 1\n";
+  EXPECT_EQ(run(tape), 0);
+  std::string expected = "title\tplay\n";
+  for (int i = 0; i < 8; ++i) expected += "msgbox\tシーケンスエラー\tシーケンスファイルが読めませんでした\nanswer\tok\n";
+  expected += "msgbox\tシーケンスエラー\tシーケンスエラーが続いたので終了します\nanswer\tok\n";
+  EXPECT_EQ(transcript(), expected);
+}
+
+TEST_F(Host, ErrorBoxesSpreadOverTimeAreAllShown) {
+  std::string tape = "frames 1\nkey v down\n";
+  for (int i = 0; i < 12; ++i) tape += "key q down\nframes 1\nkey q up\nsleep 200\nframes 1\n";
+  tape += "char enter\n";
+  EXPECT_EQ(run(tape), 0);
+  const std::string box = "msgbox\tシーケンスエラー\tシーケンスファイルが読めませんでした\n";
+  size_t boxes = 0;
+  for (size_t at = transcript().find(box); at != std::string::npos; at = transcript().find(box, at + 1)) ++boxes;
+  EXPECT_EQ(boxes, 13u);
+}
+
 TEST_F(Host, ProgramErrorsShowAsBoxesAndTheGameFreezes) {
   program("comboot.bin", R"(
       Calc.add 1, g200

@@ -143,6 +143,20 @@ TEST(Vmasm, NamesAndCase) {
   EXPECT_EQ(a.bytes, bytesOf({0x00010002, 0x50, 0xC84, 0x00000003, 0x80, 0x00, 0xC84, 0x00, 0x50}));
 }
 
+TEST(Vmasm, NamesStandingForNamesAreFollowedToTheEndAndCyclesReported) {
+  // Twelve names deep, each defined before and after its use; the last one a label.
+  std::string source = "Calc n0, g1\nLoadTable n0, 0, g2\n.word n0\nEnd\n";
+  for (int i = 0; i < 12; ++i) source += ".equ n" + std::to_string(i) + ", n" + std::to_string(i + 1) + "\n";
+  source += ".equ n12, there\nthere: .ops 7\n";
+  auto a = assemble(source);
+  ASSERT_TRUE(a.ok()) << formatErrors(a, "t");
+  // "there" is word 9: an operand 9 << 4, a raw word 9.
+  EXPECT_EQ(a.bytes, bytesOf({0x02, 0x90, 0x14, 0x03, 0x90, 0x00, 0x24, 9, 0x00, 0x70}));
+  auto cycle = assemble(".equ a, b\n.equ b, c\n.equ c, a\nCalc a, g1\nEnd\n");
+  ASSERT_FALSE(cycle.ok());
+  EXPECT_EQ(formatErrors(cycle, "t"), "t:4: 'a' is defined through itself\n");
+}
+
 TEST(Vmasm, DisassemblyShowsLabelsAndAssemblesBack) {
   auto a = assemble(R"(
   top: Calc.random 10, l0

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/host/error_box.h"
+#include "engine/core/error_box.h"
 #include "engine/script/script_text.h"
 #include "tests/support/script_harness.h"
 

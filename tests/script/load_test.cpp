@@ -73,6 +73,18 @@ TEST(LoadScenario, TheSourceChosen) {
   }
 }
 
+// Games made on case-blind file systems name their files in any case.
+TEST(LoadScenario, FileNamesInAnyCase) {
+  TempFolder text;
+  text.write("0.TXT", "*define\n");
+  text.write("1.Txt", "game\n");
+  EXPECT_EQ(load(text), "*define\n\ngame\n\n");
+  TempFolder archive;
+  std::vector<uint8_t> b = tools::scrambleScenario("five", ArchiveKey::FiveByte);
+  archive.write("ZORV_SEC.DAT", std::string(b.begin(), b.end()));
+  EXPECT_EQ(load(archive), "five\n");
+}
+
 TEST(LoadScenario, ArchivesGiveTheTextOfTheFiles) {
   TempFolder source;
   source.write("0.txt", "*define\r\ngame\r\n*start\r\n");

@@ -4,7 +4,7 @@
 
 #include <climits>
 
-#include "engine/host/error_box.h"
+#include "engine/core/error_box.h"
 #include "engine/script/reader.h"
 #include "tests/support/script_harness.h"
 
@@ -102,6 +102,8 @@ TEST_F(ReaderFixture, StringOperands) {
       {"\"\"", "", 2, "", ""},
       {"\"" + x254 + "\"", x254, 256, "", ""},
       {"\"" + x255 + "\"", "", 0, "構文エラー", "文字列が長すぎます。:" + x255},
+      {"\"" + x254 + "あ\"", "", 0, "構文エラー", "文字列が長すぎます。:" + x254},  // not half of あ
+      {"\"" + x254.substr(1) + "あ\"", "", 0, "構文エラー", "文字列が長すぎます。:" + x254.substr(1) + "あ"},
       {"\"abc\ndef\"", "", 0, "構文エラー", "文字列中に改行が有ります。"},
       {"\"abc", "", 0, "構文エラー", "文字列中に改行が有ります。"},
       {"\"a;b:c\"", "a;b:c", 7, "", ""},

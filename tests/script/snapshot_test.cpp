@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "common/byte_io.h"
+#include "engine/core/hooks.h"
 #include "engine/script/script_snapshot.h"
 #include "tests/support/script_harness.h"
 
@@ -73,6 +76,29 @@ TEST(ScriptSnapshot, DamagedDataStaysInsideTheStackAndTheText) {
   EXPECT_EQ(h.script().stack.depth(), CallStack::kDepth);
   EXPECT_EQ(h.script().stack.positions()[0], 0);
   EXPECT_EQ(h.num(7), 7);
+}
+
+// The engine's saved state is each subsystem's part in turn; the scenario's part comes first.
+TEST(SavedState, TheEngineSyncsTheScenarioPartFirst) {
+  ScriptHarness h;
+  h.run("*define\ngame\n*start\nmov %0, 9:mov $1, \"x\"\ndefinereset\n");
+  Engine& e = h.engine();
+  Serializer out = Serializer::saving();
+  syncSavedState(e, out);
+  std::vector<uint8_t> bytes = out.takeBytes();
+  Serializer own = Serializer::saving();
+  syncScriptSnapshot(own, e.script.snapshot);
+  std::vector<uint8_t> scenarioPart = own.takeBytes();
+  ASSERT_GE(bytes.size(), scenarioPart.size());
+  EXPECT_TRUE(std::equal(scenarioPart.begin(), scenarioPart.end(), bytes.begin()));
+  EXPECT_EQ(e.script.snapshot.num[0], 9);
+
+  ScriptHarness other;
+  Serializer in = Serializer::loading(bytes);
+  syncSavedState(other.engine(), in);
+  EXPECT_TRUE(in.ok());
+  EXPECT_EQ(other.script().snapshot.num[0], 9);
+  EXPECT_EQ(other.script().snapshot.str[1], "x");
 }
 
 }  // namespace

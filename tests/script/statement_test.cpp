@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/host/engine.h"
+#include "engine/core/engine.h"
 #include "engine/script/statement_loop.h"
 #include "tests/support/script_harness.h"
 
@@ -145,9 +145,7 @@ TEST(StatementLoop, TrapJumpsOnAClick) {
 
 TEST(StatementLoop, TheSnapshotFollowsTheTopOfThePage) {
   ScriptHarness h;
-  static bool pageTop;
-  h.engine().host.hooks.atPageTop = [](Engine&) { return pageTop; };
-  pageTop = true;
+  h.engine().hooks.atPageTop.claim("test", [](Engine&) { return true; });
   h.run(game("mov %0, 3:mov $1, \"a\":gosub *sub\n*sub\nmov %2, 4:definereset"));
   const ScriptSnapshot& snap = h.script().snapshot;
   EXPECT_EQ(snap.num[0], 3);
@@ -157,8 +155,7 @@ TEST(StatementLoop, TheSnapshotFollowsTheTopOfThePage) {
   EXPECT_EQ(snap.position, static_cast<int32_t>(h.script().text.bytes.find("definereset")));
 
   ScriptHarness mid;
-  mid.engine().host.hooks.atPageTop = [](Engine&) { return pageTop; };
-  pageTop = false;
+  mid.engine().hooks.atPageTop.claim("test", [](Engine&) { return false; });
   mid.run(game("mov %0, 3:definereset"));
   EXPECT_EQ(mid.script().snapshot.num[0], 0);
   EXPECT_EQ(mid.script().snapshot.position, 0);

@@ -140,7 +140,9 @@ TEST(VariableCommands, RegistryAndProfileReads) {
   ScriptHarness h;
   std::string body = "getreg $0, \"Software\\Maker\\Game\", \"Path\":getreg $1, \"Software\\None\", \"Path\":"
                      "getini $2, \"game.ini\", \"main\", \"KEY\":getini $3, \"game.ini\", \"main\", \"none\":"
-                     "getini $4, \"" + other.path() + "/local.ini\", \"s\", \"k\"";
+                     "getini $4, \"" + other.path() + "/local.ini\", \"s\", \"k\":"
+                     // A name with a folder is a game file: either separator, any case.
+                     "getini $5, \"" + other.path() + "\\LOCAL.INI\", \"s\", \"k\"";
   Outcome o = h.run(game("", body));
   EXPECT_EQ(o.message, "");
   EXPECT_EQ(h.str(0), "C:\\Game");
@@ -148,6 +150,7 @@ TEST(VariableCommands, RegistryAndProfileReads) {
   EXPECT_EQ(h.str(2), std::string(255, 'v'));
   EXPECT_EQ(h.str(3), "");
   EXPECT_EQ(h.str(4), "here");
+  EXPECT_EQ(h.str(5), "here");
 }
 
 }  // namespace

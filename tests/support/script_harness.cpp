@@ -3,7 +3,9 @@
 #include <stdexcept>
 
 #include "common/sjis.h"
-#include "engine/host/hooks.h"
+#include "engine/core/hooks.h"
+#include "engine/host/lifecycle.h"
+#include "engine/host/subsystems.h"
 #include "engine/host/window_proc.h"
 #include "engine/script/statement_loop.h"
 #include "platform/headless/headless_platform.h"
@@ -57,7 +59,7 @@ ScriptHarness::ScriptHarness(std::string_view tape, uint32_t idleLimitMs, bool t
   engine_ = std::make_unique<Engine>(*platform_);
   installSubsystems(*engine_);
   resetScriptState(*engine_);
-  runHooks(*engine_, engine_->host.hooks.createSurfaces);
+  runHooks(*engine_, engine_->hooks.createSurfaces);
   engine_->platform.queue().setHandler([this](const platform::Message& m) { windowProc(*engine_, m); });
 }
 
@@ -83,13 +85,7 @@ void ScriptHarness::load(std::string_view utf8Text) {
 Outcome ScriptHarness::run(uint64_t statementLimit) {
   Engine& e = *engine_;
   e.script.statementLimit = statementLimit;
-  return attempt([&] {
-    runBlock(e, Block::Define);
-    while (!e.script.restart) {
-      reset(e);
-      runBlock(e, Block::Game);
-    }
-  });
+  return attempt([&] { runScenario(e); });
 }
 
 Outcome ScriptHarness::run(std::string_view utf8Text, uint64_t statementLimit) {

@@ -1,5 +1,6 @@
-// Runs scenario text on an engine over the headless platform (transcript kept in memory), the way the
-// start-up sequence does (define block, reset, game block), and reports how the run ended. The engine
+// Runs scenario text on an engine over the headless platform (transcript kept in memory) with the
+// start-up sequence's own runScenario (define block, then reset and game block), and reports how the
+// run ended. The engine
 // has every subsystem's hooks and its screen pictures, and its window procedure takes the messages;
 // the harness watches the window, so a test can look at it as it stood at any virtual moment.
 #pragma once
@@ -12,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/engine.h"
+#include "engine/core/error_box.h"
 #include "engine/graphics/surface.h"
-#include "engine/host/engine.h"
-#include "engine/host/error_box.h"
 #include "engine/script/statement_loop.h"
 #include "platform/platform.h"
 #include "tests/support/scratch.h"
@@ -91,7 +92,7 @@ template <class F>
 Outcome ScriptHarness::attempt(F work) {
   // Each attempt starts afresh, also after an earlier one ended the program.
   attemptStart_ = platform_->transcript().captured().size();
-  engine_->host.shuttingDown = false;
+  engine_->shuttingDown = false;
   try {
     work();
   } catch (const zorv::engine::ProgramEnd&) {

@@ -1,6 +1,7 @@
 #include "tools/vmasm/assembler.h"
 
 #include <cctype>
+#include <set>
 
 #include "common/sjis.h"
 #include "player/vm/instruction_set.h"
@@ -56,8 +57,9 @@ class Assembler {
   bool decodeString(int line, std::string_view literal, std::string& bytes);
   bool instructionLetters(Statement& s, std::string_view mnemonic);
   void defineLabel(int line, std::string_view name);
-  uint32_t operandWord(const Statement& s, char letter, const std::string& arg, int depth = 0);
+  uint32_t operandWord(const Statement& s, char letter, const std::string& arg);
   uint32_t rawWord(const Statement& s, const std::string& arg);
+  const std::string* followNames(const Statement& s, const std::string& name);
   void emit(uint32_t w) {
     for (int i = 0; i < 4; ++i) out_.bytes.push_back(static_cast<uint8_t>(w >> (8 * i)));
   }
@@ -265,7 +267,22 @@ void Assembler::parseLine(int line, std::string_view text) {
   statements_.push_back(std::move(s));
 }
 
-uint32_t Assembler::operandWord(const Statement& s, char letter, const std::string& arg, int depth) {
+// What a .equ name finally stands for, through names that stand for other names, however long the
+// chain; nothing (reported) when the chain comes back to a name it passed.
+const std::string* Assembler::followNames(const Statement& s, const std::string& name) {
+  const std::string* at = &name;
+  std::set<std::string_view> passed;
+  for (auto it = names_.find(*at); it != names_.end() && !out_.labels.count(*at); it = names_.find(*at)) {
+    if (!passed.insert(*at).second) {
+      error(s.line, "'" + name + "' is defined through itself");
+      return nullptr;
+    }
+    at = &it->second;
+  }
+  return at;
+}
+
+uint32_t Assembler::operandWord(const Statement& s, char letter, const std::string& arg) {
   if (letter == 'S') {
     if (arg[0] == '"') {
       std::string bytes;
@@ -281,7 +298,10 @@ uint32_t Assembler::operandWord(const Statement& s, char letter, const std::stri
   }
   if (isIdentifier(arg) && !parseOperandForm(arg)) {
     if (auto it = out_.labels.find(arg); it != out_.labels.end()) return encodeOperand(0, static_cast<int32_t>(it->second));
-    if (auto it = names_.find(arg); it != names_.end() && depth < 8) return operandWord(s, letter, it->second, depth + 1);
+    if (names_.count(arg)) {
+      const std::string* target = followNames(s, arg);
+      return target != nullptr ? operandWord(s, letter, *target) : 0;
+    }
     error(s.line, "undefined name '" + arg + "'");
     return 0;
   }
@@ -296,8 +316,11 @@ uint32_t Assembler::operandWord(const Statement& s, char letter, const std::stri
 
 uint32_t Assembler::rawWord(const Statement& s, const std::string& arg) {
   if (auto it = out_.labels.find(arg); it != out_.labels.end()) return it->second;
-  if (auto it = names_.find(arg); it != names_.end()) {
-    if (auto v = parseInteger(it->second); v && *v >= INT32_MIN && *v <= UINT32_MAX) return static_cast<uint32_t>(*v);
+  if (names_.count(arg)) {
+    const std::string* target = followNames(s, arg);
+    if (target == nullptr) return 0;
+    if (auto it = out_.labels.find(*target); it != out_.labels.end()) return it->second;
+    if (auto v = parseInteger(*target); v && *v >= INT32_MIN && *v <= UINT32_MAX) return static_cast<uint32_t>(*v);
   }
   auto v = parseInteger(arg);
   if (!v || *v < INT32_MIN || *v > UINT32_MAX) {

@@ -4,16 +4,19 @@
 #include <string>
 
 #include "common/byte_io.h"
+#include "common/version.h"
 #include "tools/vmasm/assembler.h"
 #include "tools/vmasm/disassembler.h"
 
 namespace {
 
+const char kUsage[] =
+    "usage: vmasm SOURCE [-o PROGRAM]   assemble (PROGRAM defaults to SOURCE with .bin)\n"
+    "       vmasm -d PROGRAM            disassemble to standard output\n"
+    "       vmasm --help | --version\n";
+
 int usage() {
-  std::fputs(
-      "usage: vmasm SOURCE [-o PROGRAM]   assemble (PROGRAM defaults to SOURCE with .bin)\n"
-      "       vmasm -d PROGRAM            disassemble to standard output\n",
-      stderr);
+  std::fputs(kUsage, stderr);
   return 2;
 }
 
@@ -25,7 +28,8 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "-d") == 0) disasm = true;
     else if (std::strcmp(argv[i], "-o") == 0 && i + 1 < argc) out = argv[++i];
-    else if (std::strcmp(argv[i], "-h") == 0 || std::strcmp(argv[i], "--help") == 0) return usage(), 0;
+    else if (std::strcmp(argv[i], "-h") == 0 || std::strcmp(argv[i], "--help") == 0) return std::fputs(kUsage, stdout), 0;
+    else if (std::strcmp(argv[i], "--version") == 0) return std::fputs(zorv::versionLine("vmasm").c_str(), stdout), 0;
     else if (argv[i][0] == '-' || !in.empty()) return usage();
     else in = argv[i];
   }

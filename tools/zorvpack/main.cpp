@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/byte_io.h"
+#include "common/version.h"
 #include "tools/zorvpack/scenario_pack.h"
 
 namespace {
@@ -20,7 +21,8 @@ const char kUsage[] =
     "      ARCHIVE, or FOLDER/zorv_sec.dat (five-byte key; FOLDER/zorvmain.dat with --one-byte)\n"
     "  zorvpack unpack [--one-byte | --five-byte] ARCHIVE [TEXT]\n"
     "      writes the archive's scenario text to TEXT (standard output when missing or \"-\"); the key\n"
-    "      follows the archive's name (zorvmain.dat: one-byte, otherwise five-byte) unless given\n";
+    "      follows the archive's name (zorvmain.dat: one-byte, otherwise five-byte) unless given\n"
+    "  zorvpack --help | --version\n";
 
 int fail(const std::string& why) {
   std::fprintf(stderr, "zorvpack: %s\n", why.c_str());
@@ -64,6 +66,10 @@ int main(int argc, char** argv) {
   if (argc < 2 || std::strcmp(argv[1], "--help") == 0) {
     std::fputs(kUsage, argc < 2 ? stderr : stdout);
     return argc < 2 ? 2 : 0;
+  }
+  if (std::strcmp(argv[1], "--version") == 0) {
+    std::fputs(zorv::versionLine("zorvpack").c_str(), stdout);
+    return 0;
   }
   std::string command = argv[1];
   const char* keyOption = nullptr;

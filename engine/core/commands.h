@@ -1,0 +1,81 @@
+// The command words of the scenario language, as data: one row per word with the block it is valid
+// in and its handler. Each subsystem exports its own rows (engine/<sub>/<sub>_commands.h); the host
+// composes them into the one table with its index at compile time. Handlers read their own operands
+// with the readers (engine/script/reader.h). A row whose handler is not built yet has none: the
+// dispatcher reports that word as not available rather than doing nothing.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace zorv::engine {
+
+struct Engine;
+
+using CommandHandler = void (*)(Engine&);
+
+// The two modes of the statement loop: the `*define` block sets the game up, the game block plays it.
+enum class Block : uint8_t { Define, Game };
+
+// Common words are valid in both blocks; Define words only in the `*define` block, Game words only in
+// the game block.
+enum class Group : uint8_t { Common, Define, Game };
+
+struct CommandRow {
+  std::string_view word;  // lower case
+  Group group = Group::Common;
+  CommandHandler handler = nullptr;  // nullptr while the owning subsystem has not built it
+};
+
+// The rows and their word index: open addressing over kSlots slots (a power of two), each slot a row
+// number or -1, so a lookup is one hash and one compare.
+struct CommandTable {
+  static constexpr size_t kSlots = 512;
+  using Index = std::array<int16_t, kSlots>;
+
+  std::span<const CommandRow> rows;
+  const Index* index = nullptr;
+
+  // The row of a lower-case word valid in `block`, or nullptr (unknown, or valid only in the other
+  // block).
+  const CommandRow* find(std::string_view word, Block block) const;
+
+  // No words at all: what an engine dispatches before the host installs its table.
+  static const CommandTable& none();
+
+  static constexpr uint32_t hash(std::string_view word) {
+    uint32_t h = 2166136261u;  // FNV-1a: words are short, a byte loop is enough
+    for (char c : word) h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
+    return h;
+  }
+
+  // Builds the index of `rows` at compile time.
+  template <size_t N>
+  static constexpr Index indexOf(const std::array<CommandRow, N>& rows) {
+    static_assert(N < kSlots / 2, "the index must stay sparse");
+    Index index{};
+    for (int16_t& slot : index) slot = -1;
+    for (size_t r = 0; r < N; ++r) {
+      size_t i = hash(rows[r].word) & (kSlots - 1);
+      while (index[i] >= 0) i = (i + 1) & (kSlots - 1);
+      index[i] = static_cast<int16_t>(r);
+    }
+    return index;
+  }
+};
+
+// Joins the subsystems' row lists into one array, in the order given.
+template <size_t... N>
+constexpr std::array<CommandRow, (N + ...)> joinRows(const CommandRow (&... parts)[N]) {
+  std::array<CommandRow, (N + ...)> out{};
+  size_t at = 0;
+  auto append = [&](const auto& part) {
+    for (const CommandRow& row : part) out[at++] = row;
+  };
+  (append(parts), ...);
+  return out;
+}
+
+}  // namespace zorv::engine

@@ -1,0 +1,46 @@
+#include "engine/core/hooks.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/error_box.h"
+#include "platform/fonts.h"
+
+namespace zorv::engine {
+
+namespace {
+
+void nothing(Engine&) {}
+bool always(Engine&) { return true; }
+void transcribeText(Engine& e, std::string_view line) { e.platform.transcript().noteSjis("text", {line}); }
+void composeNoWindow(Engine&, const InclusiveRect&) {}
+std::string nowhere(const Engine&) { return {}; }
+[[noreturn]] void justEnd(Engine&) { throw ProgramEnd{0}; }
+std::vector<std::string> platformFonts(Engine&) { return platform::installedJapaneseFixedFaces(); }
+bool noArchives(Engine&, std::string&) { return false; }
+void noteNothing(Engine&, std::string_view) {}
+bool holdsNothing(Engine&, std::string_view) { return false; }
+ImageRead noPlugins(Engine&, Surface&, const std::string&, std::string_view) { return ImageRead::NotMine; }
+
+}  // namespace
+
+EngineHooks::EngineHooks()
+    : paint("paint", nothing),
+      animateTick("animateTick", nothing),
+      atPageTop("atPageTop", always),
+      showText("showText", transcribeText),
+      messageWindow("messageWindow", {nothing, composeNoWindow}),
+      whereText("whereText", nowhere),
+      shutdown("shutdown", justEnd),
+      installedFonts("installedFonts", platformFonts),
+      archives("archives", noArchives),
+      fileLog("fileLog", {noteNothing, holdsNothing}),
+      imagePlugins("imagePlugins", noPlugins) {}
+
+void runHooks(Engine& engine, const std::vector<Hook>& hooks) {
+  for (Hook hook : hooks) hook(engine);
+}
+
+void syncSavedState(Engine& engine, Serializer& io) {
+  for (auto sync : engine.hooks.syncSave) sync(engine, io);
+}
+
+}  // namespace zorv::engine

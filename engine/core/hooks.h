@@ -1,0 +1,153 @@
+// Where the subsystems plug into the host's sequences, the window procedure and the statement loop.
+//
+// Lists (std::vector<Hook>) run every entry, in the order the entries were added; installSubsystems()
+// (engine/host/subsystems.cpp) adds them once, before the program starts, and writes the order of
+// each ordered list down there. Services are single: each starts as a default that does nothing (or
+// answers "not available"), so a call site just calls; one subsystem may claim a service, and a
+// second claim stops the start-up with a message naming both claimants.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/message.h"
+
+namespace zorv {
+class Serializer;
+}
+
+namespace zorv::engine {
+
+struct Engine;
+struct Surface;
+struct InclusiveRect;
+
+using Hook = void (*)(Engine&);
+
+// A second claim of a single service: a fault of the build, reported at start-up.
+struct ServiceClash : std::logic_error {
+  using std::logic_error::logic_error;
+};
+
+template <class Fn>
+class Service {
+ public:
+  Service(std::string_view name, Fn byDefault) : name_(name), call(byDefault) {}
+
+  // Makes `fn` the service; throws ServiceClash when `by` is not the first to claim it.
+  void claim(std::string_view by, Fn fn) {
+    if (!owner_.empty()) {
+      throw ServiceClash("the service " + std::string(name_) + " is claimed by " + std::string(owner_) +
+                         " and again by " + std::string(by));
+    }
+    owner_ = by;
+    call = fn;
+  }
+  // Puts `fn` in place of whoever serves now: for tests that stand in for a subsystem's service
+  // (never used by the program, where two claims are a fault).
+  void standIn(std::string_view by, Fn fn) {
+    owner_ = by;
+    call = fn;
+  }
+  std::string_view owner() const { return owner_; }
+
+ private:
+  std::string_view name_;
+  std::string_view owner_;  // empty while the default serves
+
+ public:
+  Fn call;
+};
+
+// Archives: a file missing on disk extracted from the game's archives into the temporary folder. On
+// success `name` (Shift-JIS, as the script wrote it) becomes the extracted copy's path, which the
+// caller deletes. Without archives, never.
+using ExtractFromArchive = bool (*)(Engine&, std::string& name);
+
+// The file log: the picture names a game has shown.
+struct FileLog {
+  // Adds a picture's name, when the log is on and the name not yet in it.
+  void (*note)(Engine&, std::string_view name);
+  // Whether the log holds this name (the `fchk` condition).
+  bool (*has)(Engine&, std::string_view name);
+};
+
+// Image plug-ins: reads the picture at `path` with the first registered plug-in (in registration
+// order) that reads this lower-case extension. NotMine: no plug-in reads it; Failed: the plug-in or
+// its export is missing, or it gave no picture (the Surface is left empty).
+enum class ImageRead : uint8_t { NotMine, Loaded, Failed };
+using ReadWithImagePlugin = ImageRead (*)(Engine&, Surface& s, const std::string& path, std::string_view extension);
+
+// The message window as the pictures see it: taken off the picture with the window effect (when it is
+// shown and may be hidden; called first by every layer command and by the effect operands), and
+// drawn with its text over a region of the compose picture (the last step of composition).
+struct MessageWindow {
+  Hook hide;
+  void (*compose)(Engine&, const InclusiveRect& region);
+};
+
+struct EngineHooks {
+  EngineHooks();
+
+  // Program start, once per run: the configuration file.
+  std::vector<Hook> readConfig;
+
+  // Start-up sequence, repeated after every `definereset`.
+  std::vector<Hook> startDefaults;   // each subsystem's start values
+  std::vector<Hook> createSurfaces;  // the screen pictures and the text layers
+  std::vector<Hook> readGlobals;     // the global variables from their file
+  std::vector<Hook> clearTables;     // tables the define block fills (the effect table)
+  std::vector<Hook> afterDefine;     // file log, lookback buttons, stored settings
+
+  // Ordered lists (their order is written in installSubsystems).
+  // Stop CD, MIDI, WAVE, MP3 and the movie and delete the movie's temporary file: at start-up, at
+  // every reset, after an error box and at the shutdown.
+  std::vector<Hook> stopMedia;
+  // The reset of the game block: each subsystem's reset values (text window, history, cursors,
+  // links, right-click menu, pictures) and a black screen.
+  std::vector<Hook> reset;
+  // Shutdown: global variables, settings and file log written.
+  std::vector<Hook> writeAtExit;
+
+  // The saved state. takeSnapshot refreshes each subsystem's part at the top of a page; syncSave
+  // writes or reads each part through the one serialiser, in list order.
+  std::vector<Hook> takeSnapshot;
+  std::vector<void (*)(Engine&, Serializer&)> syncSave;
+
+  // Window procedure.
+  std::vector<Hook> timer;  // window timer 1, every 100 ms
+  std::vector<void (*)(Engine&, const platform::Message&)> mediaNotify;
+
+  // Single services, each with its default.
+  Service<Hook> paint;        // copy the front picture to the window; by default nothing
+  Service<Hook> animateTick;  // one step of the pictures' animations, run by every wait
+  // True while the text window's cursor stands at the top of an empty page. Without a message drawer
+  // nothing is ever drawn, so by default the page is always at its top.
+  Service<bool (*)(Engine&)> atPageTop;
+  // Draws one expanded display line (Shift-JIS); by default it goes only to the transcript.
+  Service<void (*)(Engine&, std::string_view line)> showText;
+  Service<MessageWindow> messageWindow;  // by default never shown
+  // The script file, line and excerpt of the current position, for the error box; by default none.
+  Service<std::string (*)(const Engine&)> whereText;
+  // The shutdown every end of the program goes through; it ends by throwing ProgramEnd. By default
+  // the program just ends.
+  Service<Hook> shutdown;
+  // The installed font faces the font menu lists, in the order they are offered; by default the
+  // platform's fixed-pitch Japanese faces.
+  Service<std::vector<std::string> (*)(Engine&)> installedFonts;
+
+  // Files and pictures a script names, grouped by what provides them; by default there are none.
+  Service<ExtractFromArchive> archives;
+  Service<FileLog> fileLog;
+  Service<ReadWithImagePlugin> imagePlugins;
+};
+
+void runHooks(Engine& engine, const std::vector<Hook>& hooks);
+
+// Writes (or, loading, reads) every subsystem's part of the saved state.
+void syncSavedState(Engine& engine, Serializer& io);
+
+}  // namespace zorv::engine

@@ -1,0 +1,40 @@
+// The script commands of saves, choices, buttons, menus and settings. None is built yet: each row names its word
+// and block, so that a script using one is told the word is not available yet.
+#pragma once
+
+#include "engine/core/commands.h"
+
+namespace zorv::engine {
+
+struct Engine;
+
+// The rows of the command table this subsystem owns (a handler of nullptr: not built yet).
+inline constexpr CommandRow kSystemCommands[] = {
+    {"savenumber", Group::Define, nullptr},
+    {"savename", Group::Define, nullptr},
+    {"filelog", Group::Define, nullptr},
+    {"killmenu", Group::Define, nullptr},
+    {"selectcolor", Group::Define, nullptr},
+    {"menuselectcolor", Group::Define, nullptr},
+    {"selectvoice", Group::Define, nullptr},
+    {"menuselectvoice", Group::Define, nullptr},
+    {"globalon", Group::Define, nullptr},
+    {"rlookback", Group::Define, nullptr},
+    {"roff", Group::Define, nullptr},
+    {"rmenu", Group::Define, nullptr},
+    {"menusetwindow", Group::Define, nullptr},
+    {"inputstr", Group::Game, nullptr},
+    {"inputnum", Group::Game, nullptr},
+    {"rmode", Group::Game, nullptr},
+    {"systemcall", Group::Game, nullptr},
+    {"select", Group::Game, nullptr},
+    {"selgosub", Group::Game, nullptr},
+    {"selnum", Group::Game, nullptr},
+    {"btndef", Group::Game, nullptr},
+    {"btn", Group::Game, nullptr},
+    {"btnwait", Group::Game, nullptr},
+    {"btnwait2", Group::Game, nullptr},
+    {"tbtnwait", Group::Game, nullptr},
+};
+
+}  // namespace zorv::engine

@@ -1,0 +1,321 @@
+// The host: the window procedure's input flags, the menu bar and its commands, the exit confirmation,
+// the program start, the start-up sequence after `definereset`, and the shutdown.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "common/byte_io.h"
+#include "engine/core/message_pump.h"
+#include "engine/host/lifecycle.h"
+#include "engine/host/menu.h"
+#include "engine/host/window_proc.h"
+#include "platform/services.h"
+#include "tests/support/game_folder.h"
+#include "tests/support/script_harness.h"
+
+namespace zorv::testing {
+namespace {
+
+using namespace engine;
+using platform::Message;
+using platform::MsgKind;
+
+void handle(Engine& e, std::initializer_list<Message> messages) {
+  for (const Message& m : messages) windowProc(e, m);
+}
+
+TEST(WindowProc, ClicksAndReadingModes) {
+  ScriptHarness h;
+  Engine& e = h.engine();
+  HostState& host = e.host;
+
+  host.autoMode = true;
+  handle(e, {{MsgKind::LButtonDown, 5, 6}, {MsgKind::LButtonUp, 7, 8}});
+  EXPECT_FALSE(host.clicked);  // the release only switched auto mode off
+  EXPECT_FALSE(host.autoMode);
+  EXPECT_EQ(host.clickX, 5);
+  handle(e, {{MsgKind::LButtonUp, 9, 10}});
+  EXPECT_TRUE(host.clicked);
+  EXPECT_EQ(host.clickX, 9);
+  EXPECT_EQ(host.clickY, 10);
+
+  host.clicked = false;
+  host.skipMode = true;
+  handle(e, {{MsgKind::Char, 'a', 0}});
+  EXPECT_FALSE(host.clicked);
+  handle(e, {{MsgKind::Char, ' ', 0}});
+  EXPECT_TRUE(host.clicked);
+  EXPECT_TRUE(host.skipMode);  // space and Enter click without switching the modes off
+  host.clicked = false;
+  handle(e, {{MsgKind::Char, '\r', 0}});
+  EXPECT_TRUE(host.clicked);
+
+  handle(e, {{MsgKind::RButtonUp, 1, 2}});
+  EXPECT_FALSE(host.rightClicked);
+  EXPECT_FALSE(host.skipMode);
+  handle(e, {{MsgKind::RButtonUp, 3, 4}, {MsgKind::MouseMove, 30, 40}});
+  EXPECT_TRUE(host.rightClicked);
+  EXPECT_EQ(host.mouseX, 30);
+  EXPECT_EQ(host.lastMessage, MsgKind::MouseMove);
+}
+
+TEST(Menu, SettingsAndCheckMarks) {
+  ScriptHarness h;
+  Engine& e = h.engine();
+  buildMenuBar(e);
+  platform::MenuBar& bar = e.platform.window().menuBar();
+  HostState& host = e.host;
+
+  menuCommand(e, menu::kSpeedSlow);
+  EXPECT_EQ(host.textSpeed, 0);
+  EXPECT_TRUE(bar.isChecked(menu::kSpeedSlow));
+  EXPECT_FALSE(bar.isChecked(menu::kSpeedSlow + 1));
+  menuCommand(e, menu::kSpeedFast);
+  EXPECT_EQ(host.textSpeed, 2);
+  EXPECT_FALSE(bar.isChecked(menu::kSpeedSlow));
+
+  menuCommand(e, menu::kWaveOff);
+  EXPECT_FALSE(host.waveEnabled);
+  EXPECT_TRUE(bar.isChecked(menu::kWaveOff));
+  EXPECT_FALSE(bar.isChecked(menu::kWaveOn));
+
+  host.autoclick = true;
+  menuCommand(e, menu::kPageAtATime);
+  EXPECT_FALSE(host.pageAtATime);  // no effect while autoclick runs
+  host.autoclick = false;
+  menuCommand(e, menu::kPageAtATime);
+  EXPECT_TRUE(host.pageAtATime);
+  EXPECT_TRUE(bar.isChecked(menu::kPageAtATime));
+  EXPECT_FALSE(bar.isChecked(menu::kDefaultDisplay));
+  menuCommand(e, menu::kDefaultDisplay);
+  EXPECT_FALSE(host.pageAtATime);
+
+  menuCommand(e, menu::kSkipToChoice);
+  menuCommand(e, menu::kAutoMode);
+  EXPECT_TRUE(host.skipMode);
+  EXPECT_TRUE(host.autoMode);
+
+  host.fontTable[0] = "Face A";
+  host.defaultFontName = "Default Face";
+  bar.insertItem(1, 0, "Face A", 0);
+  menuCommand(e, 0);
+  EXPECT_EQ(host.menuFontName, "Face A");
+  EXPECT_TRUE(bar.isChecked(0));
+  EXPECT_FALSE(bar.isChecked(menu::kDefaultFont));
+  menuCommand(e, 7);  // no face listed under this id
+  EXPECT_EQ(host.menuFontName, "Face A");
+  menuCommand(e, menu::kDefaultFont);
+  EXPECT_EQ(host.menuFontName, "Default Face");
+  EXPECT_FALSE(bar.isChecked(0));
+  EXPECT_TRUE(bar.isChecked(menu::kDefaultFont));
+
+  e.script.versionLine1 = "one";
+  e.script.versionLine2 = "two";
+  menuCommand(e, menu::kVersion);
+  EXPECT_EQ(h.lines("msgbox"), std::vector<std::string>{"バージョン情報\tone\\ntwo"});
+}
+
+TEST(Menu, FullScreenAndTheMenuStrip) {
+  ScriptHarness h;
+  Engine& e = h.engine();
+  buildMenuBar(e);
+  platform::Window& window = e.platform.window();
+  window.attachMenu(true);
+  menuCommand(e, menu::kFullScreen);
+  EXPECT_TRUE(e.host.fullScreen);
+  EXPECT_TRUE(window.fullScreen());
+  EXPECT_TRUE(window.menuBar().isChecked(menu::kFullScreen));
+  EXPECT_FALSE(window.menuBar().isChecked(menu::kWindowed));
+  // The mouse move posted at the top shows the menu bar; below the strip it goes again.
+  while (pumpOneMessage(e)) {
+  }
+  EXPECT_TRUE(window.menuAttached());
+  EXPECT_FALSE(e.host.menuHidden);
+  handle(e, {{MsgKind::MouseMove, 100, 200}});
+  EXPECT_FALSE(window.menuAttached());
+  handle(e, {{MsgKind::MouseMove, 100, 19}});
+  EXPECT_TRUE(window.menuAttached());
+
+  menuCommand(e, menu::kWindowed);
+  EXPECT_FALSE(e.host.fullScreen);
+  EXPECT_FALSE(window.fullScreen());
+  EXPECT_TRUE(window.menuAttached());
+  EXPECT_TRUE(window.menuBar().isChecked(menu::kWindowed));
+  handle(e, {{MsgKind::MouseMove, 100, 200}});
+  EXPECT_TRUE(window.menuAttached());  // windowed, the bar stays
+}
+
+TEST(Menu, ScriptsChooseItems) {
+  ScriptHarness h;
+  buildMenuBar(h.engine());
+  Outcome o = h.run("*define\ngame\n*start\nmenu_full\nmov %0, 1\nmenu_click_page\nend\n");
+  EXPECT_TRUE(o.ended);
+  EXPECT_TRUE(h.engine().host.fullScreen);
+  EXPECT_TRUE(h.engine().host.pageAtATime);
+  EXPECT_FALSE(h.engine().platform.window().fullScreen());  // the shutdown restored the display
+}
+
+TEST(ExitConfirmation, NoGoesOnAndYesEnds) {
+  ScriptHarness h("close\nanswer no\nsleep 100\nmenu 40001\nanswer yes\n");
+  Engine& e = h.engine();
+  e.host.autoMode = e.host.skipMode = true;
+  Outcome o = h.attempt([&] {
+    for (int i = 0; i < 1000; ++i) pumpOneMessage(e);
+  });
+  EXPECT_TRUE(o.ended);
+  EXPECT_EQ(h.lines("msgbox"), std::vector<std::string>(2, "終了確認\t終了しますか？"));
+  EXPECT_EQ(h.lines("answer"), (std::vector<std::string>{"no", "yes"}));
+  EXPECT_FALSE(e.host.autoMode);
+  EXPECT_FALSE(e.host.skipMode);
+}
+
+TEST(MouseCursor, FromAFileAndBackToTheArrow) {
+  GameFolder folder;
+  auto cur = readFile(std::string(ZORV_SOURCE_DIR) + "/fuzz/seeds/cursor_fuzz/alpha.cur");
+  ASSERT_TRUE(cur);
+  folder.write("hand.cur", std::string(cur->begin(), cur->end()));
+  folder.write("bad.cur", "not a cursor");
+  ScriptHarness h;
+  Engine& e = h.engine();
+  Outcome o = h.run("*define\nmousecursor \"hand.cur\"\ngame\n*start\nmov %0, 1\nend\n");
+  EXPECT_EQ(o.message, "");
+  ASSERT_TRUE(e.host.scriptCursor);
+  auto hand = e.host.scriptCursor;
+  h.run("*define\nmousecursor \"bad.cur\"\ngame\n*start\nend\n");
+  EXPECT_EQ(e.host.scriptCursor, hand);  // not a cursor: the one shown stays
+  h.run("*define\nmousecursor off\ngame\n*start\nend\n");
+  EXPECT_FALSE(e.host.scriptCursor);
+
+  struct Case {
+    const char* operand;
+    const char* message;
+  } cases[] = {
+      {"\"missing.cur\"", "カーソルファイルが見つかりません。"},
+      {"orange", "mousecursorのパラメータは、offかファイル名です。"},
+  };
+  for (const Case& c : cases) {
+    Outcome bad = h.run("*define\nmousecursor " + std::string(c.operand) + "\ngame\n");
+    EXPECT_EQ(bad.title, "エラー");
+    EXPECT_EQ(bad.message, c.message);
+  }
+}
+
+// A cursor is found as pictures are: either separator, any ASCII case.
+TEST(MouseCursor, FoundInAnyCaseWithEitherSeparator) {
+  GameFolder folder;
+  auto cur = readFile(std::string(ZORV_SOURCE_DIR) + "/fuzz/seeds/cursor_fuzz/alpha.cur");
+  ASSERT_TRUE(cur);
+  folder.write("sub/hand.cur", std::string(cur->begin(), cur->end()));
+  folder.write("HAND.CUR", std::string(cur->begin(), cur->end()));
+  for (const char* name : {"hand.cur", "sub\\HAND.CUR", "SUB/Hand.Cur"}) {
+    SCOPED_TRACE(name);
+    ScriptHarness h;
+    Outcome o = h.run("*define\nmousecursor \"" + std::string(name) + "\"\ngame\n*start\nend\n");
+    EXPECT_EQ(o.message, "");
+    EXPECT_TRUE(h.engine().host.scriptCursor);
+  }
+}
+
+// A cursor file only in the archives: asked for by the name the script wrote (Shift-JIS), and its
+// extracted copy deleted once read.
+TEST(MouseCursor, FromTheArchivesThroughACopy) {
+  GameFolder folder;
+  auto cur = readFile(std::string(ZORV_SOURCE_DIR) + "/fuzz/seeds/cursor_fuzz/alpha.cur");
+  ASSERT_TRUE(cur);
+  folder.write("../archived.cur", std::string(cur->begin(), cur->end()));
+  ScriptHarness h;
+  Engine& e = h.engine();
+  // Each hook call leaves a line in the engine's own transcript.
+  e.hooks.archives.standIn("test", [](Engine& e, std::string& name) {
+    e.platform.transcript().noteSjis("asked", {name});
+    name = "../copy.cur";
+    return std::filesystem::copy_file("../archived.cur", name);
+  });
+  EXPECT_EQ(h.run("*define\nmousecursor \"手.cur\"\ngame\n*start\nend\n").message, "");
+  EXPECT_EQ(h.lines("asked"), std::vector<std::string>{"手.cur"});
+  EXPECT_TRUE(e.host.scriptCursor);
+  EXPECT_FALSE(std::filesystem::exists("../copy.cur"));
+}
+
+TEST(Startup, DefineresetReadsTheChangedScenario) {
+  GameFolder folder;
+  folder.write("0.txt", sjis("*define\nnumalias a, 1\ngame\n*start\nmov %0, 5:mov %300, 6\n「一回目」\ndefinereset\n"));
+  ScriptHarness h;
+  Engine& e = h.engine();
+  buildMenuBar(e);
+  e.hooks.installedFonts.claim("test", [](Engine& e) {
+    e.platform.transcript().note("fonts", {"listed"});
+    return std::vector<std::string>{"Face A", "Face B"};
+  });
+  Outcome first = h.attempt([&] { startupSequence(e); });
+  EXPECT_FALSE(first.ended);
+  EXPECT_EQ(h.num(0), 5);
+  EXPECT_TRUE(e.platform.window().visible());
+
+  folder.write("0.txt", sjis("*define\nnumalias a, 2\ngame\n*start\nmov %1, a\n「二回目」\nend\n"));
+  e.host.textSpeed = 2;
+  Outcome second = h.attempt([&] { startupSequence(e); });
+  EXPECT_TRUE(second.ended);
+  EXPECT_EQ(second.boxes, 0);
+  EXPECT_EQ(h.num(0), 0);    // the start-up sequence cleared the variables
+  EXPECT_EQ(h.num(300), 0);  // globals too, unless their file restores them
+  EXPECT_EQ(h.num(1), 2);    // the new define block ran
+  EXPECT_EQ(e.host.textSpeed, 1);
+  EXPECT_EQ(h.lines("text"), (std::vector<std::string>{"「一回目」", "「二回目」"}));
+  EXPECT_EQ(h.lines("fonts").size(), 1u);  // the font list is built once per run
+  const auto& items = e.platform.window().menuBar().entries()[1].items;
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_EQ(items[0].label, "Face A");
+  EXPECT_EQ(items[1].id, 1);
+  EXPECT_EQ(items[2].id, menu::kDefaultFont);
+}
+
+TEST(Startup, ASecondCopyShowsTheStartupErrorAndEnds) {
+  GameFolder folder;
+  auto held = platform::InstanceLock::acquire("MutexDesu2");
+  ASSERT_TRUE(held);
+  ScriptHarness h;
+  Outcome o = h.attempt([&] { programStart(h.engine()); });
+  EXPECT_TRUE(o.ended);
+  EXPECT_EQ(o.title, "起動エラー");
+  EXPECT_EQ(o.text, "同時に二つ実行しないでください");
+  EXPECT_TRUE(h.lines("text").empty());
+}
+
+TEST(Startup, ErrorsInTheDefineBlockEndTheProgramThroughTheShutdown) {
+  GameFolder folder;
+  folder.write("0.txt", "*define\nbadword\n");
+  ScriptHarness h;
+  h.engine().hooks.writeAtExit = {
+      [](Engine& e) { errorBox(e, "t", "a failure while writing is not reported"); },
+      [](Engine& e) { e.platform.transcript().note("exit", {"written"}); },
+  };
+  Outcome o = h.attempt([&] { programStart(h.engine()); });
+  EXPECT_TRUE(o.ended);
+  EXPECT_EQ(o.boxes, 1);
+  EXPECT_EQ(o.message, "不正な命令\"badword\"です。");
+  EXPECT_EQ(h.lines("exit").size(), 1u);
+  EXPECT_FALSE(h.engine().platform.window().visible());
+  // The temporary folder was made private to the user and removed again, being empty.
+  EXPECT_FALSE(h.engine().host.tempFolder.empty());
+  EXPECT_FALSE(std::filesystem::exists(h.engine().host.tempFolder));
+}
+
+TEST(Startup, TheTemporaryFolderIsNotTakenFromSomeoneElse) {
+  GameFolder folder;
+  folder.write("0.txt", "*define\ngame\n*start\nend\n");
+  std::string path = folder.tempPath() + "/Zorv-" + std::to_string(::getuid());
+  std::filesystem::create_directory(folder.tempPath() + "/elsewhere");
+  std::filesystem::create_directory_symlink(folder.tempPath() + "/elsewhere", path);
+  ScriptHarness h;
+  Outcome o = h.attempt([&] { programStart(h.engine()); });
+  EXPECT_TRUE(o.ended);
+  EXPECT_EQ(o.boxes, 0);
+  EXPECT_TRUE(h.engine().host.tempFolder.empty());
+  EXPECT_TRUE(std::filesystem::exists(folder.tempPath() + "/elsewhere"));
+}
+
+}  // namespace
+}  // namespace zorv::testing

@@ -1,0 +1,22 @@
+# Sourced by the real-window tests: the tools they need, and a private Xvfb server.
+# need_tools TOOL...: fails, naming what is missing, unless every tool can be run.
+need_tools() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || { echo "missing $tool (./zorv setup installs it)" >&2; exit 1; }
+  done
+}
+
+# start_xvfb DIR: starts Xvfb (1600x1200) on a free display and exports DISPLAY; its pid is in $xvfb.
+start_xvfb() {
+  # -displayfd picks a free display number and reports it.
+  Xvfb -displayfd 4 -screen 0 1600x1200x24 -nolisten tcp 4>"$1/display" 2>"$1/xvfb.log" &
+  xvfb=$!
+  for _ in $(seq 100); do [ -s "$1/display" ] && break; sleep 0.1; done
+  [ -s "$1/display" ] || { echo "Xvfb did not start" >&2; cat "$1/xvfb.log" >&2; exit 1; }
+  export DISPLAY=":$(head -n1 "$1/display")"
+  export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+  # In the sanitizer build: the system's OpenGL driver keeps allocations past its unloading, where no
+  # suppression can name it; the window's own objects are SDL's, which the suppressions cover anyway.
+  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+}
