@@ -4,8 +4,17 @@
 
 namespace zorv::platform {
 
+namespace {
+
+std::unique_ptr<Platform> withCapture(std::unique_ptr<Platform> p, const Options& options, std::string* why) {
+  if (p && !options.audioOut.empty() && !p->captureAudio(options.audioOut, why)) return nullptr;
+  return p;
+}
+
+}  // namespace
+
 std::unique_ptr<Platform> createPlatform(const Options& options, std::string* why) {
-  if (!options.headless) return createSdlPlatform(options, why);
+  if (!options.headless) return withCapture(createSdlPlatform(options, why), options, why);
   HeadlessSetup setup;
   if (!options.tape.empty()) {
     std::string reason;
@@ -20,7 +29,7 @@ std::unique_ptr<Platform> createPlatform(const Options& options, std::string* wh
   setup.transcriptPath = options.transcript;
   setup.shotsDir = options.shots;
   setup.idleLimitMs = options.idleLimitMs;
-  return createHeadlessPlatform(setup, why);
+  return withCapture(createHeadlessPlatform(setup, why), options, why);
 }
 
 }  // namespace zorv::platform

@@ -48,6 +48,7 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string* why) {
   if (const char* v = env("ZORV_TAPE")) o.tape = v;
   if (const char* v = env("ZORV_TRANSCRIPT")) o.transcript = v;
   if (const char* v = env("ZORV_SHOTS")) o.shots = v;
+  if (const char* v = env("ZORV_AUDIO_OUT")) o.audioOut = v;
   if (const char* v = env("ZORV_IDLE_LIMIT")) {
     if (!parseMs(v, o.idleLimitMs)) return fail("ZORV_IDLE_LIMIT must be a number of milliseconds");
   }
@@ -68,6 +69,8 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string* why) {
       if (!value(o.transcript)) return fail("--transcript needs a file name");
     } else if (a == "--shots") {
       if (!value(o.shots)) return fail("--shots needs a folder name");
+    } else if (a == "--audio-out") {
+      if (!value(o.audioOut)) return fail("--audio-out needs a file name");
     } else if (a == "--idle-limit") {
       std::string v;
       if (!value(v) || !parseMs(v, o.idleLimitMs)) return fail("--idle-limit needs a number of milliseconds");
@@ -88,12 +91,14 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string* why) {
   o.tape = absolute(o.tape);
   o.transcript = absolute(o.transcript);
   o.shots = absolute(o.shots);
+  o.audioOut = absolute(o.audioOut);
   return o;
 }
 
 std::string usage(const std::string& program) {
   return "usage: " + program +
-         " [--headless] [--tape FILE] [--transcript FILE] [--shots DIR] [--idle-limit MS] [GAME_DIR]\n"
+         " [--headless] [--tape FILE] [--transcript FILE] [--shots DIR] [--idle-limit MS]\n"
+         "       [--audio-out FILE] [GAME_DIR]\n"
          "       " + program + " --help | --version\n"
          "  GAME_DIR          the game's folder (default: the current folder)\n"
          "  --headless        run without a display or sound card, on virtual time\n"
@@ -101,10 +106,11 @@ std::string usage(const std::string& program) {
          "  --transcript FILE write what the run shows and does to FILE\n"
          "  --shots DIR       folder for the tape's screenshots\n"
          "  --idle-limit MS   end a headless run this long after its tape is used up (default 30000)\n"
+         "  --audio-out FILE  also write all sound played to FILE (WAVE, 44100 Hz, 16-bit stereo)\n"
          "  --help            show this text and end\n"
          "  --version         show the program's name and version and end\n"
          "The options can also be set as ZORV_HEADLESS=1, ZORV_TAPE, ZORV_TRANSCRIPT, ZORV_SHOTS and\n"
-         "ZORV_IDLE_LIMIT in the environment.\n";
+         "ZORV_IDLE_LIMIT, ZORV_AUDIO_OUT in the environment.\n";
 }
 
 bool enterGameDir(const Options& options, std::string* why) {

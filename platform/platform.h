@@ -26,7 +26,11 @@ class Platform {
   virtual Clock& clock() = 0;
   virtual EventQueue& queue() = 0;
   virtual Window& window() = 0;
-  virtual AudioDevice& audio() = 0;
+  // The sound output; with an audio capture (--audio-out) everything pulled from it also goes to the
+  // capture's file.
+  AudioDevice& audio() { return capture_ ? *capture_ : device(); }
+  // Starts the capture; false with a reason when its file cannot be created.
+  bool captureAudio(const std::string& path, std::string* why);
   // Starts a periodic callback (see FrameTimer); nothing when no timer can run.
   virtual std::unique_ptr<FrameTimer> startFrameTimer(uint32_t periodMs, std::function<void()> tick) = 0;
   virtual bool headless() const = 0;
@@ -40,7 +44,10 @@ class Platform {
   }
 
  protected:
+  virtual AudioDevice& device() = 0;
+
   Transcript transcript_;
+  std::unique_ptr<AudioDevice> capture_;
 };
 
 // The backend the options choose (headless when asked for, else SDL2). Nothing plus a reason when it

@@ -46,6 +46,12 @@ class Service {
     owner_ = by;
     call = fn;
   }
+  // Puts `fn` in place of whoever serves now: for tests that stand in for a subsystem's service
+  // (never used by the program, where two claims are a fault).
+  void standIn(std::string_view by, Fn fn) {
+    owner_ = by;
+    call = fn;
+  }
   std::string_view owner() const { return owner_; }
 
  private:

@@ -5,6 +5,7 @@
 #include "engine/graphics/graphics_commands.h"
 #include "engine/host/command_table.h"
 #include "engine/host/lifecycle.h"
+#include "engine/media/media_commands.h"
 #include "engine/script/statement_loop.h"
 
 namespace zorv::engine {
@@ -32,6 +33,7 @@ void installSubsystems(Engine& e) {
   //   takeSnapshot, syncSave: script first, then the others in install order
   // so each new subsystem is installed before graphics.
   installScript(e);
+  installMedia(e);
   installGraphics(e);
 }
 

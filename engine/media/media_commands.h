@@ -1,5 +1,6 @@
-// The script commands of music, sound effects and movies. None is built yet: each row names its word
-// and block, so that a script using one is told the word is not available yet.
+// The script commands of music, sound effects and movies, one handler per command word; each reads its
+// own operands at the ScriptPosition. Movies are not built yet: their row has no handler, so a script
+// using one is told the word is not available yet.
 #pragma once
 
 #include "engine/core/commands.h"
@@ -8,22 +9,44 @@ namespace zorv::engine {
 
 struct Engine;
 
+// CD music and MIDI.
+void cmdPlay(Engine&);
+void cmdPlayonce(Engine&);
+void cmdStop(Engine&);
+void cmdPlaystop(Engine&);
+void cmdCdfadeout(Engine&);
+// WAVE.
+void cmdWave(Engine&);
+void cmdWaveloop(Engine&);
+void cmdWavestop(Engine&);
+// MP3.
+void cmdMp3(Engine&);
+void cmdMp3loop(Engine&);
+// Plug-in registrations.
+void cmdSpi(Engine&);
+void cmdArc(Engine&);
+void cmdSoundpressplgin(Engine&);
+
+// The hooks of the host's sequences and window procedure, and the picture loader's plug-in path
+// (engine/core/hooks.h).
+void installMedia(Engine&);
+
 // The rows of the command table this subsystem owns (a handler of nullptr: not built yet).
 inline constexpr CommandRow kMediaCommands[] = {
-    {"soundpressplgin", Group::Define, nullptr},
-    {"cdfadeout", Group::Define, nullptr},
-    {"spi", Group::Define, nullptr},
-    {"arc", Group::Define, nullptr},
-    {"mp3", Group::Game, nullptr},
-    {"mp3loop", Group::Game, nullptr},
+    {"soundpressplgin", Group::Define, cmdSoundpressplgin},
+    {"cdfadeout", Group::Define, cmdCdfadeout},
+    {"spi", Group::Define, cmdSpi},
+    {"arc", Group::Define, cmdArc},
+    {"mp3", Group::Game, cmdMp3},
+    {"mp3loop", Group::Game, cmdMp3loop},
     {"avi", Group::Game, nullptr},
-    {"play", Group::Game, nullptr},
-    {"playonce", Group::Game, nullptr},
-    {"stop", Group::Game, nullptr},
-    {"wave", Group::Game, nullptr},
-    {"wavestop", Group::Game, nullptr},
-    {"playstop", Group::Game, nullptr},
-    {"waveloop", Group::Game, nullptr},
+    {"play", Group::Game, cmdPlay},
+    {"playonce", Group::Game, cmdPlayonce},
+    {"stop", Group::Game, cmdStop},
+    {"wave", Group::Game, cmdWave},
+    {"wavestop", Group::Game, cmdWavestop},
+    {"playstop", Group::Game, cmdPlaystop},
+    {"waveloop", Group::Game, cmdWaveloop},
 };
 
 }  // namespace zorv::engine

@@ -69,6 +69,7 @@ class HeadlessPlatform : public Platform, private QueueDriver {
     window_.setPresentObserver(setup.watch.presented);
   }
   ~HeadlessPlatform() override {
+    capture_.reset();  // it writes through audio_
     clock_.setAdvanceHook(nullptr);
     clock_.setMoveObserver(nullptr);
   }
@@ -76,7 +77,7 @@ class HeadlessPlatform : public Platform, private QueueDriver {
   Clock& clock() override { return clock_; }
   EventQueue& queue() override { return queue_; }
   Window& window() override { return window_; }
-  AudioDevice& audio() override { return audio_; }
+  AudioDevice& device() override { return audio_; }
   std::unique_ptr<FrameTimer> startFrameTimer(uint32_t periodMs, std::function<void()> tick) override {
     return std::make_unique<HeadlessFrameTimer>(clock_, periodMs, std::move(tick));
   }

@@ -126,6 +126,7 @@ class SdlPlatform final : public Platform {
  public:
   SdlPlatform() : queue_(clock_, driver_) {}
   ~SdlPlatform() override {
+    capture_.reset();
     audio_.reset();
     clock_.attach(nullptr);
     window_.reset();
@@ -161,7 +162,7 @@ class SdlPlatform final : public Platform {
   Clock& clock() override { return clock_; }
   EventQueue& queue() override { return queue_; }
   Window& window() override { return *window_; }
-  AudioDevice& audio() override { return *audio_; }
+  AudioDevice& device() override { return *audio_; }
   std::unique_ptr<FrameTimer> startFrameTimer(uint32_t periodMs, std::function<void()> tick) override {
     return startThreadFrameTimer(periodMs, std::move(tick));
   }

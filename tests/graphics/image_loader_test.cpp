@@ -114,7 +114,7 @@ class LoadTagHooks : public LoadTag {
     EngineHooks& h = t_->engine().hooks;
     auto note = [](Engine& e, std::string_view name) { e.platform.transcript().noteSjis("logged", {name}); };
     h.fileLog.claim("test", {note, [](Engine&, std::string_view) { return false; }});
-    h.archives.claim("test", [](Engine& e, std::string& name) {
+    h.archives.standIn("test", [](Engine& e, std::string& name) {
       e.platform.transcript().noteSjis("extracted", {name});
       std::error_code ec;
       std::filesystem::create_directories("../extracted", ec);
@@ -123,7 +123,7 @@ class LoadTagHooks : public LoadTag {
       name = copy;
       return true;
     });
-    h.imagePlugins.claim("test", [](Engine& e, Surface& s, const std::string& path, std::string_view ext) {
+    h.imagePlugins.standIn("test", [](Engine& e, Surface& s, const std::string& path, std::string_view ext) {
       if (ext != "png" && ext != "jpg") return ImageRead::NotMine;
       bool reads = ext == "png";
       e.platform.transcript().note("plugin", {path, reads ? "0" : "1"});

@@ -228,7 +228,7 @@ TEST(MouseCursor, FromTheArchivesThroughACopy) {
   ScriptHarness h;
   Engine& e = h.engine();
   // Each hook call leaves a line in the engine's own transcript.
-  e.hooks.archives.claim("test", [](Engine& e, std::string& name) {
+  e.hooks.archives.standIn("test", [](Engine& e, std::string& name) {
     e.platform.transcript().noteSjis("asked", {name});
     name = "../copy.cur";
     return std::filesystem::copy_file("../archived.cur", name);

@@ -1,0 +1,112 @@
+// The one software mixer, pulled by the platform's audio device (on the device's thread, or headless
+// on the program's thread as virtual time passes). Its voices are independent: a sampled voice each for
+// the WAVE sound, the CD music and the MP3 stream, each resampled from its own rate to the device's,
+// and the MIDI song rendered by the synthesizer at the device's rate.
+//
+// The engine thread starts, stops and asks about voices; those calls take the mixer's lock only for a
+// moment and never sleep holding it, so a pull on the program's own thread never waits for them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "engine/media/midi_file.h"
+
+namespace zorv::platform {
+class AudioDevice;
+}
+
+namespace zorv::engine {
+
+class MidiSynth;
+
+// Frames of one sampled voice, in the source's own rate and channel count (1 or 2).
+class SoundSource {
+ public:
+  virtual ~SoundSource() = default;
+  virtual int rate() const = 0;      // 0 while not yet known
+  virtual int channels() const = 0;  // 1 or 2 once the rate is known
+  // Up to `frames` frames into `out`; 0 when none are there now (see finished()).
+  virtual int read(int16_t* out, int frames) = 0;
+  // No more frames will come (read() returning 0 otherwise means: not yet).
+  virtual bool finished() const = 0;
+  // Starts again from the beginning, for a loop; false when it cannot.
+  virtual bool rewind() = 0;
+};
+
+enum class VoiceKind { Wave, Cd, Mp3 };
+
+class Mixer {
+ public:
+  static constexpr int kRate = 44100;
+
+  explicit Mixer(MidiSynth* synth);
+  ~Mixer();
+  Mixer(const Mixer&) = delete;
+  Mixer& operator=(const Mixer&) = delete;
+
+  // Opens the device and starts being pulled. False when there is no sound output.
+  bool attach(platform::AudioDevice& device);
+
+  // Replaces the voice's sound; it plays from its start, and again from its start whenever it ends
+  // when `loop` is set.
+  void play(VoiceKind kind, std::unique_ptr<SoundSource> source, bool loop);
+  void stop(VoiceKind kind);
+  // Whether the voice still has sound to give.
+  bool sounding(VoiceKind kind);
+  // The voice's level in percent (100: as recorded).
+  void setVolume(VoiceKind kind, int percent);
+
+  // The MIDI voice: a song from its start; stopping silences every note at once.
+  void playMidi(std::shared_ptr<const MidiSong> song);
+  void stopMidi();
+  // True once the current song has played its last event (also when none plays).
+  bool midiEnded();
+  void restartMidi();
+
+  // Mixes `frames` interleaved stereo frames: what the device's pull does.
+  void mix(int16_t* out, int frames);
+
+ private:
+  struct Sampled {
+    std::unique_ptr<SoundSource> source;
+    bool loop = false;
+    bool done = true;
+    int volume = 256;  // 256 = as recorded
+    // Linear interpolation between the frames `cur` and `next`, `phase` of the way (32-bit fraction).
+    uint64_t phase = 0;
+    int rate = 0;
+    uint64_t step = 0;
+    bool primed = false;
+    std::array<int32_t, 2> cur{}, next{};
+    std::vector<int16_t> buffer;
+    int bufferAt = 0, bufferCount = 0;
+  };
+  struct Midi {
+    std::shared_ptr<const MidiSong> song;
+    size_t nextEvent = 0;
+    uint64_t position = 0;
+    bool ended = true;
+    uint64_t tail = 0;  // frames the synthesizer still renders after the song (releases, reverb)
+  };
+
+  enum class Fetch { Frame, Wait, End };
+  static Fetch fetch(Sampled& v, std::array<int32_t, 2>& frame);
+  static void mixSampled(Sampled& v, int32_t* acc, int frames);
+  void mixMidi(int32_t* acc, int frames);
+  void renderSynth(int32_t* acc, int frames);
+  void sendMidi(const MidiEvent& e);
+
+  std::mutex lock_;
+  MidiSynth* synth_;
+  platform::AudioDevice* device_ = nullptr;
+  std::array<Sampled, 3> voices_;
+  Midi midi_;
+  std::vector<int32_t> acc_;
+  std::vector<float> synthOut_;
+};
+
+}  // namespace zorv::engine
