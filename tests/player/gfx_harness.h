@@ -75,6 +75,38 @@ class Gfx {
     graphics.list().drawCell(d);
   }
 
+  // Boots the machine with `source` as "comboot.bin".
+  void boot(const std::string& source) {
+    files.files["comboot.bin"] = assembleOrFail(source);
+    machine->boot();
+  }
+  // One tick on the draw tick, its list completed (and rendered when `render`).
+  void tick(bool render = true) {
+    graphics.beginList();
+    graphics.setDrawTick(true);
+    machine->schedulerTick({});
+    graphics.endList();
+    if (render) graphics.render(frame.data());
+  }
+
+  // The cell draws of the completed list in the order they were requested (same priority), each
+  // as the left source column and the destination left edge in logical units.
+  struct Drawn {
+    int column;
+    float x, y;
+    bool operator==(const Drawn&) const = default;
+  };
+  std::vector<Drawn> drawn() {
+    std::vector<Drawn> out;
+    DisplayList& list = graphics.list();
+    const DrawCommand* head = list.takeComplete();
+    for (const DrawCommand* c = head ? head->next : nullptr; c != nullptr; c = c->next)
+      if (c->type == kCmdScaledOpaque || c->type == kCmdScaledTransparent)
+        out.insert(out.begin(), {static_cast<int>(c->a0), c->x0 * kLogicalPerPixel, c->y0 * kLogicalPerPixel});
+    list.finished();
+    return out;
+  }
+
   uint32_t at(int x, int y) const { return frame[static_cast<size_t>(y) * kFrameWidth + x]; }
   // A logical position in frame pixels.
   static int px(int logical) { return logical / kLogicalPerPixel; }
