@@ -89,6 +89,46 @@ Picture quantise(const std::vector<uint32_t>& argb, int width, int height) {
   return pic;
 }
 
+namespace {
+
+void appendBytes(png_structp png, png_bytep data, png_size_t n) {
+  auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + n);
+}
+
+}  // namespace
+
+std::optional<std::vector<uint8_t>> encodeIndexedPng(const Picture& pic, std::string* why) {
+  const CgImage& im = pic.image;
+  if (im.width <= 0 || im.height <= 0 || im.pixels.size() != static_cast<size_t>(im.width) * im.height) {
+    if (why) *why = "the picture has no pixels";
+    return std::nullopt;
+  }
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  std::vector<uint8_t> out;
+  std::vector<png_color> colours(256);
+  std::vector<png_bytep> rows(static_cast<size_t>(im.height));
+  if (info == nullptr || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    if (why) *why = "the PNG library failed";
+    return std::nullopt;
+  }
+  png_set_write_fn(png, &out, appendBytes, nullptr);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(im.width), static_cast<png_uint_32>(im.height), 8,
+               PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  for (int i = 0; i < 256; ++i)
+    colours[i] = {static_cast<png_byte>(pic.palette[i] >> 16), static_cast<png_byte>(pic.palette[i] >> 8),
+                  static_cast<png_byte>(pic.palette[i])};
+  png_set_PLTE(png, info, colours.data(), 256);
+  for (int y = 0; y < im.height; ++y)
+    rows[y] = const_cast<png_bytep>(im.pixels.data() + static_cast<size_t>(y) * im.width);
+  png_set_rows(png, info, rows.data());
+  png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return out;
+}
+
 std::optional<Picture> decodePicture(std::span<const uint8_t> data, std::string* why) {
   auto fail = [&](const std::string& reason) -> std::optional<Picture> {
     if (why) *why = reason;

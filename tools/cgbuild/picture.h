@@ -23,6 +23,10 @@ struct Picture {
 
 std::optional<Picture> decodePicture(std::span<const uint8_t> png, std::string* why);
 
+// An indexed PNG of the picture (8 bits a pixel, its 256-entry palette): what the builder reads
+// back as it is.
+std::optional<std::vector<uint8_t>> encodeIndexedPng(const Picture& pic, std::string* why);
+
 // Quantises 0xAARRGGBB pixels (alpha 0xFF opaque) to at most 255 colours.
 Picture quantise(const std::vector<uint32_t>& argb, int width, int height);
 
