@@ -32,8 +32,19 @@ void scaledRows(const DrawCommand& c, const int32_t* columns, int n, int y, int 
 }
 
 template <int BlendMode, bool Transparent>
-void rotatedRow(const DrawCommand& c, const int64_t* spans, int64_t base, int n, uint32_t* dst) {
+void rotatedRow(const DrawCommand& c, const int64_t* spans, int64_t base, int n, uint32_t* dst, bool inside) {
   const uint32_t* pal = c.palette;
+  if (inside) {
+    const uint8_t* src = c.pixels + base;
+    for (int k = 0; k < n; ++k) {
+      uint8_t p = src[spans[k]];
+      uint32_t d = dst[k];
+      put<BlendMode>(d, pal[p]);
+      // A select rather than a branch: the rotated walk meets transparent pixels at random.
+      dst[k] = Transparent && p == 255 ? dst[k] : d;
+    }
+    return;
+  }
   const uint64_t limit = static_cast<uint64_t>(c.pixelBytes);
   for (int k = 0; k < n; ++k) {
     uint64_t at = static_cast<uint64_t>(base + spans[k]);
@@ -119,6 +130,13 @@ void Renderer::buildSpans(const DrawCommand& c) {
   float a = 0.001f, b = 0.001f;
   for (int i = 0; i < kFrameWidth; ++i, a += c.da, b += c.db)
     spans_[i] = static_cast<int64_t>(truncSafe(a)) + static_cast<int64_t>(truncSafe(b)) * c.rowLength;
+  // The smallest and largest offset among the first k + 1, so a row can be checked against its
+  // file once instead of at every pixel.
+  int64_t lo = spans_[0], hi = spans_[0];
+  for (int i = 0; i < kFrameWidth; ++i) {
+    lo = std::min(lo, spans_[i]), hi = std::max(hi, spans_[i]);
+    spanLow_[i] = lo, spanHigh_[i] = hi;
+  }
 }
 
 void Renderer::drawRotated(const DrawCommand& c, uint32_t* frame) {
@@ -155,8 +173,10 @@ void Renderer::drawRotated(const DrawCommand& c, uint32_t* frame) {
     float a = left.a + e * c.da, b = left.b + e * c.db;
     int64_t base = static_cast<int64_t>(truncSafe(a)) + static_cast<int64_t>(truncSafe(b)) * c.rowLength;
     uint32_t* dst = frame + static_cast<size_t>(r) * kRowPixels + xl;
+    int n = xr - xl;
+    bool inside = base + spanLow_[n - 1] >= 0 && base + spanHigh_[n - 1] < c.pixelBytes;
     byBlend(c, c.type == kCmdRotatedTransparent, [&]<int B, bool T>() {
-      rotatedRow<B, T>(c, spans_.data(), base, xr - xl, dst);
+      rotatedRow<B, T>(c, spans_.data(), base, n, dst, inside);
     });
   }
 }

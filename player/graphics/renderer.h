@@ -37,6 +37,7 @@ class Renderer {
   Clip clip_;
   std::array<int32_t, kFrameWidth> columns_{};
   std::array<int64_t, kFrameWidth> spans_{};
+  std::array<int64_t, kFrameWidth> spanLow_{}, spanHigh_{};
   std::array<std::array<Sample, 2>, kFrameHeight> rows_{};
 };
 
