@@ -130,14 +130,17 @@ TEST_F(Text, TextProgramsReadTheirOperandsEveryTick) {
       .ops 2, 1, 1
       .word 2
       .ops 10, 0
+      .word 4, &label
       .word 7
       .ops g300, 3
       .word 0
+  label:
+      .string "S:"
   font:
       .ops 16, 16, 1, 1)" + cells + "\n");
   for (int i = 1; i <= 3; ++i) {
     g.tick(false);
-    EXPECT_EQ(g.drawn(), at("00" + std::to_string(i), {218, 234, 250}, 100)) << i;
+    EXPECT_EQ(g.drawn(), at("S:00" + std::to_string(i), {218, 234, 250, 266, 282}, 100)) << i;
   }
   EXPECT_TRUE(g.errors.texts.empty());
 }
