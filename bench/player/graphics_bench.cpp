@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -99,7 +100,45 @@ void BM_RenderRotated500(benchmark::State& state) {
   }
 }
 
+// One frame of the demo game's play scene as the host runs it: two ticks (the second one the draw
+// tick) and the render, the pad held right and left in turn.
+void BM_DemoFrame(benchmark::State& state) {
+  std::filesystem::path old = std::filesystem::current_path();
+  std::filesystem::current_path(std::string(ZORV_BINARY_DIR) + "/games/player-demo");
+  auto g = std::make_unique<Graphics>();
+  NoErrors errors;
+  DiskProgramFiles files;
+  auto machine = std::make_unique<Machine>(*g, errors, files);
+  g->attach(*machine, files);
+  g->startup();
+  machine->boot();
+  std::vector<uint32_t> frame(kFramePixels);
+  TickInputs in;
+  auto tick = [&](bool draw) {
+    g->beginList();
+    g->setDrawTick(draw);
+    machine->schedulerTick(in);
+    g->endList();
+  };
+  for (int i = 0; i < 40; ++i) tick(false);
+  in.edges.z = 1;  // leave the title
+  tick(false);
+  in.edges.z = 0;
+  for (int i = 0; i < 60; ++i) tick(false);
+  int64_t n = 0;
+  for (auto _ : state) {
+    in.pad.right = (n / 30) % 2, in.pad.left = 1 - in.pad.right;
+    tick(false);
+    tick(true);
+    g->render(frame.data());
+    benchmark::DoNotOptimize(frame.data());
+    ++n;
+  }
+  std::filesystem::current_path(old);
+}
+
 BENCHMARK(BM_MemcpyFrame)->Repetitions(5);
+BENCHMARK(BM_DemoFrame)->Repetitions(5);
 BENCHMARK(BM_RenderScaled2047)->Repetitions(5);
 BENCHMARK(BM_RenderRotated500)->Repetitions(5);
 
