@@ -16,33 +16,36 @@ void DisplayObject::init() {
 
 namespace {
 
-// Bits 16 to 23 of the product, a product above 0xFFFFFF counting as 0xFF0000. The sums wrap at
-// 32 bits as the original arithmetic did.
-inline uint32_t channelOf(int64_t product) {
+// Bits 16 to 23 of the product, a product above 0xFFFFFF counting as 0xFF0000. Programs may give
+// any tint and multiplier, so the arithmetic wraps at 32 bits as the original did (unsigned here,
+// where wrapping is defined).
+inline uint32_t channelOf(uint64_t product) {
   int32_t v = static_cast<int32_t>(static_cast<uint32_t>(product));
   if (v > 0xFFFFFF) v = 0xFF0000;
   return (static_cast<uint32_t>(v) >> 16) & 0xFF;
 }
 
+inline uint64_t u(int64_t v) { return static_cast<uint64_t>(v); }
+
 }  // namespace
 
 void buildPalette(DisplayObject& o, const uint32_t* source) {
-  const int64_t k = truncSafe(o.intensity);
-  const int64_t rest = 256 - k;
-  const int64_t tr = o.tint[0], tg = o.tint[1], tb = o.tint[2];
-  const int64_t mr = o.multiplier[0], mg = o.multiplier[1], mb = o.multiplier[2];
+  const uint64_t k = u(truncSafe(o.intensity));
+  const uint64_t rest = 256 - k;
+  const uint64_t tr = u(o.tint[0]), tg = u(o.tint[1]), tb = u(o.tint[2]);
+  const uint64_t mr = u(o.multiplier[0]), mg = u(o.multiplier[1]), mb = u(o.multiplier[2]);
   for (int i = 0; i < 256; ++i) {
     uint32_t c = source[i];
-    int64_t r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
-    int64_t pr, pg, pb;
+    uint64_t r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+    uint64_t pr, pg, pb;
     switch (o.paletteMode) {
       case kPaletteGreyTint: {
-        int64_t grey = static_cast<int32_t>((r + g + b) * k) / 3;
+        uint64_t grey = u(static_cast<int32_t>(static_cast<uint32_t>((r + g + b) * k)) / 3);
         pr = grey + tr * rest, pg = grey + tg * rest, pb = grey + tb * rest;
         break;
       }
       case kPaletteDesaturate: {
-        int64_t grey = static_cast<int32_t>((r + g + b) * rest) / 3;
+        uint64_t grey = u(static_cast<int32_t>(static_cast<uint32_t>((r + g + b) * rest)) / 3);
         pr = r * k + grey, pg = g * k + grey, pb = b * k + grey;
         break;
       }
