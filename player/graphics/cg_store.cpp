@@ -21,15 +21,6 @@ uint32_t u32At(const uint8_t* p) {
 }
 uint16_t u16At(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
-std::string_view message(const char* utf8) {
-  // Converted once; the texts are constants.
-  static std::vector<std::pair<const char*, std::string>> cache;
-  for (auto& [k, v] : cache)
-    if (k == utf8) return v;
-  cache.emplace_back(utf8, utf8ToSjis(utf8));
-  return cache.back().second;
-}
-
 constexpr const char* kIndexMissing = "[usergxx.bin]が見つかりません";
 constexpr const char* kCgUnreadable = "ＣＧファイルが読めませんでした";
 constexpr const char* kCgUnloaded = "読み込んでいないＣＧを表示しようとしました\n";
@@ -46,10 +37,15 @@ CellPart ResolvedCell::part(int i) const {
 }
 
 CgStore::CgStore(SequenceErrorSink& errors, ProgramFiles& files)
-    : errors_(errors), files_(files), store_(new uint32_t[kStoreWords + kStoreTailWords]()) {
+    : errors_(errors),
+      files_(files),
+      store_(new uint32_t[kStoreWords + kStoreTailWords]()),
+      // Converted once, so that a report needs no conversion.
+      indexMissing_(utf8ToSjis(kIndexMissing)),
+      unreadable_(utf8ToSjis(kCgUnreadable)),
+      unloadedText_(utf8ToSjis(kCgUnloaded)),
+      brokenText_(utf8ToSjis(kCgBroken)) {
   bytes_ = reinterpret_cast<uint8_t*>(store_.get());
-  // Conversions done before the first report, so a report needs none.
-  message(kIndexMissing), message(kCgUnreadable), message(kCgUnloaded), message(kCgBroken);
 }
 
 void CgStore::loadIndex() {
@@ -58,7 +54,7 @@ void CgStore::loadIndex() {
   sizes_.fill(0);
   std::vector<uint8_t> buf(kIndexBytes);
   long n = files_.read(kIndexName, buf);
-  if (n < 0) return errors_.sequenceError(message(kIndexMissing));
+  if (n < 0) return errors_.sequenceError(indexMissing_);
   size_t size = static_cast<size_t>(n);
   for (int k = 0; k < kIndexEntries; ++k) {
     if (8 * k + 8 > static_cast<int>(size)) break;
@@ -81,7 +77,7 @@ int CgStore::loadCg(int32_t bank) {
   if (named && !names_[bank].empty())
     got = files_.read(names_[bank], std::span<uint8_t>(bytes_ + static_cast<size_t>(used_) * 4, size));
   if (got < 0) {
-    errors_.sequenceError(message(kCgUnreadable));
+    errors_.sequenceError(unreadable_);
     errors_.sequenceError(named ? std::string_view(names_[bank]) : std::string_view("?"));
     return -1;
   }
@@ -158,7 +154,7 @@ void CgStore::reportUnloaded(uint32_t cellId) {
   if (unloadedReported_) return;
   unloadedReported_ = true;
   uint32_t bank = cellId >> 16;
-  std::string text(message(kCgUnloaded));
+  std::string text(unloadedText_);
   if (bank < kCgBanks) text += names_[bank];
   errors_.sequenceError(text);
 }
@@ -166,7 +162,7 @@ void CgStore::reportUnloaded(uint32_t cellId) {
 void CgStore::reportBroken(uint32_t cellId) {
   if (brokenReported_) return;
   brokenReported_ = true;
-  std::string text(message(kCgBroken));
+  std::string text(brokenText_);
   text += names_[cellId >> 16];
   errors_.sequenceError(text);
 }

@@ -91,6 +91,7 @@ class CgStore {
   std::array<Bank, kCgBanks> banks_{};
   std::array<std::string, kCgBanks> names_;
   std::array<uint32_t, kCgBanks> sizes_{};
+  const std::string indexMissing_, unreadable_, unloadedText_, brokenText_;
   bool unloadedReported_ = false;
   bool brokenReported_ = false;
 };
