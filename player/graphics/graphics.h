@@ -22,9 +22,9 @@ class Machine;
 
 class Graphics : public DisplayPort, private SequenceErrorSink {
  public:
-
   // The machine the layer reports sequence errors to and reads scripts and text programs through,
-  // and where CG files come from.
+  // and where CG files come from. Everything else needs it done first: the layer's tables are
+  // made here, once.
   void attach(Machine& machine, ProgramFiles& files);
 
   // Program start: display lists, the CG index, the cell fonts.
