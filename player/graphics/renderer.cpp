@@ -127,16 +127,24 @@ void Renderer::drawScaled(const DrawCommand& c, uint32_t* frame) {
 }
 
 void Renderer::buildSpans(const DrawCommand& c) {
-  float a = 0.001f, b = 0.001f;
-  for (int i = 0; i < kFrameWidth; ++i, a += c.da, b += c.db)
-    spans_[i] = static_cast<int64_t>(truncSafe(a)) + static_cast<int64_t>(truncSafe(b)) * c.rowLength;
-  // The smallest and largest offset among the first k + 1, so a row can be checked against its
-  // file once instead of at every pixel.
-  int64_t lo = spans_[0], hi = spans_[0];
-  for (int i = 0; i < kFrameWidth; ++i) {
-    lo = std::min(lo, spans_[i]), hi = std::max(hi, spans_[i]);
-    spanLow_[i] = lo, spanHigh_[i] = hi;
+  // The table is filled as far as the rows of the cell's parts need it: the entries are the same,
+  // made by the same additions in the same order, and a small cell does not pay for all W.
+  spanA_ = spanB_ = 0.001f;
+  spanDa_ = c.da, spanDb_ = c.db;
+  spanRowLength_ = c.rowLength;
+  spansBuilt_ = 0;
+}
+
+void Renderer::extendSpans(int n) {
+  for (int i = spansBuilt_; i < n; ++i, spanA_ += spanDa_, spanB_ += spanDb_) {
+    int64_t o = static_cast<int64_t>(truncSafe(spanA_)) + static_cast<int64_t>(truncSafe(spanB_)) * spanRowLength_;
+    spans_[i] = o;
+    // The smallest and largest offset among the first i + 1, so a row can be checked against its
+    // file once instead of at every pixel.
+    spanLow_[i] = i == 0 ? o : std::min(spanLow_[i - 1], o);
+    spanHigh_[i] = i == 0 ? o : std::max(spanHigh_[i - 1], o);
   }
+  spansBuilt_ = std::max(spansBuilt_, n);
 }
 
 void Renderer::drawRotated(const DrawCommand& c, uint32_t* frame) {
@@ -174,6 +182,7 @@ void Renderer::drawRotated(const DrawCommand& c, uint32_t* frame) {
     int64_t base = static_cast<int64_t>(truncSafe(a)) + static_cast<int64_t>(truncSafe(b)) * c.rowLength;
     uint32_t* dst = frame + static_cast<size_t>(r) * kRowPixels + xl;
     int n = xr - xl;
+    if (n > spansBuilt_) extendSpans(n);
     bool inside = base + spanLow_[n - 1] >= 0 && base + spanHigh_[n - 1] < c.pixelBytes;
     byBlend(c, c.type == kCmdRotatedTransparent, [&]<int B, bool T>() {
       rotatedRow<B, T>(c, spans_.data(), base, n, dst, inside);

@@ -22,6 +22,7 @@ class Renderer {
   void setClip(float x1, float y1, float x2, float y2);
   void drawScaled(const DrawCommand& c, uint32_t* frame);
   void buildSpans(const DrawCommand& c);
+  void extendSpans(int n);
   void drawRotated(const DrawCommand& c, uint32_t* frame);
 
   struct Clip {
@@ -38,6 +39,9 @@ class Renderer {
   std::array<int32_t, kFrameWidth> columns_{};
   std::array<int64_t, kFrameWidth> spans_{};
   std::array<int64_t, kFrameWidth> spanLow_{}, spanHigh_{};
+  int spansBuilt_ = 0;
+  float spanA_ = 0.001f, spanB_ = 0.001f, spanDa_ = 0, spanDb_ = 0;
+  int32_t spanRowLength_ = 0;
   std::array<std::array<Sample, 2>, kFrameHeight> rows_{};
 };
 
