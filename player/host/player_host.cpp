@@ -11,7 +11,7 @@ PlayerHost::PlayerHost(platform::Platform& platform) : platform_(platform) {
   pads_.reset();
   // The machine first: the display layer's start-up reports a missing CG index through it.
   machine_ = std::make_unique<Machine>(graphics_, static_cast<SequenceErrorSink&>(*this), files_);
-  graphics_.attach(*machine_);
+  graphics_.attach(*machine_, files_);
   graphics_.startup();
   bootArmed_ = true;
 }

@@ -52,6 +52,8 @@ class PlayerRun : public ::testing::Test {
     std::filesystem::create_directories(dir_);
     old_ = std::filesystem::current_path();
     std::filesystem::current_path(dir_);
+    // An empty CG index: a game folder without one gets a sequence error at start-up.
+    ASSERT_TRUE(writeFile("usergxx.bin", std::vector<uint8_t>{}));
   }
   void TearDown() override {
     host.reset();

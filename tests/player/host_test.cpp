@@ -1,6 +1,7 @@
 // The player program run headless: window and menu, the ways out, the frame clock's pace, the pads,
 // pause and restart, sequence-error boxes, and what the window shows in this build.
 #include "tests/player/host_harness.h"
+#include "tools/cgbuild/cg_format.h"
 
 namespace zorv::player {
 namespace {
@@ -145,6 +146,46 @@ TEST_F(Host, ProgramErrorsShowAsBoxesAndTheGameFreezes) {
             "answer\tok\n");
   EXPECT_EQ(reg(200), 1.0f);
   EXPECT_EQ(reg(201), 0.0f);
+}
+
+TEST_F(Host, APausedGameKeepsItsPictureAndARestartStartsItAgain) {
+  // A white square moving right 2 units a tick; Q pauses, V + Q restarts.
+  cgbuild::CgFile f;
+  f.images.push_back({8, 8, std::vector<uint8_t>(64, 1)});
+  f.palette.assign(256, 0xFFFFFF);
+  f.cells.push_back({"", 0, 0, {{2, 0, 0, 8, 8, 0, 0}}});
+  auto cg = cgbuild::encodeCg(f);
+  ASSERT_TRUE(writeFile("square.cg", cg));
+  ASSERT_TRUE(writeFile("usergxx.bin", cgbuild::encodeIndex({{"square.cg", static_cast<uint32_t>(cg.size())}})));
+  program("comboot.bin", R"(
+      Calc.add 1, g202
+      LoadCG 1
+      SetCell 1, 0x10000
+      MoveVelocity 1, 2, 0
+  loop:
+      Sleep 1
+      Jump loop
+  )");
+  ASSERT_EQ(run("frames 5\nshot running\nkey q down\nframes 1\nkey q up\nframes 2\nshot paused1\nframes 3\n"
+                "shot paused2\nkey v down\nkey q down\nframes 1\nkey q up\nkey v up\nframes 3\nshot restarted\n"
+                "char enter\n"),
+            0);
+  auto running = shot("running"), paused1 = shot("paused1"), paused2 = shot("paused2");
+  ASSERT_TRUE(running && paused1 && paused2);
+  EXPECT_NE(running->pixels, paused1->pixels);
+  EXPECT_EQ(paused1->pixels, paused2->pixels);
+  // Frame 5 shows the list rendered at the end of frame 4, 8 ticks in: the square at x 16 to 23.
+  EXPECT_EQ(running->at(15, 4), 0x000000u);
+  EXPECT_EQ(running->at(16, 4), 0xFFFFFFu);
+  EXPECT_EQ(running->at(23, 4), 0xFFFFFFu);
+  EXPECT_EQ(running->at(24, 4), 0x000000u);
+  // Restarted: booted again, the bank loaded again and the square back at the left.
+  auto restarted = shot("restarted");
+  ASSERT_TRUE(restarted);
+  EXPECT_EQ(restarted->at(8, 4), 0xFFFFFFu);
+  EXPECT_EQ(restarted->at(16, 4), 0x000000u);
+  EXPECT_EQ(reg(202), 2.0f);
+  EXPECT_TRUE(transcript().find("msgbox") == std::string::npos) << transcript();
 }
 
 TEST_F(Host, WhatTheWindowShows) {

@@ -316,6 +316,9 @@ uint32_t Assembler::operandWord(const Statement& s, char letter, const std::stri
 
 uint32_t Assembler::rawWord(const Statement& s, const std::string& arg) {
   if (auto it = out_.labels.find(arg); it != out_.labels.end()) return it->second;
+  // &label: the label's byte offset, as strings are named in text programs.
+  if (arg.size() > 1 && arg[0] == '&')
+    if (auto it = out_.labels.find(arg.substr(1)); it != out_.labels.end()) return it->second * 4;
   if (names_.count(arg)) {
     const std::string* target = followNames(s, arg);
     if (target == nullptr) return 0;
