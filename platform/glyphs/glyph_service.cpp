@@ -122,27 +122,25 @@ struct GlyphService::Impl {
     return true;
   }
 
-  // Draws one character with its pen at x (pixels) into the canvas, white over what is there.
+  // Draws one character with its pen at x (pixels) into the canvas. FreeType's rasteriser writes
+  // into the canvas itself: no bitmap of its own to allocate and copy, and the canvas's edges clip.
   void draw(Face& f, char32_t c, int penX, bool bold, GlyphCanvas& canvas) {
     FT_UInt index = FT_Get_Char_Index(f.ft, c);
     if (index == 0 || FT_Load_Glyph(f.ft, index, kLoadFlags) != 0) return;
     FT_GlyphSlot slot = f.ft->glyph;
     if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return;
     if (bold) FT_Outline_EmboldenXY(&slot->outline, f.boldStrength, 0);
-    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0 || slot->bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) return;
-    const FT_Bitmap& bm = slot->bitmap;
-    const int left = penX + slot->bitmap_left;
-    const int top = static_cast<int>((f.baseline + 32) >> 6) - slot->bitmap_top;
-    const int x0 = std::max(0, -left), x1 = std::min<int>(static_cast<int>(bm.width), canvas.width - left);
-    const int y0 = std::max(0, -top), y1 = std::min<int>(static_cast<int>(bm.rows), canvas.height - top);
-    for (int y = y0; y < y1; ++y) {
-      const uint8_t* src = bm.buffer + static_cast<ptrdiff_t>(y) * bm.pitch;
-      uint8_t* dst = canvas.row(top + y) + left;
-      for (int x = x0; x < x1; ++x) {
-        unsigned a = src[x], d = dst[x];
-        dst[x] = static_cast<uint8_t>(d + a * (255 - d) / 255);
-      }
-    }
+    // The outline's origin goes to the pen on the baseline; the bitmap's rows count from its bottom.
+    const FT_Pos baselineRow = (f.baseline + 32) >> 6;
+    FT_Outline_Translate(&slot->outline, static_cast<FT_Pos>(penX) * 64, (canvas.height - baselineRow) * 64);
+    FT_Bitmap target{};
+    target.rows = static_cast<unsigned>(canvas.height);
+    target.width = static_cast<unsigned>(canvas.width);
+    target.pitch = canvas.width;
+    target.buffer = canvas.pixels.data();
+    target.num_grays = 256;
+    target.pixel_mode = FT_PIXEL_MODE_GRAY;
+    FT_Outline_Get_Bitmap(ft, &slot->outline, &target);
   }
 };
 
