@@ -56,6 +56,16 @@ std::string shownFamily(FcPattern* p) {
   return first;
 }
 
+// Asks for outline faces that cover Japanese. A face of the asked name that cannot draw Japanese
+// does not count as found: the text is Japanese, and the stand-in face can draw it.
+void addJapanese(FcPattern* pattern) {
+  FcLangSet* ja = FcLangSetCreate();
+  FcLangSetAdd(ja, reinterpret_cast<const FcChar8*>("ja"));
+  FcPatternAddLangSet(pattern, FC_LANG, ja);
+  FcLangSetDestroy(ja);
+  FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
+}
+
 FontRef refOf(FcPattern* p) { return FontRef{stringOf(p, FC_FILE), intOf(p, FC_INDEX, 0), shownFamily(p)}; }
 
 bool fixedPitch(FcPattern* p) {
@@ -118,11 +128,7 @@ struct FontCatalog::Config {
   // Every outline face that covers Japanese.
   FontSetPtr japanese() const {
     PatternPtr pattern(FcPatternCreate());
-    FcLangSet* ja = FcLangSetCreate();
-    FcLangSetAdd(ja, reinterpret_cast<const FcChar8*>("ja"));
-    FcPatternAddLangSet(pattern.get(), FC_LANG, ja);
-    FcLangSetDestroy(ja);
-    FcPatternAddBool(pattern.get(), FC_OUTLINE, FcTrue);
+    addJapanese(pattern.get());
     return list(pattern.get());
   }
 };
@@ -158,6 +164,7 @@ std::optional<FontRef> FontCatalog::family(const std::string& name) const {
   if (name.empty()) return std::nullopt;
   PatternPtr pattern(FcPatternCreate());
   FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
+  addJapanese(pattern.get());
   FontSetPtr set = config_->list(pattern.get());
   FcPattern* best = nullptr;
   for (int i = 0; set && i < set->nfont; ++i) {

@@ -26,7 +26,7 @@ class FontCatalog {
   FontCatalog& operator=(const FontCatalog&) = delete;
 
   // The face of exactly this family (any of its names, case and blanks ignored), its regular upright
-  // style first; nothing when no installed face has the name.
+  // style first; nothing when no installed face that covers Japanese has the name.
   std::optional<FontRef> family(const std::string& name) const;
 
   // The installed Japanese face that best stands in for a missing one: a gothic family known to draw

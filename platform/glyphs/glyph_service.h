@@ -50,10 +50,10 @@ class GlyphService {
   GlyphService(const GlyphService&) = delete;
   GlyphService& operator=(const GlyphService&) = delete;
 
-  // The face for a Shift-JIS face name: the installed face of that family, or, when none has that
-  // name (the default "ＭＳ ゴシック" on any Linux machine), an installed Japanese gothic face. The
-  // answer for each name is kept, so asking once per text line costs a lookup. Nothing plus a reason
-  // when no Japanese face is installed at all.
+  // The face for a Shift-JIS face name: the installed Japanese face of that family, or, when none has
+  // that name (the default "ＭＳ ゴシック" on any Linux machine) or the face of that name cannot draw
+  // Japanese, an installed Japanese gothic face. The answer for each name is kept, so asking once per
+  // text line costs a lookup. Nothing plus a reason when no Japanese face is installed at all.
   std::optional<FaceId> findFace(std::string_view sjisName, std::string* why = nullptr);
 
   // The installed fixed-pitch Japanese faces as Shift-JIS names, in a stable order, each name once;

@@ -58,6 +58,20 @@ TEST(GlyphFaces, NamesFindTheirFaceAndUnknownNamesTheJapaneseGothic) {
   EXPECT_NE(service->findFace("IPAGothic"), service->findFace("IPAPGothic"));
 }
 
+TEST(GlyphFaces, AFaceThatCannotDrawJapaneseIsNotTaken) {
+  ASSERT_NO_FATAL_FAILURE(testing::requireIpaFonts());
+  ASSERT_NO_FATAL_FAILURE(testing::requireDejaVuFonts());
+  auto service = serviceOf(testing::fontsIn({kIpaFolder, testing::kDejaVuFolder}));
+  ASSERT_TRUE(service);
+  for (const char* name : {"DejaVu Sans Mono", "DejaVu Sans"}) {
+    std::optional<FaceId> face = service->findFace(name);
+    ASSERT_TRUE(face) << name;
+    EXPECT_EQ(service->faceFile(*face), kIpaGothic) << name;
+  }
+  // Nor is it listed: the font menu offers faces that can draw the game's text.
+  EXPECT_EQ(service->fixedPitchFaces(), std::vector<std::string>{utf8ToSjis("IPAゴシック")});
+}
+
 TEST(GlyphFaces, TheSystemConfigurationGivesTheDefaultFaceAJapaneseFont) {
   ASSERT_NO_FATAL_FAILURE(testing::requireIpaFonts());
   auto service = serviceOf({});

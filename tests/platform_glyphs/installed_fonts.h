@@ -15,6 +15,9 @@ namespace zorv::testing {
 inline const std::string kIpaFolder = "/usr/share/fonts/opentype/ipafont-gothic";
 inline const std::string kIpaGothic = kIpaFolder + "/ipag.ttf";    // fixed pitch
 inline const std::string kIpaPGothic = kIpaFolder + "/ipagp.ttf";  // proportional
+// Latin faces without Japanese, one of them fixed pitch.
+inline const std::string kDejaVuFolder = "/usr/share/fonts/truetype/dejavu";
+inline const std::string kDejaVuSansMono = kDejaVuFolder + "/DejaVuSansMono.ttf";
 
 // A service set up with only a pinned file, or with only the fonts of some folders.
 inline platform::GlyphServiceSetup pinnedFont(const std::string& file) {
@@ -32,6 +35,10 @@ inline platform::GlyphServiceSetup fontsIn(std::vector<std::string> folders) {
 inline void requireIpaFonts() {
   for (const std::string& file : {kIpaGothic, kIpaPGothic})
     ASSERT_TRUE(std::filesystem::exists(file)) << file << " is missing: install the package fonts-ipafont-gothic";
+}
+inline void requireDejaVuFonts() {
+  ASSERT_TRUE(std::filesystem::exists(kDejaVuSansMono))
+      << kDejaVuSansMono << " is missing: install the package fonts-dejavu-core";
 }
 
 }  // namespace zorv::testing
