@@ -6,6 +6,7 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <unordered_map>
 
@@ -143,6 +144,12 @@ struct GlyphService::Impl {
     FT_Outline_Get_Bitmap(ft, &slot->outline, &target);
   }
 };
+
+GlyphServiceSetup GlyphServiceSetup::fromEnvironment() {
+  GlyphServiceSetup setup;
+  if (const char* file = std::getenv("ZORV_FONT_FILE")) setup.fontFile = file;
+  return setup;
+}
 
 GlyphService::GlyphService(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 GlyphService::~GlyphService() = default;

@@ -20,6 +20,10 @@ struct GlyphServiceSetup {
   // When not empty, fontconfig sees only the fonts in these folders instead of the system's
   // configuration (tests that need a known set of installed faces).
   std::vector<std::string> fontFolders;
+
+  // What a program runs with: the system's fonts, or the file ZORV_FONT_FILE names when it is set and
+  // not empty, so that a whole program's pictures of text can be pinned as a unit test's are.
+  static GlyphServiceSetup fromEnvironment();
 };
 
 // A face the service has opened; stays valid for the service's life.
