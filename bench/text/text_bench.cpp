@@ -1,10 +1,10 @@
-// One 26x26 character cell's glyph, drawn the first time (rendered at triple size, struck twice when
-// bold, filtered) and again from the cache, each beside FreeType's own render of the same glyph at 78
-// pixels in the same run: what any renderer pays for that glyph at that size.
+// One 26x26 character cell's glyph, drawn the first time (rendered at triple size, struck over itself
+// for the bold weight and again for bold text, filtered) and again from the cache, each beside
+// FreeType's own render of the same character at 78 pixels in the same run: what any renderer pays
+// for that glyph at that size.
 #include <benchmark/benchmark.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include FT_OUTLINE_H
 
 #include <cstdio>
 #include <cstdlib>
@@ -38,9 +38,8 @@ platform::GlyphService& service() {
 }
 
 // FreeType on its own: the face set to 78 pixels, the character loaded and rendered, as a program
-// drawing it without any filter would. Bold thickens the outline first, as FreeType's own
-// emboldening does (the same strength the service uses), which is the same glyph a bold cell asks for.
-void freeTypeRender(benchmark::State& state, bool bold) {
+// drawing it without any filter would.
+void BM_FreeTypeRender78(benchmark::State& state) {
   FT_Library lib;
   FT_Face face;
   if (FT_Init_FreeType(&lib) != 0 || FT_New_Face(lib, kFontFile, 0, &face) != 0) {
@@ -48,21 +47,14 @@ void freeTypeRender(benchmark::State& state, bool bold) {
     return;
   }
   FT_Set_Pixel_Sizes(face, 0, 78);
-  const FT_Pos strength = FT_MulFix(face->units_per_EM, face->size->metrics.x_scale) / 24;
   // The service's own load flags, so that both sides do the same work per glyph.
-  const FT_Int32 flags = FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP;
   for (auto _ : state) {
-    FT_Load_Char(face, kCodePoint, flags);
-    if (bold) FT_Outline_EmboldenXY(&face->glyph->outline, strength, 0);
-    FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL);
+    FT_Load_Char(face, kCodePoint, FT_LOAD_RENDER | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP);
     benchmark::DoNotOptimize(face->glyph->bitmap.buffer);
   }
   FT_Done_Face(face);
   FT_Done_FreeType(lib);
 }
-
-void BM_FreeTypeRender78(benchmark::State& state) { freeTypeRender(state, false); }
-void BM_FreeTypeRender78Bold(benchmark::State& state) { freeTypeRender(state, true); }
 
 void firstDraw(benchmark::State& state, bool bold) {
   platform::FaceId face = *service().findFace("");
@@ -84,7 +76,6 @@ void BM_GlyphFromCache(benchmark::State& state) {
 }
 
 BENCHMARK(BM_FreeTypeRender78)->Repetitions(kRepetitions);
-BENCHMARK(BM_FreeTypeRender78Bold)->Repetitions(kRepetitions);
 BENCHMARK(BM_GlyphFirstDraw)->Repetitions(kRepetitions);
 BENCHMARK(BM_GlyphFirstDrawBold)->Repetitions(kRepetitions);
 BENCHMARK(BM_GlyphFromCache)->Repetitions(kRepetitions);
@@ -96,8 +87,7 @@ int main(int argc, char** argv) {
   return zorv::bench::runWithSummary(argc, argv,
                                      {
                                          {"BM_GlyphFirstDraw", "BM_FreeTypeRender78", 1.5},
-                                         {"BM_GlyphFirstDrawBold", "BM_FreeTypeRender78Bold", 1.5},
-                                         {"BM_GlyphFirstDrawBold", "BM_FreeTypeRender78", 0},
+                                         {"BM_GlyphFirstDrawBold", "BM_FreeTypeRender78", 1.5},
                                          {"BM_GlyphFromCache", "BM_FreeTypeRender78", 0.1},
                                      });
 }

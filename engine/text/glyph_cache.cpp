@@ -24,7 +24,7 @@ const FilteredGlyph* GlyphCache::find(platform::FaceId face, int cellW, int cell
     return &it->second->glyph;
   }
   if (!service_.renderCell(face, cellW, cellH, bold, first, second, canvas_, why)) return nullptr;
-  if (bold) strikeShifted(canvas_);
+  if (bold) platform::overstrike(canvas_);  // bold text is drawn a second time, one pixel right
   FilteredGlyph glyph{cellW, cellH, std::vector<uint8_t>(static_cast<size_t>(cellW) * static_cast<size_t>(cellH))};
   reduceGlyph(canvas_, cellW, cellH, glyph.alpha.data(), cellW);
 

@@ -50,7 +50,6 @@ struct GlyphService::Impl {
     // The scale last set, so that a run of cells of one size sets it once.
     int cellW = 0, cellH = 0;
     FT_Pos baseline = 0;        // pixels from the top of the canvas, 26.6
-    FT_Pos boldStrength = 0;    // 26.6
   };
 
   FT_Library ft = nullptr;
@@ -118,7 +117,6 @@ struct GlyphService::Impl {
     if (emW < 64) emW = 64;  // a one-pixel-wide cell still gets a font of some width
     if (FT_Set_Char_Size(face, emW, emH, 72, 72) != 0) return false;
     f.baseline = FT_MulFix(ascent, face->size->metrics.y_scale);
-    f.boldStrength = FT_MulFix(em, face->size->metrics.x_scale) / 24;
     f.cellW = cellW;
     f.cellH = cellH;
     return true;
@@ -126,12 +124,11 @@ struct GlyphService::Impl {
 
   // Draws one character with its pen at x (pixels) into the canvas. FreeType's rasteriser writes
   // into the canvas itself: no bitmap of its own to allocate and copy, and the canvas's edges clip.
-  void draw(Face& f, char32_t c, int penX, bool bold, GlyphCanvas& canvas) {
+  void draw(Face& f, char32_t c, int penX, GlyphCanvas& canvas) {
     FT_UInt index = FT_Get_Char_Index(f.ft, c);
     if (index == 0 || FT_Load_Glyph(f.ft, index, kLoadFlags) != 0) return;
     FT_GlyphSlot slot = f.ft->glyph;
     if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return;
-    if (bold) FT_Outline_EmboldenXY(&slot->outline, f.boldStrength, 0);
     // The outline's origin goes to the pen on the baseline; the bitmap's rows count from its bottom.
     const FT_Pos baselineRow = (f.baseline + 32) >> 6;
     FT_Outline_Translate(&slot->outline, static_cast<FT_Pos>(penX) * 64, (canvas.height - baselineRow) * 64);
@@ -241,14 +238,15 @@ bool GlyphService::renderCell(FaceId face, int cellW, int cellH, bool bold, uint
   if (!m.scale(f, cellW, cellH)) return true;  // a face FreeType cannot size draws nothing
   if (isLeadByte(first)) {
     char32_t c = m.codePoint(static_cast<uint16_t>(first << 8 | second), true);
-    if (c != kNoCharacter) m.draw(f, c, 0, bold, canvas);
-    return true;
+    if (c != kNoCharacter) m.draw(f, c, 0, canvas);
+  } else {
+    const int half = 3 * cellW / 2;
+    for (int k = 0; k < 2; ++k) {
+      char32_t c = m.codePoint(k == 0 ? first : second, false);
+      if (c != kNoCharacter) m.draw(f, c, k * half, canvas);
+    }
   }
-  const int half = 3 * cellW / 2;
-  for (int k = 0; k < 2; ++k) {
-    char32_t c = m.codePoint(k == 0 ? first : second, false);
-    if (c != kNoCharacter) m.draw(f, c, k * half, bold, canvas);
-  }
+  if (bold) overstrike(canvas);
   return true;
 }
 

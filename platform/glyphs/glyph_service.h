@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/glyphs/glyph_canvas.h"
+
 namespace zorv::platform {
 
 struct GlyphServiceSetup {
@@ -28,15 +30,6 @@ struct GlyphServiceSetup {
 
 // A face the service has opened; stays valid for the service's life.
 using FaceId = int;
-
-// One rendering: coverage 0-255 per pixel, row-major from the top, `width` bytes a row.
-struct GlyphCanvas {
-  int width = 0;
-  int height = 0;
-  std::vector<uint8_t> pixels;
-  uint8_t* row(int y) { return pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width); }
-  const uint8_t* row(int y) const { return pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width); }
-};
 
 class GlyphService {
  public:
@@ -73,10 +66,9 @@ class GlyphService {
   // (3 cellW) x (3 cellH), white on black. A lead byte and its trail byte make one full-width
   // character; otherwise each byte is a half-width character of its own, side by side. Bytes that
   // form no character (a lead byte without a valid trail byte, an unassigned code, a control byte)
-  // leave their part of the cell black. `bold` thickens the strokes of the face's outlines (a bold
-  // weight that every face has, whether or not a bold face of its family is installed). False plus a
-  // reason, and nothing rendered, for an unknown face or a cell outside 1..kMaxCellWidth x
-  // 1..kMaxCellHeight.
+  // leave their part of the cell black. `bold` is the bold weight of a face that has none of its own:
+  // the rendering struck over itself one pixel to the right (overstrike). False plus a reason, and
+  // nothing rendered, for an unknown face or a cell outside 1..kMaxCellWidth x 1..kMaxCellHeight.
   bool renderCell(FaceId face, int cellW, int cellH, bool bold, uint8_t first, uint8_t second, GlyphCanvas& canvas,
                   std::string* why = nullptr);
 

@@ -164,11 +164,16 @@ TEST(GlyphRendering, ACellIsRenderedAtTripleSizeFromItsTopLeft) {
   EXPECT_EQ(sum(canvas, 0, 39), 0);
   EXPECT_GT(sum(canvas, 39, 78), 0);
 
-  // Bold thickens the strokes: more coverage in the same cell.
-  ASSERT_TRUE(service->renderCell(face, 26, 26, false, 0x8A, 0xBF, canvas));
-  int regular = sum(canvas, 0, canvas.width);
-  ASSERT_TRUE(service->renderCell(face, 26, 26, true, 0x8A, 0xBF, canvas));
-  EXPECT_GT(sum(canvas, 0, canvas.width), regular * 11 / 10);
+  // Bold is the regular rendering struck over itself, half-width pairs included.
+  for (auto [first, second] : {std::pair<uint8_t, uint8_t>{0x8A, 0xBF}, {'A', 'g'}}) {
+    ASSERT_TRUE(service->renderCell(face, 26, 26, false, first, second, canvas));
+    const int regular = sum(canvas, 0, canvas.width);
+    GlyphCanvas struck = canvas;
+    overstrike(struck);
+    ASSERT_TRUE(service->renderCell(face, 26, 26, true, first, second, canvas));
+    EXPECT_EQ(canvas.pixels, struck.pixels);
+    EXPECT_GT(sum(canvas, 0, canvas.width), regular);
+  }
 }
 
 TEST(GlyphRendering, BytesThatFormNoCharacterLeaveTheCellBlack) {

@@ -1,4 +1,4 @@
-// The reduction filter and the bold second strike on inputs whose results were worked out by hand.
+// The reduction filter on inputs whose results were worked out by hand.
 #include "engine/text/glyph_filter.h"
 
 #include <gtest/gtest.h>
@@ -57,31 +57,6 @@ TEST(GlyphFilter, EachOutputPixelReadsItsOwnBlockOfAWiderCanvas) {
   std::vector<uint8_t> out(8, 0xAA);
   reduceGlyph(canvas, 2, 2, out.data(), 4);
   EXPECT_EQ(out, (std::vector<uint8_t>{255, 63, 0xAA, 0xAA, 10, 16, 0xAA, 0xAA}));
-}
-
-TEST(GlyphFilter, TheSecondBoldStrikeLaysTheGlyphOverItselfOnePixelRight) {
-  struct Case {
-    std::vector<uint8_t> row, expected;
-  } cases[] = {
-      {{0, 255, 0, 0}, {0, 255, 255, 0}},
-      {{128, 128, 0}, {128, 191, 128}},  // 128 + 128 * 127 / 255, from the neighbour before the strike
-      {{255, 0}, {255, 255}},
-      {{0, 200}, {0, 200}},              // the left column keeps the first strike
-      {{255, 255, 255}, {255, 255, 255}},
-  };
-  for (const Case& c : cases) {
-    // Two rows, the second reversed, to show rows do not bleed into each other.
-    std::vector<uint8_t> px = c.row;
-    px.insert(px.end(), c.row.rbegin(), c.row.rend());
-    int w = static_cast<int>(c.row.size());
-    GlyphCanvas canvas = canvasOf(w, 2, px);
-    strikeShifted(canvas);
-    std::vector<uint8_t> top(canvas.pixels.begin(), canvas.pixels.begin() + w);
-    EXPECT_EQ(top, c.expected);
-    GlyphCanvas second = canvasOf(w, 1, {c.row.rbegin(), c.row.rend()});
-    strikeShifted(second);
-    EXPECT_EQ(std::vector<uint8_t>(canvas.pixels.begin() + w, canvas.pixels.end()), second.pixels);
-  }
 }
 
 }  // namespace
