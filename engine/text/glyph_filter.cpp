@@ -23,17 +23,22 @@ void reduceGlyph(const platform::GlyphCanvas& canvas, int cellW, int cellH, uint
     const uint8_t* r0 = canvas.row(3 * j);
     const uint8_t* r1 = r0 + canvas.width;
     const uint8_t* r2 = r1 + canvas.width;
-    int x = 0;
-    for (; x + 8 <= span; x += 8) {
-      Bytes8 a, b, c;
-      std::memcpy(&a, r0 + x, sizeof a);
-      std::memcpy(&b, r1 + x, sizeof b);
-      std::memcpy(&c, r2 + x, sizeof c);
-      Words8 sum = __builtin_convertvector(a, Words8) + 2 * __builtin_convertvector(b, Words8) +
-                   __builtin_convertvector(c, Words8);
-      std::memcpy(columns.data() + x, &sum, sizeof sum);
+    if (span < 8) {
+      for (int x = 0; x < span; ++x) columns[static_cast<size_t>(x)] = static_cast<uint16_t>(r0[x] + 2 * r1[x] + r2[x]);
+    } else {
+      // The last step may overlap the one before it: it writes the same sums again.
+      for (int x = 0;; x += 8) {
+        if (x > span - 8) x = span - 8;
+        Bytes8 a, b, c;
+        std::memcpy(&a, r0 + x, sizeof a);
+        std::memcpy(&b, r1 + x, sizeof b);
+        std::memcpy(&c, r2 + x, sizeof c);
+        Words8 sum = __builtin_convertvector(a, Words8) + 2 * __builtin_convertvector(b, Words8) +
+                     __builtin_convertvector(c, Words8);
+        std::memcpy(columns.data() + x, &sum, sizeof sum);
+        if (x == span - 8) break;
+      }
     }
-    for (; x < span; ++x) columns[static_cast<size_t>(x)] = static_cast<uint16_t>(r0[x] + 2 * r1[x] + r2[x]);
     uint8_t* dst = out + static_cast<ptrdiff_t>(j) * outStride;
     for (int i = 0; i < cellW; ++i) {
       const uint16_t* c = columns.data() + 3 * i;

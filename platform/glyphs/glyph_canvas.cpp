@@ -19,25 +19,40 @@ inline T strikeOver(T d, T s) {
 
 }  // namespace
 
+// The struck values of row[x .. x+8), from the row as it stands.
+inline Bytes8 struckStep(const uint8_t* row, int x) {
+  Bytes8 d, s;
+  std::memcpy(&d, row + x, sizeof d);
+  std::memcpy(&s, row + x - 1, sizeof s);
+  return __builtin_convertvector(strikeOver(__builtin_convertvector(d, Words8), __builtin_convertvector(s, Words8)),
+                                 Bytes8);
+}
+
 void overstrike(GlyphCanvas& canvas) {
+  const int w = canvas.width;
   for (int y = 0; y < canvas.height; ++y) {
     uint8_t* row = canvas.row(y);
-    // Right to left, eight pixels at a time: each step reads its left neighbours before it writes,
-    // and writes only pixels that later steps no longer read, so every pixel sees its neighbour as
-    // the first strike left it. Steps whose neighbours are all black change nothing.
-    int x = canvas.width - 8;
-    for (; x >= 1; x -= 8) {
+    if (w < 9) {
+      for (int x = w - 1; x >= 1; --x) row[x] = static_cast<uint8_t>(strikeOver<unsigned>(row[x], row[x - 1]));
+      continue;
+    }
+    // Every pixel depends only on itself and its left neighbour as they were before this strike.
+    // Right to left, eight pixels a step, each step reads before anything left of it is written.
+    // The row's first eight pixels are struck before anything is written and stored last, so the
+    // final step may overlap them: overlapping pixels get the same values twice, and no pixel needs a
+    // slower loop. Steps whose neighbours are all black change nothing and are passed over.
+    const Bytes8 first = struckStep(row, 1);
+    int x = w - 8;
+    for (;; x -= 8) {  // ends with a step at 1..9
       uint64_t lit;
       std::memcpy(&lit, row + x - 1, sizeof lit);
-      if (lit == 0) continue;
-      Bytes8 d, s;
-      std::memcpy(&d, row + x, sizeof d);
-      std::memcpy(&s, row + x - 1, sizeof s);
-      Bytes8 r = __builtin_convertvector(
-          strikeOver(__builtin_convertvector(d, Words8), __builtin_convertvector(s, Words8)), Bytes8);
-      std::memcpy(row + x, &r, sizeof r);
+      if (lit != 0) {
+        Bytes8 r = struckStep(row, x);
+        std::memcpy(row + x, &r, sizeof r);
+      }
+      if (x <= 9) break;
     }
-    for (x += 7; x >= 1; --x) row[x] = static_cast<uint8_t>(strikeOver<unsigned>(row[x], row[x - 1]));
+    std::memcpy(row + 1, &first, sizeof first);
   }
 }
 

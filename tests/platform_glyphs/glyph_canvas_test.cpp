@@ -38,17 +38,20 @@ TEST(Overstrike, LaysTheGlyphOverItselfOnePixelRight) {
   }
 }
 
-TEST(Overstrike, LongRowsAreStruckAlikeInEveryPosition) {
-  // Rows longer than one step of the wide loop, with the lit pixels at every offset, against the
-  // per-pixel rule.
-  for (int start = 0; start < 20; ++start) {
-    std::vector<uint8_t> row(40, 0);
-    for (int k = 0; k < 13; ++k) row[static_cast<size_t>(start + k)] = static_cast<uint8_t>(40 + 16 * k);
-    std::vector<uint8_t> expected = row;
-    for (size_t x = 1; x < row.size(); ++x) expected[x] = static_cast<uint8_t>(row[x] + row[x - 1] * (255 - row[x]) / 255);
-    GlyphCanvas canvas = canvasOf(40, 1, row);
-    overstrike(canvas);
-    EXPECT_EQ(canvas.pixels, expected) << "lit from " << start;
+TEST(Overstrike, RowsOfEveryWidthAreStruckAlikeInEveryPosition) {
+  // Rows as wide as one step of the wide loop or a few, with the lit pixels at every offset, against
+  // the per-pixel rule.
+  for (int w : {2, 8, 9, 12, 16, 17, 25, 40}) {
+    for (int start = 0; start < w; ++start) {
+      std::vector<uint8_t> row(static_cast<size_t>(w), 0);
+      for (int k = 0; k < 13 && start + k < w; ++k) row[static_cast<size_t>(start + k)] = static_cast<uint8_t>(40 + 16 * k);
+      std::vector<uint8_t> expected = row;
+      for (size_t x = 1; x < row.size(); ++x)
+        expected[x] = static_cast<uint8_t>(row[x] + row[x - 1] * (255 - row[x]) / 255);
+      GlyphCanvas canvas = canvasOf(w, 1, row);
+      overstrike(canvas);
+      EXPECT_EQ(canvas.pixels, expected) << "width " << w << ", lit from " << start;
+    }
   }
 }
 
