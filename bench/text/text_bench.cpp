@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "bench/graphics/bench_summary.h"
 #include "engine/text/glyph_cache.h"
@@ -84,7 +85,13 @@ BENCHMARK(BM_GlyphFromCache)->Repetitions(kRepetitions);
 }  // namespace zorv::engine
 
 int main(int argc, char** argv) {
-  return zorv::bench::runWithSummary(argc, argv,
+  // The figures are a few microseconds each on a shared machine: repetitions of the glyph and of its
+  // anchor take turns, so that a busy moment slows both rather than one. A flag given later wins.
+  std::vector<char*> args(argv, argv + argc);
+  static char interleave[] = "--benchmark_enable_random_interleaving=true";
+  args.insert(args.begin() + 1, interleave);
+  int count = static_cast<int>(args.size());
+  return zorv::bench::runWithSummary(count, args.data(),
                                      {
                                          {"BM_GlyphFirstDraw", "BM_FreeTypeRender78", 1.5},
                                          {"BM_GlyphFirstDrawBold", "BM_FreeTypeRender78", 1.5},

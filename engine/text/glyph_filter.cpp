@@ -8,35 +8,35 @@ namespace zorv::engine {
 
 namespace {
 
-typedef uint8_t Bytes8 __attribute__((vector_size(8)));
-typedef uint16_t Words8 __attribute__((vector_size(16)));
+typedef uint8_t Bytes16 __attribute__((vector_size(16)));
+typedef uint16_t Words16 __attribute__((vector_size(32)));
 
 }  // namespace
 
 void reduceGlyph(const platform::GlyphCanvas& canvas, int cellW, int cellH, uint8_t* out, int outStride) {
   // The filter is separable: per canvas column, the three rows of a block weighted 1-2-1 (up to
   // 4 x 255, so 16 bits hold it), then per output pixel three of those sums weighted 1-2-1. The
-  // column sums run eight columns at a time.
+  // column sums run sixteen columns at a time.
   const int span = 3 * cellW;
   std::vector<uint16_t> columns(static_cast<size_t>(span));
   for (int j = 0; j < cellH; ++j) {
     const uint8_t* r0 = canvas.row(3 * j);
     const uint8_t* r1 = r0 + canvas.width;
     const uint8_t* r2 = r1 + canvas.width;
-    if (span < 8) {
+    if (span < 16) {
       for (int x = 0; x < span; ++x) columns[static_cast<size_t>(x)] = static_cast<uint16_t>(r0[x] + 2 * r1[x] + r2[x]);
     } else {
       // The last step may overlap the one before it: it writes the same sums again.
-      for (int x = 0;; x += 8) {
-        if (x > span - 8) x = span - 8;
-        Bytes8 a, b, c;
+      for (int x = 0;; x += 16) {
+        if (x > span - 16) x = span - 16;
+        Bytes16 a, b, c;
         std::memcpy(&a, r0 + x, sizeof a);
         std::memcpy(&b, r1 + x, sizeof b);
         std::memcpy(&c, r2 + x, sizeof c);
-        Words8 sum = __builtin_convertvector(a, Words8) + 2 * __builtin_convertvector(b, Words8) +
-                     __builtin_convertvector(c, Words8);
+        Words16 sum = __builtin_convertvector(a, Words16) + 2 * __builtin_convertvector(b, Words16) +
+                      __builtin_convertvector(c, Words16);
         std::memcpy(columns.data() + x, &sum, sizeof sum);
-        if (x == span - 8) break;
+        if (x == span - 16) break;
       }
     }
     uint8_t* dst = out + static_cast<ptrdiff_t>(j) * outStride;

@@ -41,7 +41,7 @@ TEST(Overstrike, LaysTheGlyphOverItselfOnePixelRight) {
 TEST(Overstrike, RowsOfEveryWidthAreStruckAlikeInEveryPosition) {
   // Rows as wide as one step of the wide loop or a few, with the lit pixels at every offset, against
   // the per-pixel rule.
-  for (int w : {2, 8, 9, 12, 16, 17, 25, 40}) {
+  for (int w : {2, 8, 9, 16, 17, 18, 32, 33, 40, 78}) {
     for (int start = 0; start < w; ++start) {
       std::vector<uint8_t> row(static_cast<size_t>(w), 0);
       for (int k = 0; k < 13 && start + k < w; ++k) row[static_cast<size_t>(start + k)] = static_cast<uint8_t>(40 + 16 * k);

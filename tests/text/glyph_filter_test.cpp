@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <random>
 #include <vector>
 
 namespace zorv::engine {
@@ -57,6 +58,29 @@ TEST(GlyphFilter, EachOutputPixelReadsItsOwnBlockOfAWiderCanvas) {
   std::vector<uint8_t> out(8, 0xAA);
   reduceGlyph(canvas, 2, 2, out.data(), 4);
   EXPECT_EQ(out, (std::vector<uint8_t>{255, 63, 0xAA, 0xAA, 10, 16, 0xAA, 0xAA}));
+}
+
+TEST(GlyphFilter, CellsOfEveryWidthMatchTheBlockRule) {
+  // Random canvases, cells from 1 to 24 pixels wide (canvas rows shorter and longer than the
+  // filter's wide steps, and not multiples of them), against the 3x3 rule pixel by pixel.
+  std::mt19937 rng(11);
+  std::uniform_int_distribution<int> byte(0, 255);
+  for (int w = 1; w <= 24; ++w) {
+    const int h = 2;
+    std::vector<uint8_t> px(static_cast<size_t>(9 * w * h));
+    for (uint8_t& p : px) p = static_cast<uint8_t>(byte(rng));
+    GlyphCanvas canvas = canvasOf(3 * w, 3 * h, px);
+    std::vector<uint8_t> out(static_cast<size_t>(w * h));
+    reduceGlyph(canvas, w, h, out.data(), w);
+    for (int j = 0; j < h; ++j)
+      for (int i = 0; i < w; ++i) {
+        static constexpr int kWeight[3][3] = {{1, 2, 1}, {2, 4, 2}, {1, 2, 1}};
+        int sum = 0;
+        for (int dy = 0; dy < 3; ++dy)
+          for (int dx = 0; dx < 3; ++dx) sum += kWeight[dy][dx] * canvas.row(3 * j + dy)[3 * i + dx];
+        ASSERT_EQ(out[static_cast<size_t>(j * w + i)], sum / 16) << "cell width " << w << " at " << i << "," << j;
+      }
+  }
 }
 
 }  // namespace
