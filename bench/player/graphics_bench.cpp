@@ -81,24 +81,20 @@ void BM_MemcpyFrame(benchmark::State& state) {
   }
 }
 
-void BM_RenderScaled2047(benchmark::State& state) {
+// Renders one list of `n` draws of `cell` at one logical unit a pixel (32x32 frame pixels a part in
+// player640) an iteration.
+void renderList(benchmark::State& state, int n, uint32_t cell, float angle) {
   auto s = std::make_unique<Scene>();
-  // Scale 1 logical unit a pixel: 32x32 frame pixels in player640.
-  const DrawCommand* head = s->build(2047, 0x10000, static_cast<float>(kLogicalPerPixel), 0);
+  const DrawCommand* head = s->build(n, cell, static_cast<float>(kLogicalPerPixel), angle);
   for (auto _ : state) {
     s->graphics.renderer().render(head, 0, s->frame.data());
     benchmark::DoNotOptimize(s->frame.data());
   }
 }
 
-void BM_RenderRotated500(benchmark::State& state) {
-  auto s = std::make_unique<Scene>();
-  const DrawCommand* head = s->build(500, 0x10001, static_cast<float>(kLogicalPerPixel), 5000);
-  for (auto _ : state) {
-    s->graphics.renderer().render(head, 0, s->frame.data());
-    benchmark::DoNotOptimize(s->frame.data());
-  }
-}
+void BM_RenderScaled2047(benchmark::State& state) { renderList(state, 2047, 0x10000, 0); }
+
+void BM_RenderRotated500(benchmark::State& state) { renderList(state, 500, 0x10001, 5000); }
 
 // One frame of the demo game's play scene as the host runs it: two ticks (the second one the draw
 // tick) and the render, the pad held right and left in turn.
