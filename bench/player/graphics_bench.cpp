@@ -20,10 +20,6 @@ using namespace zorv::player;
 
 constexpr size_t kFramePixels = static_cast<size_t>(kFrameWidth) * kFrameHeight;
 
-struct NoErrors : SequenceErrorSink {
-  void sequenceError(std::string_view) override {}
-};
-
 // A CG file of one 64x64 picture with transparent pixels, cell 0 a 32x32 part of it, cell 1 all.
 std::vector<uint8_t> benchCg() {
   zorv::cgbuild::CgFile f;
@@ -66,7 +62,7 @@ struct Scene {
     return list.takeComplete();
   }
   Graphics graphics;
-  NoErrors errors;
+  IgnoredErrors errors;
   MemoryProgramFiles files;
   Machine machine{graphics, errors, files};
   std::vector<uint32_t> frame;
@@ -102,7 +98,7 @@ void BM_DemoFrame(benchmark::State& state) {
   std::filesystem::path old = std::filesystem::current_path();
   std::filesystem::current_path(std::string(ZORV_BINARY_DIR) + "/games/player-demo");
   auto g = std::make_unique<Graphics>();
-  NoErrors errors;
+  IgnoredErrors errors;
   DiskProgramFiles files;
   auto machine = std::make_unique<Machine>(*g, errors, files);
   g->attach(*machine, files);
