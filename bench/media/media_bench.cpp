@@ -126,6 +126,12 @@ void mixSeconds(benchmark::State& state, Mixer& mixer, bool song) {
   }
 }
 
+// The busy song on the synthesizer and a looping mono WAVE.
+void playSongAndWave(Mixer& mixer) {
+  mixer.playMidi(song());
+  mixer.play(VoiceKind::Wave, memorySource(tone(22050, 1, 5)), true);
+}
+
 void BM_FluidSynthAlone(benchmark::State& state) {
   fluid_synth_t* s = synth().ready();
   std::vector<float> out(kBlock * 2);
@@ -156,8 +162,7 @@ BENCHMARK(BM_FluidSynthAlone)->Unit(benchmark::kMillisecond);
 
 void BM_MixerWaveMidiMp3(benchmark::State& state) {
   Mixer mixer(&synth());
-  mixer.playMidi(song());
-  mixer.play(VoiceKind::Wave, memorySource(tone(22050, 1, 5)), true);
+  playSongAndWave(mixer);
   std::shared_ptr<Mp3Stream> stream;
   std::string mp3 = mp3File();
   void* lib = dlopen(ZORV_PLUGIN_DIR "/mp3dec.so", RTLD_NOW | RTLD_LOCAL);
@@ -178,8 +183,7 @@ BENCHMARK(BM_MixerWaveMidiMp3)->Unit(benchmark::kMillisecond);
 // than the worker decodes (a device never pulls faster than real time).
 void BM_MixerWaveMidi(benchmark::State& state) {
   Mixer mixer(&synth());
-  mixer.playMidi(song());
-  mixer.play(VoiceKind::Wave, memorySource(tone(22050, 1, 5)), true);
+  playSongAndWave(mixer);
   mixSeconds(state, mixer, true);
   percentOfCore(state);
 }
