@@ -18,6 +18,7 @@
 #include "engine/media/mp3_stream.h"
 #include "engine/media/sound_sources.h"
 #include "engine/media/wave_file.h"
+#include "tests/support/program_run.h"
 #include "tests/support/scratch.h"
 
 namespace zorv::engine {
@@ -102,8 +103,7 @@ std::string mp3File() {
     std::fwrite(header, 4, 11, f);
     std::fwrite(pcm->samples.data(), 2, pcm->samples.size(), f);
     std::fclose(f);
-    std::string cmd = "lame --quiet -b 128 " + wav + " " + mp3 + " 2>/dev/null";
-    return std::system(cmd.c_str()) == 0 ? mp3 : std::string();
+    return testing::runCommand("lame --quiet -b 128 " + wav + " " + mp3 + " 2>/dev/null") == 0 ? mp3 : std::string();
   }();
   return path;
 }
@@ -111,6 +111,25 @@ std::string mp3File() {
 void percentOfCore(benchmark::State& state) {
   // Each iteration renders one second: the time per iteration as a share of that second.
   state.counters["core_percent"] = benchmark::Counter(0.01, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// One second of output an iteration, pulled in the device's blocks; with `song`, the song starts again
+// whenever it has ended.
+void mixSeconds(benchmark::State& state, Mixer& mixer, bool song) {
+  std::vector<int16_t> out(kBlock * 2);
+  for (auto _ : state) {
+    for (int block = 0; block < kRate / kBlock; ++block) {
+      mixer.mix(out.data(), kBlock);
+      benchmark::DoNotOptimize(out.data());
+    }
+    if (song && mixer.midiEnded()) mixer.restartMidi();
+  }
+}
+
+// The busy song on the synthesizer and a looping mono WAVE.
+void playSongAndWave(Mixer& mixer) {
+  mixer.playMidi(song());
+  mixer.play(VoiceKind::Wave, memorySource(tone(22050, 1, 5)), true);
 }
 
 void BM_FluidSynthAlone(benchmark::State& state) {
@@ -143,8 +162,7 @@ BENCHMARK(BM_FluidSynthAlone)->Unit(benchmark::kMillisecond);
 
 void BM_MixerWaveMidiMp3(benchmark::State& state) {
   Mixer mixer(&synth());
-  mixer.playMidi(song());
-  mixer.play(VoiceKind::Wave, memorySource(tone(22050, 1, 5)), true);
+  playSongAndWave(mixer);
   std::shared_ptr<Mp3Stream> stream;
   std::string mp3 = mp3File();
   void* lib = dlopen(ZORV_PLUGIN_DIR "/mp3dec.so", RTLD_NOW | RTLD_LOCAL);
@@ -154,14 +172,7 @@ void BM_MixerWaveMidiMp3(benchmark::State& state) {
   }
   stream = Mp3Stream::start(lib, reinterpret_cast<ZorvDecodeMP3>(dlsym(lib, "decodeMP3")), mp3, true, true);
   mixer.play(VoiceKind::Mp3, stream->voice(), false);
-  std::vector<int16_t> out(kBlock * 2);
-  for (auto _ : state) {
-    for (int block = 0; block < kRate / kBlock; ++block) {
-      mixer.mix(out.data(), kBlock);
-      benchmark::DoNotOptimize(out.data());
-    }
-    if (mixer.midiEnded()) mixer.restartMidi();
-  }
+  mixSeconds(state, mixer, true);
   mixer.stop(VoiceKind::Mp3);
   stream->stop(4000);
   percentOfCore(state);
@@ -172,16 +183,8 @@ BENCHMARK(BM_MixerWaveMidiMp3)->Unit(benchmark::kMillisecond);
 // than the worker decodes (a device never pulls faster than real time).
 void BM_MixerWaveMidi(benchmark::State& state) {
   Mixer mixer(&synth());
-  mixer.playMidi(song());
-  mixer.play(VoiceKind::Wave, memorySource(tone(22050, 1, 5)), true);
-  std::vector<int16_t> out(kBlock * 2);
-  for (auto _ : state) {
-    for (int block = 0; block < kRate / kBlock; ++block) {
-      mixer.mix(out.data(), kBlock);
-      benchmark::DoNotOptimize(out.data());
-    }
-    if (mixer.midiEnded()) mixer.restartMidi();
-  }
+  playSongAndWave(mixer);
+  mixSeconds(state, mixer, true);
   percentOfCore(state);
 }
 BENCHMARK(BM_MixerWaveMidi)->Unit(benchmark::kMillisecond);
@@ -192,13 +195,7 @@ void BM_MixerWaveAndPcm(benchmark::State& state) {
   mixer.play(VoiceKind::Wave, memorySource(tone(22050, 1, 5)), true);
   mixer.play(VoiceKind::Mp3, memorySource(tone(44100, 2, 5)), true);
   mixer.play(VoiceKind::Cd, memorySource(tone(48000, 2, 5)), true);
-  std::vector<int16_t> out(kBlock * 2);
-  for (auto _ : state) {
-    for (int block = 0; block < kRate / kBlock; ++block) {
-      mixer.mix(out.data(), kBlock);
-      benchmark::DoNotOptimize(out.data());
-    }
-  }
+  mixSeconds(state, mixer, false);
   percentOfCore(state);
 }
 BENCHMARK(BM_MixerWaveAndPcm)->Unit(benchmark::kMillisecond);

@@ -20,10 +20,6 @@ using namespace zorv::player;
 
 constexpr size_t kFramePixels = static_cast<size_t>(kFrameWidth) * kFrameHeight;
 
-struct NoErrors : SequenceErrorSink {
-  void sequenceError(std::string_view) override {}
-};
-
 // A CG file of one 64x64 picture with transparent pixels, cell 0 a 32x32 part of it, cell 1 all.
 std::vector<uint8_t> benchCg() {
   zorv::cgbuild::CgFile f;
@@ -66,7 +62,7 @@ struct Scene {
     return list.takeComplete();
   }
   Graphics graphics;
-  NoErrors errors;
+  IgnoredErrors errors;
   MemoryProgramFiles files;
   Machine machine{graphics, errors, files};
   std::vector<uint32_t> frame;
@@ -81,24 +77,20 @@ void BM_MemcpyFrame(benchmark::State& state) {
   }
 }
 
-void BM_RenderScaled2047(benchmark::State& state) {
+// Renders one list of `n` draws of `cell` at one logical unit a pixel (32x32 frame pixels a part in
+// player640) an iteration.
+void renderList(benchmark::State& state, int n, uint32_t cell, float angle) {
   auto s = std::make_unique<Scene>();
-  // Scale 1 logical unit a pixel: 32x32 frame pixels in player640.
-  const DrawCommand* head = s->build(2047, 0x10000, static_cast<float>(kLogicalPerPixel), 0);
+  const DrawCommand* head = s->build(n, cell, static_cast<float>(kLogicalPerPixel), angle);
   for (auto _ : state) {
     s->graphics.renderer().render(head, 0, s->frame.data());
     benchmark::DoNotOptimize(s->frame.data());
   }
 }
 
-void BM_RenderRotated500(benchmark::State& state) {
-  auto s = std::make_unique<Scene>();
-  const DrawCommand* head = s->build(500, 0x10001, static_cast<float>(kLogicalPerPixel), 5000);
-  for (auto _ : state) {
-    s->graphics.renderer().render(head, 0, s->frame.data());
-    benchmark::DoNotOptimize(s->frame.data());
-  }
-}
+void BM_RenderScaled2047(benchmark::State& state) { renderList(state, 2047, 0x10000, 0); }
+
+void BM_RenderRotated500(benchmark::State& state) { renderList(state, 500, 0x10001, 5000); }
 
 // One frame of the demo game's play scene as the host runs it: two ticks (the second one the draw
 // tick) and the render, the pad held right and left in turn.
@@ -106,7 +98,7 @@ void BM_DemoFrame(benchmark::State& state) {
   std::filesystem::path old = std::filesystem::current_path();
   std::filesystem::current_path(std::string(ZORV_BINARY_DIR) + "/games/player-demo");
   auto g = std::make_unique<Graphics>();
-  NoErrors errors;
+  IgnoredErrors errors;
   DiskProgramFiles files;
   auto machine = std::make_unique<Machine>(*g, errors, files);
   g->attach(*machine, files);

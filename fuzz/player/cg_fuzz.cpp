@@ -14,10 +14,6 @@ namespace {
 
 using namespace zorv::player;
 
-struct QuietErrors : SequenceErrorSink {
-  void sequenceError(std::string_view) override {}
-};
-
 // "usergxx.bin" names one file, "cg.bin", of the input's size; that file is the input.
 struct InputFiles : ProgramFiles {
   std::span<const uint8_t> input;
@@ -45,7 +41,7 @@ struct World {
     frame = std::make_unique<uint32_t[]>(static_cast<size_t>(kFrameWidth) * kFrameHeight);
   }
   Graphics graphics;
-  QuietErrors errors;
+  IgnoredErrors errors;
   InputFiles files;
   Machine machine{graphics, errors, files};
   std::unique_ptr<uint32_t[]> frame;

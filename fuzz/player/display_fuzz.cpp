@@ -18,10 +18,6 @@ namespace {
 
 using namespace zorv::player;
 
-struct QuietErrors : SequenceErrorSink {
-  void sequenceError(std::string_view) override {}
-};
-
 // Bank 1: a 16x16 picture with transparent pixels, cells of one and of two parts, a font's worth.
 std::vector<uint8_t> fixedCg() {
   zorv::cgbuild::CgFile f;
@@ -54,7 +50,7 @@ struct Files : ProgramFiles {
 struct World {
   World() { graphics.attach(machine, files); }
   Graphics graphics;
-  QuietErrors errors;
+  IgnoredErrors errors;
   Files files;
   Machine machine{graphics, errors, files};
   std::vector<uint32_t> frame = std::vector<uint32_t>(static_cast<size_t>(kFrameWidth) * kFrameHeight);

@@ -32,10 +32,6 @@ struct PlacesChecked : WritingDisplay {
   }
 };
 
-struct QuietErrors : SequenceErrorSink {
-  void sequenceError(std::string_view) override {}
-};
-
 // Every name gives the input; names of odd length cannot be read.
 struct InputFiles : ProgramFiles {
   std::span<const uint8_t> input;
@@ -49,7 +45,7 @@ struct InputFiles : ProgramFiles {
 
 struct World {
   PlacesChecked display;
-  QuietErrors errors;
+  IgnoredErrors errors;
   InputFiles files;
   Machine machine{display, errors, files};
 };

@@ -5,6 +5,24 @@
 
 namespace zorv::player {
 
+namespace {
+
+// One axis of an unrotated part: the screen span [lo, hi] it covers from `origin`, and `src`, the source
+// coordinate sampled at `lo`. A negative scale mirrors the part, so sampling starts just inside its
+// far edge.
+void scaledSpan(float origin, float scale, int16_t size, float& lo, float& hi, double& src) {
+  if (scale > 0) {
+    lo = origin;
+    hi = origin + scale * size;
+  } else {
+    hi = origin;
+    lo = origin + scale * size;
+    src = src + size - 0.001;
+  }
+}
+
+}  // namespace
+
 void DisplayList::reset() {
   state_.fill(0);
   chosen_ = 0;
@@ -101,23 +119,10 @@ void DisplayList::drawCell(const CellDraw& d) {
   if (d.angle == 0.0f) {
     for (int i = 0; i < cell.partCount; ++i) {
       CellPart p = cell.part(i);
-      float x0 = (p.dx + d.ox) * sx + x, y0 = (p.dy + d.oy) * sy + y;
-      float x1, y1;
+      float x0, x1, y0, y1;
       double a0 = p.a, b0 = p.b;
-      if (sx > 0) {
-        x1 = x0 + sx * p.w;
-      } else {
-        x1 = x0;
-        x0 = x0 + sx * p.w;
-        a0 = a0 + p.w - 0.001;
-      }
-      if (sy > 0) {
-        y1 = y0 + sy * p.h;
-      } else {
-        y1 = y0;
-        y0 = y0 + sy * p.h;
-        b0 = b0 + p.h - 0.001;
-      }
+      scaledSpan((p.dx + d.ox) * sx + x, sx, p.w, x0, x1, a0);
+      scaledSpan((p.dy + d.oy) * sy + y, sy, p.h, y0, y1, b0);
       float da = sx != 0 ? 1.0f / sx : 1.0f, db = sy != 0 ? 1.0f / sy : 1.0f;
       if (!(x0 < kLimitX && y0 < kLimitY && x1 > 1 && y1 > 1)) continue;
       if (p.type != 1 && p.type != 2) return errors_.sequenceError(kTypeError);

@@ -34,10 +34,19 @@ void timedTo(MotionChannel& c, int32_t mode, float to, float ticks) {
   c.steps = ticks;
 }
 
-void moveXY(const Op& o, int32_t mode) {
+// A pair of channels (x and y, or the two scales) moving together to operands 1 and 2 in operand 3 ticks.
+void timedPair(const Op& o, int first, int32_t mode) {
   DisplayObject& d = o.obj();
-  timedTo(d.channels[kChX], mode, o.n(1), o.n(3));
-  timedTo(d.channels[kChY], mode, o.n(2), o.n(3));
+  timedTo(d.channels[first], mode, o.n(1), o.n(3));
+  timedTo(d.channels[first + 1], mode, o.n(2), o.n(3));
+}
+
+void moveXY(const Op& o, int32_t mode) { timedPair(o, kChX, mode); }
+
+// Stops a channel at a value.
+void holdAt(MotionChannel& c, float value) {
+  c.mode = kMotionNone;
+  c.value = value;
 }
 
 void approach(MotionChannel& c, float target, float factor) {
@@ -59,15 +68,20 @@ void bounds(MotionChannel& c, float a, float b) {
   c.end = std::max(a, b);
 }
 
+// Fractions of full intensity, from and to, over `steps` ticks.
+void fadeIntensity(DisplayObject& d, float from, float to, float steps) {
+  d.intensityFrom = from * 256;
+  d.intensityTo = to * 256;
+  d.intensity = d.intensityFrom;
+  d.colourStep = 0;
+  d.colourSteps = steps;
+}
+
 void tintFade(const Op& o, int32_t colourMode, int32_t paletteMode, bool keepPalette) {
   DisplayObject& d = o.obj();
   d.colourMode = colourMode;
   d.tint = {o.i(1), o.i(2), o.i(3)};
-  d.intensityFrom = o.n(4) * 256;
-  d.intensityTo = o.n(5) * 256;
-  d.intensity = d.intensityFrom;
-  d.colourStep = 0;
-  d.colourSteps = o.n(6);
+  fadeIntensity(d, o.n(4), o.n(5), o.n(6));
   if (keepPalette) return;
   d.paletteMode = paletteMode;
   d.paletteDirty = 1;
@@ -182,12 +196,7 @@ constexpr std::pair<uint8_t, Effect> kEffects[] = {
      }},
     {0xA2, [](const Op& o) { timedTo(o.ch(kChScaleX), kMotionLinear, o.n(1), o.n(2)); }},
     {0xA3, [](const Op& o) { timedTo(o.ch(kChScaleY), kMotionLinear, o.n(1), o.n(2)); }},
-    {0xA4,
-     [](const Op& o) {
-       DisplayObject& d = o.obj();
-       timedTo(d.channels[kChScaleX], kMotionLinear, o.n(1), o.n(3));
-       timedTo(d.channels[kChScaleY], kMotionLinear, o.n(2), o.n(3));
-     }},
+    {0xA4, [](const Op& o) { timedPair(o, kChScaleX, kMotionLinear); }},
     {0xA8, [](const Op& o) { o.obj().autoPriority = 0; }},
     {0xA9, [](const Op& o) { o.obj().autoPriority = 1; }},
     {0xAA,
@@ -280,22 +289,12 @@ constexpr std::pair<uint8_t, Effect> kEffects[] = {
          oscillate(d.channels[kChX + k], kMotionOscillate, o.n(1 + k), o.n(3), o.n(4 + k), o.n(6 + k));
      }},
     {0xC0, [](const Op& o) { o.ch(kChDepth).mode = kMotionNone; }},
-    {0xC1,
-     [](const Op& o) {
-       MotionChannel& m = o.ch(kChDepth);
-       m.mode = kMotionNone;
-       m.value = o.n(1);
-     }},
+    {0xC1, [](const Op& o) { holdAt(o.ch(kChDepth), o.n(1)); }},
     {0xC2, [](const Op& o) { timedTo(o.ch(kChDepth), kMotionLinear, o.n(1), o.n(2)); }},
     {0xC3, [](const Op& o) { approach(o.ch(kChDepth), o.n(1), o.n(2)); }},
     {0xC5, [](const Op& o) { oscillate(o.ch(kChDepth), kMotionOscillateAboutOne, o.n(1), o.n(2), o.n(3), o.n(4)); }},
     {0xD0, [](const Op& o) { o.ch(kChRotation).mode = kMotionNone; }},
-    {0xD1,
-     [](const Op& o) {
-       MotionChannel& m = o.ch(kChRotation);
-       m.mode = kMotionNone;
-       m.value = o.n(1);
-     }},
+    {0xD1, [](const Op& o) { holdAt(o.ch(kChRotation), o.n(1)); }},
     {0xD2, [](const Op& o) { timedTo(o.ch(kChRotation), kMotionLinear, o.n(1), o.n(2)); }},
     {0xD3, [](const Op& o) { approach(o.ch(kChRotation), o.n(1), o.n(2)); }},
     {0xD4,
@@ -321,11 +320,7 @@ constexpr std::pair<uint8_t, Effect> kEffects[] = {
        DisplayObject& d = o.obj();
        d.colourMode = 4;
        d.paletteMode = kPaletteDesaturate;
-       d.intensityFrom = o.n(1) * 256;
-       d.intensityTo = o.n(2) * 256;
-       d.intensity = d.intensityFrom;
-       d.colourStep = 0;
-       d.colourSteps = o.n(3);
+       fadeIntensity(d, o.n(1), o.n(2), o.n(3));
        d.paletteDirty = 1;
      }},
     {0xE4,

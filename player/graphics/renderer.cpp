@@ -16,6 +16,15 @@ inline void put(uint32_t& d, uint32_t colour) {
   if constexpr (BlendMode == kBlendAdd) d = d + colour;
 }
 
+// Moves a scaled command's start onto the clip edge when it lies before it; the distance, in screen
+// pixels, from the start to where its first sample is taken.
+inline float clipStart(float& start, float edge) {
+  if (start >= edge) return static_cast<float>(static_cast<int32_t>(start)) - start;
+  float e = edge - start;
+  start = edge;
+  return e;
+}
+
 template <int BlendMode, bool Transparent>
 void scaledRows(const DrawCommand& c, const int32_t* columns, int n, int y, int yEnd, double b, int x, uint32_t* frame) {
   const uint32_t* pal = c.palette;
@@ -101,19 +110,7 @@ void Renderer::drawScaled(const DrawCommand& c, uint32_t* frame) {
   if (!(x0 < k.fr && y0 < k.fb && x1 > k.fl && y1 > k.ft)) return;
   x1 = std::min(x1, k.fr);
   y1 = std::min(y1, k.fb);
-  float e, e2;
-  if (x0 >= k.fl) {
-    e = static_cast<float>(static_cast<int32_t>(x0)) - x0;
-  } else {
-    e = k.fl - x0;
-    x0 = k.fl;
-  }
-  if (y0 >= k.ft) {
-    e2 = static_cast<float>(static_cast<int32_t>(y0)) - y0;
-  } else {
-    e2 = k.ft - y0;
-    y0 = k.ft;
-  }
+  float e = clipStart(x0, k.fl), e2 = clipStart(y0, k.ft);
   int xStart = static_cast<int32_t>(x0);
   int n = static_cast<int32_t>(x1) - xStart;
   int yStart = static_cast<int32_t>(y0), yEnd = static_cast<int32_t>(y1);

@@ -32,6 +32,13 @@ class SequenceErrorSink {
   virtual void sequenceError(std::string_view sjisText) = 0;
 };
 
+// Drops every sequence error: for runs that only measure or explore the machine (benchmarks, fuzz
+// targets), where no box can be shown and none is looked at.
+class IgnoredErrors : public SequenceErrorSink {
+ public:
+  void sequenceError(std::string_view) override {}
+};
+
 class ProgramFiles {
  public:
   virtual ~ProgramFiles() = default;

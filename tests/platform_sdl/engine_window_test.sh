@@ -59,15 +59,6 @@ only_window() {
   done
   fail "process $1 should show one window, it shows: $list"
 }
-# answer WID KEY: gives the window the focus and presses KEY.
-answer() {
-  for _ in $(seq 50); do
-    xdotool windowfocus "$1" 2>/dev/null || true
-    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && break
-    sleep 0.1
-  done
-  xdotool key "$2"
-}
 # ends PID CODE: the process ends by itself with exit code CODE.
 ends() {
   for _ in $(seq 100); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
@@ -76,21 +67,17 @@ ends() {
   wait "$1" || code=$?
   [ "$code" -eq "$2" ] || fail "process $1 ended with $code, expected $2"
 }
+# box_drawn NAME: a screenshot of the game window, NAME.ppm, shows the scenario's box as drawn here.
+box_drawn() {
+  eval "$(xdotool getwindowgeometry --shell "$wid")"
+  import -window "$wid" -depth 8 "$tmp/$1.ppm"
+  "$probe" check-box "$tmp/$1.ppm" notice "$WIDTH" "$HEIGHT" 1 0 $((HEIGHT - 480)) >/dev/null 2>"$tmp/check.log"
+}
 # box_in_window NAME PID: the box of the scenario is drawn inside the game window, pixel for pixel.
 box_in_window() {
   wait_line "$1" "zorvel: お知らせ: 窓の中の箱です"
   wid=$(only_window "$2")
-  local ok=""
-  for _ in $(seq 50); do
-    eval "$(xdotool getwindowgeometry --shell "$wid")"
-    import -window "$wid" -depth 8 "$tmp/$1.ppm"
-    if "$probe" check-box "$tmp/$1.ppm" notice "$WIDTH" "$HEIGHT" 1 0 $((HEIGHT - 480)) >/dev/null 2>"$tmp/check.log"; then
-      ok=1
-      break
-    fi
-    sleep 0.1
-  done
-  [ -n "$ok" ] || fail "$1: the box is not in the game window: $(cat "$tmp/check.log")"
+  until_ok 50 box_drawn "$1" || fail "$1: the box is not in the game window: $(cat "$tmp/check.log")"
 }
 
 start first

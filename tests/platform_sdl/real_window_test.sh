@@ -70,20 +70,16 @@ click() {
   xdotool mousemove --sync $((X + $1)) $((Y + $2)) click 1
 }
 
+# box_shown KIND W H S PX PY STRIPH: a screenshot of the window shows the box over the pattern.
+box_shown() {
+  import -window "$wid" -depth 8 "$tmp/box.ppm"
+  "$probe" check "$tmp/box.ppm" "$2" "$3" "$4" "$5" "$6" "$7" "$1" >/dev/null 2>"$tmp/check.log"
+}
 # box_up KIND W H S PX PY STRIPH: asks for the box and waits until the window shows it, pixel for pixel
 # as our renderer draws it, over the pattern; the process shows no window besides the game window.
 box_up() {
   send "box $1"; expect "ok box open"
-  local ok=""
-  for _ in $(seq 50); do
-    import -window "$wid" -depth 8 "$tmp/box.ppm"
-    if "$probe" check "$tmp/box.ppm" "$2" "$3" "$4" "$5" "$6" "$7" "$1" >/dev/null 2>"$tmp/check.log"; then
-      ok=1
-      break
-    fi
-    sleep 0.1
-  done
-  [ -n "$ok" ] || fail "the box $1 did not appear in the window: $(cat "$tmp/check.log")"
+  until_ok 50 box_shown "$@" || fail "the box $1 did not appear in the window: $(cat "$tmp/check.log")"
   local windows
   windows=$("$xtool" windows "$probe_pid")
   [ "$(echo "$windows" | wc -l)" -eq 1 ] || fail "the box opened a window of its own: $windows"
@@ -166,36 +162,28 @@ box_up lines40 $geometry
 xdotool key End Return
 expect "ok box ok"
 
-# A box without an owner has a small window of its own, showing the same box.
-send "box unowned"; expect "ok box open"
-own=""
-for _ in $(seq 50); do
+# other_window: sets $own to a window of the probe's other than the game window; whether it has one.
+other_window() {
   own=$("$xtool" windows "$probe_pid" | awk -v main="$wid" '$1 != main { print $1; exit }')
-  [ -n "$own" ] && break
-  sleep 0.1
-done
-[ -n "$own" ] || fail "the unowned box did not open a window"
+  [ -n "$own" ]
+}
+# unowned_up: asks for a box without an owner and waits for its window, $own.
+unowned_up() {
+  send "box unowned"; expect "ok box open"
+  until_ok 50 other_window || fail "the unowned box did not open a window"
+}
+
+# A box without an owner has a small window of its own, showing the same box.
+unowned_up
 sleep 0.3
 import -window "$own" -depth 8 "$tmp/own.ppm"
 "$probe" check-own "$tmp/own.ppm" unowned 1600 1200 >/dev/null 2>"$tmp/check.log" ||
   fail "the unowned box: $(cat "$tmp/check.log")"
-for _ in $(seq 50); do
-  xdotool windowfocus "$own" 2>/dev/null || true
-  [ "$(xdotool getwindowfocus 2>/dev/null)" = "$own" ] && break
-  sleep 0.1
-done
-xdotool key Return
+answer "$own" Return
 expect "ok box ok"
 [ "$("$xtool" windows "$probe_pid" | wc -l)" -eq 1 ] || fail "the unowned box's window stayed"
 # The close box of that window answers too.
-send "box unowned"; expect "ok box open"
-own=""
-for _ in $(seq 50); do
-  own=$("$xtool" windows "$probe_pid" | awk -v main="$wid" '$1 != main { print $1; exit }')
-  [ -n "$own" ] && break
-  sleep 0.1
-done
-[ -n "$own" ] || fail "the unowned box did not open a window"
+unowned_up
 "$xtool" close "$own"
 expect "ok box ok"
 xdotool windowfocus "$wid" 2>/dev/null || true

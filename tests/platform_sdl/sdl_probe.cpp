@@ -222,17 +222,6 @@ int run() {
   }
 }
 
-// Reads a binary PPM (P6, maxval 255).
-bool readPpm(const char* path, int& w, int& h, std::vector<uint8_t>& rgb) {
-  std::ifstream f(path, std::ios::binary);
-  std::string magic;
-  int maxval = 0;
-  if (!(f >> magic >> w >> h >> maxval) || magic != "P6" || maxval != 255) return false;
-  f.get();
-  rgb.resize(static_cast<size_t>(w) * h * 3);
-  return static_cast<bool>(f.read(reinterpret_cast<char*>(rgb.data()), static_cast<std::streamsize>(rgb.size())));
-}
-
 struct Shot {
   int w = 0, h = 0;
   std::vector<uint8_t> rgb;
@@ -241,6 +230,42 @@ struct Shot {
     return (static_cast<uint32_t>(p[0]) << 16) | (p[1] << 8) | p[2];
   }
 };
+
+// Reads a binary PPM (P6, maxval 255); says so on stderr when it cannot.
+std::optional<Shot> readShot(const char* path) {
+  std::ifstream f(path, std::ios::binary);
+  std::string magic;
+  int maxval = 0;
+  Shot shot;
+  bool ok = (f >> magic >> shot.w >> shot.h >> maxval) && magic == "P6" && maxval == 255;
+  if (ok) {
+    f.get();
+    shot.rgb.resize(static_cast<size_t>(shot.w) * shot.h * 3);
+    ok = static_cast<bool>(f.read(reinterpret_cast<char*>(shot.rgb.data()), static_cast<std::streamsize>(shot.rgb.size())));
+  }
+  if (!ok) {
+    std::fprintf(stderr, "check: cannot read %s\n", path);
+    return std::nullopt;
+  }
+  return shot;
+}
+
+// Whether the shot has the size expected of WHAT; says so on stderr when not.
+bool sizeIs(const Shot& shot, int w, int h, const char* what) {
+  if (shot.w == w && shot.h == h) return true;
+  std::fprintf(stderr, "check: the %s is %dx%d, expected %dx%d\n", what, shot.w, shot.h, w, h);
+  return false;
+}
+
+// A check's exit code and last line from its count of differing pixels.
+int verdict(int bad) {
+  if (bad) {
+    std::fprintf(stderr, "check: %d pixels differ\n", bad);
+    return 1;
+  }
+  std::puts("check ok");
+  return 0;
+}
 
 // The box as our renderer draws it, laid out for scale k in an area of outW x outH pixels.
 std::optional<Canvas> drawBox(const std::string& kind, int k, int outW, int outH) {
@@ -281,18 +306,13 @@ int check(int argc, char** argv) {
     std::fprintf(stderr, "usage: sdl_probe check SHOT.ppm WIDTH HEIGHT SCALE PICX PICY STRIPH [BOX]\n");
     return 2;
   }
-  Shot shot;
-  if (!readPpm(argv[2], shot.w, shot.h, shot.rgb)) {
-    std::fprintf(stderr, "check: cannot read %s\n", argv[2]);
-    return 1;
-  }
+  auto read = readShot(argv[2]);
+  if (!read) return 1;
+  const Shot& shot = *read;
   const int wantW = std::atoi(argv[3]), wantH = std::atoi(argv[4]), s = std::atoi(argv[5]);
   const int px = std::atoi(argv[6]), py = std::atoi(argv[7]), stripH = std::atoi(argv[8]);
   const int w = shot.w;
-  if (shot.w != wantW || shot.h != wantH) {
-    std::fprintf(stderr, "check: the window is %dx%d, expected %dx%d\n", shot.w, shot.h, wantW, wantH);
-    return 1;
-  }
+  if (!sizeIs(shot, wantW, wantH, "window")) return 1;
   auto at = [&](int x, int y) { return shot.at(x, y); };
   int bad = 0;
   Rect box{};
@@ -330,12 +350,7 @@ int check(int argc, char** argv) {
       ++bad;
     }
   }
-  if (bad) {
-    std::fprintf(stderr, "check: %d pixels differ\n", bad);
-    return 1;
-  }
-  std::puts("check ok");
-  return 0;
+  return verdict(bad);
 }
 
 // sdl_probe check-own SHOT.ppm BOX DESKW DESKH: a box's own window shows exactly that box.
@@ -344,24 +359,13 @@ int checkOwn(int argc, char** argv) {
     std::fprintf(stderr, "usage: sdl_probe check-own SHOT.ppm BOX DESKW DESKH\n");
     return 2;
   }
-  Shot shot;
-  if (!readPpm(argv[2], shot.w, shot.h, shot.rgb)) {
-    std::fprintf(stderr, "check: cannot read %s\n", argv[2]);
-    return 1;
-  }
+  auto read = readShot(argv[2]);
+  if (!read) return 1;
+  const Shot& shot = *read;
   auto canvas = drawBox(argv[3], 1, std::atoi(argv[4]), std::atoi(argv[5]));
   if (!canvas) return 1;
-  if (shot.w != canvas->width || shot.h != canvas->height) {
-    std::fprintf(stderr, "check: the box window is %dx%d, expected %dx%d\n", shot.w, shot.h, canvas->width,
-                 canvas->height);
-    return 1;
-  }
-  if (int bad = compareBox(shot, *canvas, 0, 0)) {
-    std::fprintf(stderr, "check: %d pixels differ\n", bad);
-    return 1;
-  }
-  std::puts("check ok");
-  return 0;
+  if (!sizeIs(shot, canvas->width, canvas->height, "box window")) return 1;
+  return verdict(compareBox(shot, *canvas, 0, 0));
 }
 
 // sdl_probe check-box SHOT.ppm BOX WIDTH HEIGHT SCALE PICX PICY: a window of any picture shows BOX
@@ -371,26 +375,16 @@ int checkBox(int argc, char** argv) {
     std::fprintf(stderr, "usage: sdl_probe check-box SHOT.ppm BOX WIDTH HEIGHT SCALE PICX PICY\n");
     return 2;
   }
-  Shot shot;
-  if (!readPpm(argv[2], shot.w, shot.h, shot.rgb)) {
-    std::fprintf(stderr, "check: cannot read %s\n", argv[2]);
-    return 1;
-  }
+  auto read = readShot(argv[2]);
+  if (!read) return 1;
+  const Shot& shot = *read;
   const int w = std::atoi(argv[4]), h = std::atoi(argv[5]), s = std::atoi(argv[6]);
-  if (shot.w != w || shot.h != h) {
-    std::fprintf(stderr, "check: the window is %dx%d, expected %dx%d\n", shot.w, shot.h, w, h);
-    return 1;
-  }
+  if (!sizeIs(shot, w, h, "window")) return 1;
   auto canvas = drawBox(argv[3], s, w, h);
   if (!canvas) return 1;
   Rect box = placeBox(Rect{std::atoi(argv[7]), std::atoi(argv[8]), 640 * s, 480 * s}, w, h, canvas->width,
                       canvas->height);
-  if (int bad = compareBox(shot, *canvas, box.x, box.y)) {
-    std::fprintf(stderr, "check: %d pixels differ\n", bad);
-    return 1;
-  }
-  std::puts("check ok");
-  return 0;
+  return verdict(compareBox(shot, *canvas, box.x, box.y));
 }
 
 // sdl_probe buttons BOX WIDTH HEIGHT SCALE PICX PICY: the centres of the box's buttons in the window,

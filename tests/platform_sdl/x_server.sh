@@ -7,6 +7,30 @@ need_tools() {
   done
 }
 
+# until_ok TRIES CMD...: runs CMD every tenth of a second until it succeeds, TRIES times at the most;
+# whether it did. The windows under test map, draw and take the focus in their own time.
+until_ok() {
+  local tries=$1
+  shift
+  for _ in $(seq "$tries"); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# has_focus WID: whether the window has the keyboard focus, asking for it first.
+has_focus() {
+  xdotool windowfocus "$1" 2>/dev/null || true
+  [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]
+}
+
+# answer WID KEY: gives the window the focus and presses KEY.
+answer() {
+  until_ok 50 has_focus "$1" || true
+  xdotool key "$2"
+}
+
 # start_xvfb DIR: starts Xvfb (1600x1200) on a free display and exports DISPLAY; its pid is in $xvfb.
 start_xvfb() {
   # -displayfd picks a free display number and reports it.

@@ -1,15 +1,13 @@
 // The CG builder: pictures and a description to a CG file, its dump, and the player drawing the
 // cells it made pixel for pixel; the program's command line.
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 
 #include "tests/player/gfx_harness.h"
 #include "common/byte_io.h"
+#include "tests/support/program_run.h"
+#include "tests/support/scratch.h"
 #include "tools/cgbuild/description.h"
 
 namespace zorv::player {
@@ -157,23 +155,12 @@ TEST(CgBuild, DescriptionErrorsNameTheLine) {
 
 class CgBuildTool : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / ("zorv-cgbuild-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_);
+  std::string path(const std::string& name) const { return dir_ / name; }
+  std::string read(const std::string& name) const { return zorv::testing::readText(path(name)); }
+  int run(const std::string& args) const {
+    return zorv::testing::runCommand(std::string(ZORV_BINARY_DIR) + "/tools/cgbuild/cgbuild " + args);
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  std::string path(const std::string& name) { return (dir_ / name).string(); }
-  std::string read(const std::string& name) {
-    std::ifstream f(path(name), std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-  }
-  int run(const std::string& args) {
-    int status = std::system((std::string(ZORV_BINARY_DIR) + "/tools/cgbuild/cgbuild " + args).c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  std::filesystem::path dir_;
+  zorv::testing::TempFolder dir_{"cgbuild"};
 };
 
 TEST_F(CgBuildTool, BuildsIndexesAndDumps) {

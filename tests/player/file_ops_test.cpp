@@ -9,6 +9,7 @@
 
 #include "player/vm/program_files.h"
 #include "tests/player/vm_harness.h"
+#include "tests/support/scratch.h"
 
 namespace zorv::player {
 namespace {
@@ -162,16 +163,7 @@ TEST(Files, CgInstructions) {
 
 class DiskFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / ("zorv-player-files-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_ / "Data");
-    old_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(old_);
-    std::filesystem::remove_all(dir_);
-  }
+  void SetUp() override { std::filesystem::create_directories("Data"); }
   static void write(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
   long read(std::string_view name, std::string& out) {
     uint8_t buf[16];
@@ -179,7 +171,8 @@ class DiskFiles : public ::testing::Test {
     out.assign(reinterpret_cast<char*>(buf), n > 0 ? static_cast<size_t>(n) : 0);
     return n;
   }
-  std::filesystem::path dir_, old_;
+  zorv::testing::TempFolder dir_{"player-files"};
+  zorv::testing::ScopedCurrentFolder current_{dir_.path()};
 };
 
 TEST_F(DiskFiles, NamesWrittenForACaseBlindSystemAreFound) {

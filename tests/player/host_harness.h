@@ -3,7 +3,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -14,6 +13,7 @@
 #include "player/host/player_host.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/png_file.h"
+#include "tests/support/scratch.h"
 #include "tools/vmasm/assembler.h"
 
 namespace zorv::player::testing {
@@ -46,20 +46,12 @@ inline void expectGolden(const uint32_t* pixels, const std::string& name) {
 class PlayerRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("zorv-player-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
-    old_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
     // An empty CG index: a game folder without one gets a sequence error at start-up.
     ASSERT_TRUE(writeFile("usergxx.bin", std::vector<uint8_t>{}));
   }
   void TearDown() override {
     host.reset();
     platform.reset();
-    std::filesystem::current_path(old_);
-    std::filesystem::remove_all(dir_);
   }
 
   void program(const std::string& name, const std::string& source) {
@@ -73,7 +65,7 @@ class PlayerRun : public ::testing::Test {
     platform::HeadlessSetup setup;
     setup.tapeText = tape;
     setup.transcriptInMemory = true;
-    setup.shotsDir = (dir_ / "shots").string();
+    setup.shotsDir = dir_ / "shots";
     setup.idleLimitMs = idleLimitMs;
     std::string why;
     platform = platform::createHeadlessPlatform(setup, &why);
@@ -86,14 +78,16 @@ class PlayerRun : public ::testing::Test {
   std::string transcript() const { return platform->transcript().captured(); }
   float reg(int i) { return host->machine().regs[i]; }
   std::optional<platform::PngPicture> shot(const std::string& name) {
-    return platform::readPng((dir_ / "shots" / (name + ".png")).string());
+    return platform::readPng(dir_ / "shots/" + name + ".png");
   }
 
   std::unique_ptr<platform::Platform> platform;
   std::unique_ptr<PlayerHost> host;
 
  private:
-  std::filesystem::path dir_, old_;
+  // The game folder, current while the test runs.
+  zorv::testing::TempFolder dir_{"player"};
+  zorv::testing::ScopedCurrentFolder current_{dir_.path()};
 };
 
 // A boot program that counts the ticks it runs in g200.

@@ -1,11 +1,10 @@
 // The vmasm program: files in and out, exit codes, errors on stderr naming the file and line.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+
+#include "tests/support/program_run.h"
+#include "tests/support/scratch.h"
 
 namespace {
 
@@ -13,24 +12,11 @@ const std::string kVmasm = std::string(ZORV_BINARY_DIR) + "/tools/vmasm/vmasm";
 
 class VmasmTool : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / ("zorv-vmasm-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  std::string path(const std::string& name) { return (dir_ / name).string(); }
-  void write(const std::string& name, const std::string& text) { std::ofstream(path(name)) << text; }
-  std::string read(const std::string& name) {
-    std::ifstream f(path(name), std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-  }
-  int run(const std::string& args) {
-    int status = std::system((kVmasm + " " + args).c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  std::filesystem::path dir_;
+  std::string path(const std::string& name) const { return dir_ / name; }
+  void write(const std::string& name, const std::string& text) const { dir_.write(name, text); }
+  std::string read(const std::string& name) const { return zorv::testing::readText(path(name)); }
+  int run(const std::string& args) const { return zorv::testing::runCommand(kVmasm + " " + args); }
+  zorv::testing::TempFolder dir_{"vmasm"};
 };
 
 TEST_F(VmasmTool, AssemblesDisassemblesAndReportsErrors) {

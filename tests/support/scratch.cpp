@@ -49,4 +49,14 @@ ScopedEnv::~ScopedEnv() {
     ::unsetenv(name_);
 }
 
+ScopedCurrentFolder::ScopedCurrentFolder(const std::string& path)
+    : previous_(std::filesystem::current_path().string()) {
+  std::filesystem::current_path(path);
+}
+
+ScopedCurrentFolder::~ScopedCurrentFolder() {
+  std::error_code ec;
+  std::filesystem::current_path(previous_, ec);
+}
+
 }  // namespace zorv::testing

@@ -1,5 +1,5 @@
 // What a test sets up for itself and takes away again at its end: a folder of its own, an environment
-// variable.
+// variable, the current folder.
 #pragma once
 
 #include <cstdint>
@@ -42,6 +42,19 @@ class ScopedEnv {
  private:
   const char* name_;
   std::optional<std::string> old_;
+};
+
+// Makes a folder the current one until the end of the scope; throws std::filesystem::filesystem_error
+// when it cannot.
+class ScopedCurrentFolder {
+ public:
+  explicit ScopedCurrentFolder(const std::string& path);
+  ~ScopedCurrentFolder();
+  ScopedCurrentFolder(const ScopedCurrentFolder&) = delete;
+  ScopedCurrentFolder& operator=(const ScopedCurrentFolder&) = delete;
+
+ private:
+  std::string previous_;
 };
 
 }  // namespace zorv::testing
