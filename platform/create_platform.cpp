@@ -23,4 +23,12 @@ std::unique_ptr<Platform> createPlatform(const Options& options, std::string* wh
   return createHeadlessPlatform(setup, why);
 }
 
+}  // namespace
+
+std::unique_ptr<Platform> createPlatform(const Options& options, std::string* why) {
+  std::unique_ptr<Platform> platform = createBackend(options, why);
+  if (platform) installShutdownSignals();
+  return platform;
+}
+
 }  // namespace zorv::platform
