@@ -1,15 +1,18 @@
 #include "common/byte_io.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/sdl/sdl_platform.h"
+#include "platform/shutdown_signals.h"
 
 namespace zorv::platform {
 
-std::unique_ptr<Platform> createPlatform(const Options& options, std::string* why) {
+namespace {
+
+std::unique_ptr<Platform> createBackend(const Options& options, std::string* why) {
   if (!options.headless) return createSdlPlatform(options, why);
   HeadlessSetup setup;
   if (!options.tape.empty()) {
     std::string reason;
-    auto bytes = readFile(options.tape, &reason);
+    auto bytes = readFile(options.tape, &reason, kTapeFileLimit);
     if (!bytes) {
       if (why) *why = "cannot read the tape " + options.tape + ": " + reason;
       return nullptr;
