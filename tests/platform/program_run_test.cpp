@@ -143,6 +143,25 @@ TEST(ProgramRun, SignalsEndThroughTheShutdown) {
   }
 }
 
+// A failed allocation ends in the error box and the shutdown, not in std::terminate.
+TEST(ProgramRun, RunningOutOfMemoryEndsThroughTheErrorBox) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's allocator reserves more address space than the limit this test sets";
+#endif
+  testing::TempFolder dir;
+  // The string doubles until it no longer fits in the address space the shell leaves the program.
+  dir.write("game/0.txt", "*define\ngame\n*start\nmov $1, \"0123456789\"\n*loop\nadd $1, $1\ngoto *loop\n");
+  const std::string command = "ulimit -v 800000 && exec env XDG_RUNTIME_DIR=" + shellQuoted(dir.path()) +
+                              " TMPDIR=" + shellQuoted(dir.path()) + " " + shellQuoted(ZORV_BINARY_DIR "/engine/zorvel") +
+                              " --idle-limit 100 --transcript " + shellQuoted(dir / "t.txt") + " " +
+                              shellQuoted(dir / "game") + " 2>/dev/null";
+  EXPECT_EQ(testing::runCommand("/bin/sh -c " + shellQuoted(command)), 1);
+  const std::string transcript = testing::readText(dir / "t.txt");
+  EXPECT_NE(transcript.find("msgbox\tエラー\tメモリが不足しました。\\n"), std::string::npos) << transcript;
+  EXPECT_TRUE(transcript.ends_with("answer\tok\nexit\t1\n")) << transcript;
+  EXPECT_FALSE(hasTemporaryFolder(dir.path(), "Zorv-")) << "the shutdown did not run";
+}
+
 // A program that does not get back to its queue is ended at once by the second signal.
 TEST(ProgramRun, ASecondSignalEndsAtOnce) {
   testing::TempFolder dir;
