@@ -63,7 +63,7 @@ class Input {
 // character, and the names the engine looks for on its own.
 std::string randomName(Input& in) {
   static const char* const kPieces[] = {"a", "B", "0", "1", ".", "..", "/", "\\", "_", "x.bmp", "X.BMP", "out",
-                                        "0.txt", "1.TXT", "zorv_sec.dat", "a.ini", "c.cur", "テ", "sub"};
+                                        "0.txt", "1.TXT", "zorv_sec.dat", "a.ini", "c.cur", "テ", "sub", "_b.bmp", "_w.bmp"};
   std::string name;
   for (int n = 1 + in.byte() % 6; n > 0; --n) name += kPieces[in.byte() % std::size(kPieces)];
   return name;
@@ -98,8 +98,8 @@ void makeEntry(Input& in, const std::string& name) {
   fs::create_directories(path.parent_path(), ec);
   if (ec || fs::symlink_status(path, ec).type() != fs::file_type::not_found) return;
   const std::string outsideVictim = box.outside + "/victim";
-  const std::string targets[] = {"../outside/victim", outsideVictim, "../../outside", box.outside, "/dev/zero",
-                                 ".", "..", "missing", "x.bmp", "a.ini"};
+  const std::string targets[] = {"../outside/victim", outsideVictim, "../outside", box.outside, "/dev/zero",
+                                 ".", "..", "missing", "x.bmp", "a.ini", "../../outside"};
   switch (in.byte() % 5) {
     case 0:
     case 1: {
