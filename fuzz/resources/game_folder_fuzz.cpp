@@ -95,6 +95,12 @@ void makeEntry(Input& in, const std::string& name) {
   if (relative.empty()) return;
   const fs::path path = fs::path(box.game) / relative;
   std::error_code ec;
+  // The fuzzer's own entries stay inside too: none is made below a link it made before.
+  fs::path at = box.game;
+  for (const fs::path& part : fs::path(relative).parent_path()) {
+    at /= part;
+    if (fs::is_symlink(fs::symlink_status(at, ec))) return;
+  }
   fs::create_directories(path.parent_path(), ec);
   if (ec || fs::symlink_status(path, ec).type() != fs::file_type::not_found) return;
   const std::string outsideVictim = box.outside + "/victim";
@@ -146,8 +152,9 @@ void checkNothingOutside() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Sandbox& box = sandbox();
+  // The fuzzer writes what it finds into the folder it was started in: it is current again at the end.
+  static const fs::path started = fs::current_path();
   std::error_code ec;
-  fs::current_path(box.root.path(), ec);
   fs::remove_all(box.game, ec);
   fs::create_directories(box.game);
   fs::current_path(box.game, ec);
@@ -169,6 +176,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       h.run("*define\ngame\n*start\n" + command(in, name) + "\nend\n");
     }
   }
+  fs::current_path(started, ec);
   checkNothingOutside();
   return 0;
 }
