@@ -126,23 +126,10 @@ void Serializer::syncBytes(void* p, size_t n) {
     writer_.writeBytes(p, n);
 }
 
-std::optional<std::vector<uint8_t>> readFile(const std::string& path, std::string* why) {
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) {
-    if (why) *why = std::strerror(errno);
-    return std::nullopt;
-  }
-  std::vector<uint8_t> data;
-  uint8_t buf[65536];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.insert(data.end(), buf, buf + n);
-  bool bad = std::ferror(f) != 0;
-  std::fclose(f);
-  if (bad) {
-    if (why) *why = "read error";
-    return std::nullopt;
-  }
-  return data;
+std::optional<std::vector<uint8_t>> readFile(const std::string& path, std::string* why, uint64_t limit) {
+  std::optional<RegularFile> file = RegularFile::open(path, limit, why);
+  if (!file) return std::nullopt;
+  return file->readRest(why);
 }
 
 namespace {

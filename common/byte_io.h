@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/regular_file.h"
+
 namespace zorv {
 
 class ByteReader {
@@ -91,9 +93,11 @@ class Serializer {
   ByteWriter writer_;
 };
 
-// Whole-file helpers. readFile gives nothing plus a reason ("cannot open", "read error") on failure;
-// writeFile replaces the file only once the new contents are wholly written.
-std::optional<std::vector<uint8_t>> readFile(const std::string& path, std::string* why = nullptr);
+// Whole-file helpers. readFile reads only a regular file of at most `limit` bytes (common/regular_file.h)
+// and gives nothing plus a reason otherwise; writeFile replaces the file only once the new contents
+// are wholly written.
+std::optional<std::vector<uint8_t>> readFile(const std::string& path, std::string* why = nullptr,
+                                             uint64_t limit = kToolInputLimit);
 bool writeFile(const std::string& path, std::span<const uint8_t> data, std::string* why = nullptr);
 
 // Writes folder/relative, where relative is a path of plain names ("out/sub/x.bmp"). The folder itself

@@ -1,24 +1,18 @@
 #include "common/byte_io.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/sdl/sdl_platform.h"
+#include "platform/shutdown_signals.h"
 
 namespace zorv::platform {
 
 namespace {
 
-std::unique_ptr<Platform> withCapture(std::unique_ptr<Platform> p, const Options& options, std::string* why) {
-  if (p && !options.audioOut.empty() && !p->captureAudio(options.audioOut, why)) return nullptr;
-  return p;
-}
-
-}  // namespace
-
-std::unique_ptr<Platform> createPlatform(const Options& options, std::string* why) {
-  if (!options.headless) return withCapture(createSdlPlatform(options, why), options, why);
+std::unique_ptr<Platform> createBackend(const Options& options, std::string* why) {
+  if (!options.headless) return createSdlPlatform(options, why);
   HeadlessSetup setup;
   if (!options.tape.empty()) {
     std::string reason;
-    auto bytes = readFile(options.tape, &reason);
+    auto bytes = readFile(options.tape, &reason, kTapeFileLimit);
     if (!bytes) {
       if (why) *why = "cannot read the tape " + options.tape + ": " + reason;
       return nullptr;
@@ -29,7 +23,17 @@ std::unique_ptr<Platform> createPlatform(const Options& options, std::string* wh
   setup.transcriptPath = options.transcript;
   setup.shotsDir = options.shots;
   setup.idleLimitMs = options.idleLimitMs;
-  return withCapture(createHeadlessPlatform(setup, why), options, why);
+  return createHeadlessPlatform(setup, why);
+}
+
+}  // namespace
+
+std::unique_ptr<Platform> createPlatform(const Options& options, std::string* why) {
+  std::unique_ptr<Platform> platform = createBackend(options, why);
+  if (!platform) return nullptr;
+  if (!options.audioOut.empty() && !platform->captureAudio(options.audioOut, why)) return nullptr;
+  installShutdownSignals();
+  return platform;
 }
 
 }  // namespace zorv::platform

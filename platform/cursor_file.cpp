@@ -219,7 +219,7 @@ std::optional<CursorImage> readCursorFile(std::span<const uint8_t> bytes, std::s
 
 std::optional<CursorImage> loadCursorFile(const std::string& path, std::string* why) {
   std::string reason;
-  auto bytes = readFile(path, &reason);
+  auto bytes = readFile(path, &reason, kSettingsFileLimit);
   if (!bytes) return fail(why, "cannot read the cursor file " + path + ": " + reason);
   auto image = readCursorFile(*bytes, &reason);
   if (!image) return fail(why, "cursor file " + path + ": " + reason);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 
+#include "platform/shutdown_signals.h"
+
 namespace zorv::platform {
 
 namespace {
@@ -40,6 +42,10 @@ bool EventQueue::takeTimer(Message& out, bool remove) {
 }
 
 bool EventQueue::peek(Message& out, KindSet kinds, bool remove) {
+  if (const char* name = takeShutdownSignal()) {
+    driver_.signalled(name);
+    post({MsgKind::Destroy, 0, 0});
+  }
   driver_.pump(*this);
   for (int round = 0; round < 2; ++round) {
     if (takePosted(out, kinds, remove)) break;

@@ -34,6 +34,8 @@ class QueueDriver {
   virtual void wake() {}
   // A message was taken out of the queue (the headless backend counts frames with it).
   virtual void taken(const Message&) {}
+  // A signal asked the program to end (its name, "SIGTERM"); the queue posts Destroy after this.
+  virtual void signalled(const char*) {}
 };
 
 class EventQueue {

@@ -1,11 +1,10 @@
 #include "platform/game_files.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <filesystem>
 
+#include "common/regular_file.h"
 #include "common/sjis.h"
+#include "platform/folder_listings.h"
 
 namespace zorv::platform {
 
@@ -41,36 +40,18 @@ std::optional<std::string> findIgnoringCase(const std::string& name, const std::
       at /= part;
       continue;
     }
-    std::string lower = asciiLower(part.string(), false);
-    std::optional<fs::path> match;
-    for (fs::directory_iterator it(at, ec), end; !ec && it != end; it.increment(ec)) {
-      if (asciiLower(it->path().filename().string(), false) == lower) {
-        match = it->path();
-        break;
-      }
-    }
+    std::optional<std::string> match = FolderListings::shared().find(at.string(), asciiLower(part.string(), false));
     if (!match) return std::nullopt;
-    at = *match;
+    at /= *match;
   }
   if (!isFile(at)) return std::nullopt;
   return at.lexically_normal().string();
 }
 
+// Only as much as `into` holds is read, so the file's own size does not matter.
 long readAll(const char* path, std::span<uint8_t> into) {
-  int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return -1;
-  size_t got = 0;
-  while (got < into.size()) {
-    ssize_t n = ::read(fd, into.data() + got, into.size() - got);
-    if (n < 0) {
-      ::close(fd);
-      return -1;
-    }
-    if (n == 0) break;
-    got += static_cast<size_t>(n);
-  }
-  ::close(fd);
-  return static_cast<long>(got);
+  std::optional<RegularFile> file = RegularFile::open(path, kNoSizeLimit);
+  return file ? file->read(into) : -1;
 }
 
 }  // namespace

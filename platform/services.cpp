@@ -164,7 +164,7 @@ std::optional<std::string> profileStringFromText(std::string_view text, std::str
 
 std::optional<std::string> readProfileString(const std::string& path, std::string_view section,
                                              std::string_view key) {
-  auto bytes = readFile(path);
+  auto bytes = readFile(path, nullptr, kSettingsFileLimit);
   if (!bytes) return std::nullopt;
   return profileStringFromText(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()),
                                section, key);
@@ -173,7 +173,14 @@ std::optional<std::string> readProfileString(const std::string& path, std::strin
 bool writeProfileString(const std::string& path, std::string_view section, std::string_view key,
                         std::string_view value) {
   std::string text;
-  if (auto bytes = readFile(path)) text.assign(bytes->begin(), bytes->end());
+  std::string why;
+  if (auto bytes = readFile(path, &why, kSettingsFileLimit)) {
+    text.assign(bytes->begin(), bytes->end());
+  } else if (::access(path.c_str(), F_OK) == 0 || errno != ENOENT) {
+    // A file that is there but cannot be read (too large, not a regular file) would be lost if it
+    // were replaced by the one entry written now.
+    return false;
+  }
   std::vector<std::string_view> ls = lines(text);
   std::string out;
   bool inSection = false, sectionSeen = false, written = false;

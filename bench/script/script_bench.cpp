@@ -2,7 +2,10 @@
 // - scanLabels over a 5 MB scenario with 5000 labels and long Shift-JIS lines, against counting the
 //   same text's line feeds with memchr;
 // - a tight game-block loop (inc, add, if ... goto), in the middle of a page and at the top of one
-//   (where the save snapshot is taken before every statement), against the same loop in Lua 5.4.
+//   (where the save snapshot is taken before every statement), against the same loop in Lua 5.4;
+// - a loop at the top of a page that grows a local string by 250 bytes 40000 times (the snapshot
+//   before every statement sees it change each time), against the same loop on a global string,
+//   which the snapshot does not hold.
 
 #include <benchmark/benchmark.h>
 
@@ -122,6 +125,33 @@ void GameLoopMidPage(benchmark::State& state) { runLoop(state, false); }
 void GameLoopTopOfPage(benchmark::State& state) { runLoop(state, true); }
 BENCHMARK(GameLoopMidPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(GameLoopTopOfPage)->Unit(benchmark::kMillisecond);
+
+constexpr int kGrowRounds = 40000;
+
+std::string growLoop(int variable) {
+  return "*define\ngame\n*start\nmov $0, \"" + std::string(250, 'x') + "\"\nmov %0, 0\n*loop\nadd $" +
+         std::to_string(variable) + ", $0\ninc %0\nif %0 < " + std::to_string(kGrowRounds) + " goto *loop\ndefinereset\n";
+}
+
+void runGrowLoop(benchmark::State& state, int variable) {
+  testing::ScriptHarness h;
+  h.engine().hooks.atPageTop.claim("bench", [](Engine&) { return true; });
+  h.load(growLoop(variable));
+  Engine& e = h.engine();
+  runBlock(e, Block::Define);
+  for (auto _ : state) {
+    e.script.restart = false;
+    reset(e);
+    e.script.vars.setStr(variable, "");
+    runBlock(e, Block::Game);
+  }
+  if (e.script.vars.str(variable).size() != 250u * kGrowRounds) state.SkipWithError("the loop did not run through");
+}
+
+void GrowLocalStringAtPageTop(benchmark::State& state) { runGrowLoop(state, 1); }
+void GrowGlobalStringAtPageTop(benchmark::State& state) { runGrowLoop(state, 300); }
+BENCHMARK(GrowLocalStringAtPageTop)->Unit(benchmark::kMillisecond);
+BENCHMARK(GrowGlobalStringAtPageTop)->Unit(benchmark::kMillisecond);
 
 void LuaGotoLoop(benchmark::State& state) {
   lua_State* L = luaL_newstate();

@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <new>
 
 #include "common/sjis.h"
 #include "engine/core/engine.h"
@@ -11,6 +12,9 @@ namespace zorv::engine {
 namespace {
 // The box's text is composed in a buffer of this size; an over-long message is cut to fit.
 constexpr size_t kMessageBufferSize = 65536;
+
+constexpr std::string_view kOutOfMemory = "\x83\x81\x83\x82\x83\x8a\x82\xaa\x95\x73\x91\xab\x82\xb5\x82\xdc\x82\xb5\x82\xbd\x81\x42";  // メモリが不足しました。
+constexpr std::string_view kUnexpected = "\x97\x5c\x8a\xfa\x82\xb5\x82\xc8\x82\xa2\x83G\x83\x89\x81[\x82\xaa\x8b\x4e\x82\xab\x82\xdc\x82\xb5\x82\xbd\x81\x42";  // 予期しないエラーが起きました。
 }  // namespace
 
 std::string formatMessage(const char* format, ...) {
@@ -47,6 +51,18 @@ void errorBox(Engine& engine, std::string_view title, std::string_view message) 
   engine.platform.window().messageBox(title, composeErrorText(engine, message), platform::Buttons::Ok);
   runHooks(engine, engine.hooks.stopMedia);
   endProgram(engine);
+}
+
+int endAfterFailure(Engine& engine, const std::exception& failure) {
+  constexpr int kFailedExit = 1;
+  const bool memory = dynamic_cast<const std::bad_alloc*>(&failure) != nullptr;
+  try {
+    errorBox(engine, title::kError, memory ? kOutOfMemory : kUnexpected);
+  } catch (const ProgramEnd&) {
+  } catch (const std::exception&) {
+    // The box or the shutdown failed the same way: nothing more can be done than ending.
+  }
+  return kFailedExit;
 }
 
 void endProgram(Engine& engine) {

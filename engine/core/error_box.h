@@ -4,6 +4,7 @@
 // message) pair of Shift-JIS texts, formatted first when the message has a placeholder.
 #pragma once
 
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,10 @@ struct ProgramEnd {
 [[noreturn]] void endProgram(Engine& engine);
 
 [[noreturn]] void errorBox(Engine& engine, std::string_view title, std::string_view message);
+
+// A failure that nothing below caught (a failed allocation, say) reached the program's entry point:
+// the error box says so and the program ends through the shutdown. The exit code to end with (1).
+int endAfterFailure(Engine& engine, const std::exception& failure);
 
 // The text the error box shows: the message, a blank line, and where the script stands (the
 // whereText service: "N.txt line:L" and the excerpt up to the ScriptPosition, left out when the service names no place); at most 64 KB in all,

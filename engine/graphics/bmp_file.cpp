@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <cstdint>
 
 #include "common/byte_io.h"
+#include "common/regular_file.h"
 
 namespace zorv::engine {
 
@@ -137,23 +138,20 @@ LoadResult loadBmp(const std::string& path, Surface& out, std::string* why) {
   out.release();
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return LoadResult::Missing;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    fail(why, "cannot open the file");
-    return LoadResult::Unusable;
-  }
-  in.seekg(0, std::ios::end);
-  const auto fileSize = static_cast<size_t>(std::max<std::streamoff>(in.tellg(), 0));
-  in.seekg(0);
+  // Checked again on the opened file: a FIFO put there since cannot hang the open.
+  std::optional<RegularFile> in = RegularFile::open(path, kNoSizeLimit, why);
+  if (!in) return LoadResult::Unusable;
+  const auto fileSize = static_cast<size_t>(std::min<uint64_t>(in->size(), SIZE_MAX));
   std::vector<uint8_t> bytes(std::min(fileSize, kHeadersBytes));
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  long got = in->read(bytes);
+  bytes.resize(static_cast<size_t>(std::max(got, 0L)));
   auto used = bmpBytesUsed(bytes, why);
   if (!used) return LoadResult::Unusable;
   // Only what the headers describe is read, however large the file is.
   size_t have = bytes.size();
   bytes.resize(std::min(fileSize, *used));
-  in.read(reinterpret_cast<char*>(bytes.data() + have), static_cast<std::streamsize>(bytes.size() - have));
-  bytes.resize(have + static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+  got = have < bytes.size() ? in->read(std::span<uint8_t>(bytes).subspan(have)) : 0;
+  bytes.resize(have + static_cast<size_t>(std::max(got, 0L)));
   return decodeBmp(bytes, out, why) ? LoadResult::Loaded : LoadResult::Unusable;
 }
 

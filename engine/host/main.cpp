@@ -47,6 +47,8 @@ int main(int argc, char** argv) {
     zorv::engine::programStart(*engine);
   } catch (const zorv::engine::ProgramEnd& end) {
     code = end.code;
+  } catch (const std::exception& failure) {
+    code = zorv::engine::endAfterFailure(*engine, failure);
   }
   return platform->recordExit(code);
 }

@@ -1,10 +1,9 @@
 // Reading the scenario from disk: numbered text files in text mode, or one scrambled archive.
 
-#include <cstdio>
 #include <cstring>
-#include <memory>
 #include <optional>
 
+#include "common/regular_file.h"
 #include "engine/script/scenario_keys.h"
 #include "engine/script/script_text.h"
 #include "platform/game_files.h"
@@ -13,23 +12,20 @@ namespace zorv::engine {
 
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
 // The scenario's files are found as every game file is: in any ASCII case.
 std::optional<std::string> find(const std::string& folder, std::string_view name) {
   return platform::findGameFile(name, folder);
 }
 
 // Appends the archive's bytes unscrambled. False when they do not fit in `limit` more bytes.
-bool appendArchive(std::FILE* f, ArchiveKey key, size_t limit, std::string& out) {
+bool appendArchive(RegularFile& f, ArchiveKey key, size_t limit, std::string& out) {
   uint8_t chunk[65536];
   size_t offset = 0;
   for (;;) {
-    size_t n = std::fread(chunk, 1, sizeof chunk, f);
-    if (n == 0) return true;
+    long got = f.read(chunk);
+    // A read error ends the archive where it stands, as the end of the file would.
+    if (got <= 0) return true;
+    size_t n = static_cast<size_t>(got);
     if (offset + n > limit) return false;
     scrambleArchive(std::span<uint8_t>(chunk, n), key, offset);
     out.append(reinterpret_cast<const char*>(chunk), n);
@@ -47,17 +43,20 @@ void ScriptText::assign(std::string text, bool archive) {
 }
 
 bool readTextModeFile(const std::string& path, size_t limit, std::string& out) {
-  File f(std::fopen(path.c_str(), "rb"));
+  // Only a regular file: a FIFO or a device in the game folder is a file that is not there. The size
+  // is checked as the text is read, after the CR LF pairs are joined.
+  std::optional<RegularFile> f = RegularFile::open(path, kNoSizeLimit);
   if (!f) return false;
   const size_t start = out.size();
-  char chunk[65536];
+  uint8_t chunk[65536];
   bool pendingCr = false;  // a CR at the end of the previous chunk: it may start a CR LF pair
   for (;;) {
-    size_t n = std::fread(chunk, 1, sizeof chunk, f.get());
-    if (n == 0) break;
+    long got = f->read(chunk);
+    if (got <= 0) break;
+    const size_t n = static_cast<size_t>(got);
     bool stopped = false;
     for (size_t i = 0; i < n; ++i) {
-      char c = chunk[i];
+      char c = static_cast<char>(chunk[i]);
       if (c == '\x1a') {
         stopped = true;
         break;
@@ -92,10 +91,9 @@ bool loadScenario(const std::string& folder, ScriptText& text) {
     }
   }
   if (archive) {
-    File f(std::fopen(archive->c_str(), "rb"));
-    if (f) {
+    if (std::optional<RegularFile> f = RegularFile::open(*archive, kNoSizeLimit)) {
       // The archive and the LF added after it must leave room for the NUL.
-      if (!appendArchive(f.get(), key, kScriptMaxLength - 1, bytes)) return false;
+      if (!appendArchive(*f, key, kScriptMaxLength - 1, bytes)) return false;
       bytes.push_back('\n');
     }
     text.assign(std::move(bytes), true);

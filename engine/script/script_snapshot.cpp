@@ -11,7 +11,16 @@ void takeScriptSnapshot(ScriptState& s) {
   ScriptSnapshot& snap = s.snapshot;
   snap.position = s.position;
   s.vars.numChanges().drain([&](int32_t i) { snap.num[i] = s.vars.num(i); });
-  s.vars.strChanges().drain([&](int32_t i) { snap.str[i] = s.vars.str(i); });
+  s.vars.strChanges().drain([&](int32_t i) {
+    const std::string& live = s.vars.str(i);
+    std::string& copy = snap.str[i];
+    if (snap.strRewrites[i] == s.vars.strRewrites(i) && copy.size() <= live.size()) {
+      copy.append(live, copy.size());
+    } else {
+      copy = live;
+      snap.strRewrites[i] = s.vars.strRewrites(i);
+    }
+  });
   if (snap.stackRevision != s.stack.revision()) {
     auto positions = s.stack.positions();
     snap.stack.assign(positions.begin(), positions.end());
@@ -25,6 +34,7 @@ void syncScriptSnapshot(Serializer& io, ScriptSnapshot& snap) {
     if (loading) {
       snap.num[i] = 0;
       snap.str[i].clear();
+      snap.strRewrites[i] = UINT64_MAX;
     }
     io.syncI32(snap.num[i]);
     io.syncString(snap.str[i]);

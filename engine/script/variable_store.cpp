@@ -33,6 +33,7 @@ void VariableStore::clearLocals() {
   for (int32_t i = 0; i < kLocalCount; ++i) str_[i].clear();
   numChanges_.markAll();
   strChanges_.markAll();
+  rewrittenAll();
 }
 
 void VariableStore::clearAll() {
@@ -40,6 +41,7 @@ void VariableStore::clearAll() {
   for (std::string& s : str_) s.clear();
   numChanges_.markAll();
   strChanges_.markAll();
+  rewrittenAll();
 }
 
 }  // namespace zorv::engine

@@ -62,6 +62,7 @@ class VariableStore {
   void setStr(int32_t i, std::string_view s) {
     str_[i].assign(s);
     strChanges_.mark(i);
+    rewritten(i);
   }
   void appendStr(int32_t i, std::string_view s) {
     str_[i].append(s);
@@ -82,6 +83,10 @@ class VariableStore {
 
   LocalChanges& numChanges() { return numChanges_; }
   LocalChanges& strChanges() { return strChanges_; }
+  // Counts the times local string i was replaced or cleared (appends do not count): while it stays
+  // the same, a copy taken at that count is a prefix of the string, and only the bytes added since
+  // need copying.
+  uint64_t strRewrites(int32_t i) const { return strRewrites_[i]; }
 
  private:
   std::array<int32_t, kVariableCount> num_{};
@@ -90,6 +95,14 @@ class VariableStore {
   std::array<int32_t, kVariableCount> upper_;
   std::vector<int16_t> limited_;  // indices whose upper limit is not -1, ascending
   LocalChanges numChanges_, strChanges_;
+  std::array<uint64_t, kLocalCount> strRewrites_{};
+
+  void rewritten(int32_t i) {
+    if (static_cast<uint32_t>(i) < static_cast<uint32_t>(kLocalCount)) ++strRewrites_[i];
+  }
+  void rewrittenAll() {
+    for (uint64_t& n : strRewrites_) ++n;
+  }
 };
 
 }  // namespace zorv::engine

@@ -91,6 +91,7 @@ class HeadlessPlatform : public Platform, private QueueDriver {
   void taken(const Message& m) override {
     if (m.kind == MsgKind::User) ++frames_;
   }
+  void signalled(const char* name) override { transcript_.note("signal", {name}); }
 
   void idlePoint() {
     const TapeEvent* ev = nullptr;

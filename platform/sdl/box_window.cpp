@@ -40,6 +40,12 @@ struct SdlWindow::OpenBox {
 
 void SdlWindow::modalStep() {
   Message m;
+  // A signal asked the program to end: the box closes as its close box would, and the shutdown
+  // waiting behind it runs.
+  if (box_ && !box_->answer && queue_.pending(kindBit(MsgKind::Destroy))) {
+    box_->answer = box_->view.closeAnswer();
+    return;
+  }
   if (queue_.peek(m, kindBit(MsgKind::Timer) | kindBit(MsgKind::MediaNotify))) {
     queue_.dispatch(m);
     return;

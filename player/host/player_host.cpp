@@ -19,6 +19,19 @@ PlayerHost::PlayerHost(platform::Platform& platform) : platform_(platform) {
 PlayerHost::~PlayerHost() { stopClock(); }
 
 int PlayerHost::run() {
+  try {
+    return runUntilQuit();
+  } catch (const std::exception&) {
+    // A failed allocation (or any other failure nothing below caught): one box, then the same end
+    // as the quit message's, with the code of a failure.
+    stopClock();
+    platform_.window().messageBox(sequenceText(SequenceText::Title), sequenceText(SequenceText::OutOfMemory),
+                                  platform::Buttons::Ok, started_);
+    return 1;
+  }
+}
+
+int PlayerHost::runUntilQuit() {
   platform::Window& window = platform_.window();
   window.setTitle("play");
   platform::MenuBar& menu = window.menuBar();

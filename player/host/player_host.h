@@ -29,7 +29,8 @@ class PlayerHost : private SequenceErrorSink {
   PlayerHost& operator=(const PlayerHost&) = delete;
 
   // Shows the window, starts the frame clock and handles messages until the quit message; the
-  // exit code.
+  // exit code. A failure that reaches here (a failed allocation) is told in a box and ends the
+  // player with code 1.
   int run();
 
   // For tests: what the host holds.
@@ -41,6 +42,7 @@ class PlayerHost : private SequenceErrorSink {
   int64_t ticks() const { return ticks_; }
 
  private:
+  int runUntilQuit();
   void handle(const platform::Message& m);
   void runFrame();
   void runTick();

@@ -17,6 +17,7 @@ constexpr const char* kTexts[] = {
     "命令",
     "アドレス",
     "シーケンスエラーが続いたので終了します",
+    "メモリが不足したので終了します",
 };
 static_assert(std::size(kTexts) == static_cast<size_t>(SequenceText::Count));
 

@@ -15,6 +15,7 @@ enum class SequenceText {
   Instruction,     // "instruction" in the detail line of a program error
   Address,         // "address" in the detail line
   TooManyErrors,   // the last box of a storm of them, before the player ends
+  OutOfMemory,     // the box before the player ends on a failed allocation
   Count
 };
 

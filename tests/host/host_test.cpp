@@ -2,6 +2,7 @@
 // the program start, the start-up sequence after `definereset`, and the shutdown.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -216,6 +217,27 @@ TEST(MouseCursor, FoundInAnyCaseWithEitherSeparator) {
     EXPECT_EQ(o.message, "");
     EXPECT_TRUE(h.engine().host.scriptCursor);
   }
+}
+
+// A device or a FIFO named as the cursor is a missing cursor file, reported at once; a file over the
+// limit of a cursor is one that is no cursor, so the cursor shown stays.
+TEST(MouseCursor, OnlyRegularFilesWithinTheLimit) {
+  GameFolder folder;
+  ASSERT_EQ(::mkfifo((folder.path() + "/fifo.cur").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", folder.path() + "/zero.cur");
+  auto cur = readFile(std::string(ZORV_SOURCE_DIR) + "/fuzz/seeds/cursor_fuzz/alpha.cur");
+  ASSERT_TRUE(cur);
+  folder.write("big.cur", std::string(cur->begin(), cur->end()));
+  std::filesystem::resize_file(folder.path() + "/big.cur", kSettingsFileLimit + 1);
+  for (const char* name : {"/dev/zero", "fifo.cur", "zero.cur"}) {
+    SCOPED_TRACE(name);
+    ScriptHarness h;
+    Outcome o = h.run("*define\nmousecursor \"" + std::string(name) + "\"\ngame\n");
+    EXPECT_EQ(o.message, "カーソルファイルが見つかりません。");
+  }
+  ScriptHarness h;
+  EXPECT_EQ(h.run("*define\nmousecursor \"big.cur\"\ngame\n*start\nend\n").message, "");
+  EXPECT_FALSE(h.engine().host.scriptCursor);
 }
 
 // A cursor file only in the archives: asked for by the name the script wrote (Shift-JIS), and its

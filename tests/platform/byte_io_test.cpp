@@ -128,6 +128,42 @@ TEST(Files, WholeFileRoundTripAndReasons) {
   EXPECT_EQ(why, "No such file or directory");
 }
 
+// Only regular files are read, each within its limit: a device or a FIFO would feed or hang the
+// reader for ever, a huge file would eat the memory.
+TEST(Files, ReadsOnlyRegularFilesWithinTheLimit) {
+  testing::TempFolder dir;
+  dir.makeFifo("fifo");
+  dir.makeSparse("huge", (uint64_t{1} << 20) + 1);
+  dir.write("fits", std::string(1 << 20, 'x'));
+  struct Case {
+    std::string path;
+    const char* reason;  // nullptr: read
+  } cases[] = {
+      {"/dev/zero", "not a regular file"},
+      {dir / "fifo", "not a regular file"},
+      {dir.path(), "not a regular file"},
+      {dir / "huge", "larger than 1048576 bytes"},
+      {dir / "fits", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::string why;
+    auto bytes = readFile(c.path, &why, kSettingsFileLimit);
+    if (!c.reason) {
+      ASSERT_TRUE(bytes) << why;
+      EXPECT_EQ(bytes->size(), size_t{1} << 20);
+      continue;
+    }
+    EXPECT_FALSE(bytes);
+    EXPECT_EQ(why, c.reason);
+  }
+  // A file that reports no size (as the kernel's own do) is still read to its end within the limit.
+  auto status = readFile("/proc/self/status", nullptr, kSettingsFileLimit);
+  ASSERT_TRUE(status);
+  EXPECT_NE(std::string(status->begin(), status->end()).find("Umask:"), std::string::npos);
+  EXPECT_FALSE(readFile("/proc/self/status", nullptr, 16)) << "nor past the limit";
+}
+
 std::string text(const std::string& path) {
   auto bytes = readFile(path);
   return bytes ? std::string(bytes->begin(), bytes->end()) : "<missing>";

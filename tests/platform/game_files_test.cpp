@@ -2,6 +2,10 @@
 // files.
 #include "platform/game_files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <ctime>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -56,6 +60,49 @@ TEST(GameFiles, ReadsAtMostTheBufferFromTheCurrentFolder) {
   EXPECT_EQ(std::string(buf, buf + 4), "abcd");
   EXPECT_EQ(readGameFile("data/none.bin", buf), -1);
   std::filesystem::current_path(old);
+}
+
+// A FIFO under a program's name is no file: found as missing at once, not waited on.
+TEST(GameFiles, AFifoIsNoFile) {
+  testing::TempFolder game;
+  game.makeFifo("comboot.bin");
+  game.makeFifo("Data/Pic.bmp");
+  auto old = std::filesystem::current_path();
+  std::filesystem::current_path(game.path());
+  uint8_t buf[4];
+  EXPECT_EQ(readGameFile("comboot.bin", buf), -1);
+  EXPECT_EQ(readGameFile("DATA\\PIC.BMP", buf), -1);
+  EXPECT_FALSE(findGameFile("data/pic.bmp"));
+  std::filesystem::current_path(old);
+}
+
+// The listing a name in another case is found in is kept, and read again once the folder changed.
+// The folder's time is set back after each change, as a folder changed long ago would have it, so
+// that the kept listing is used, and only the change of time says it must be read again.
+TEST(GameFiles, ListingsFollowTheFolder) {
+  testing::TempFolder game;
+  const std::string pics = game / "pics";
+  int step = 0;
+  auto settle = [&] {
+    timespec times[2] = {{std::time(nullptr) - 1000 + 10 * ++step, 0}, {std::time(nullptr) - 1000 + 10 * step, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, pics.c_str(), times, 0), 0);
+  };
+  game.write("pics/A.bmp", "a");
+  settle();
+  EXPECT_TRUE(findGameFile("PICS/a.BMP", game.path()));
+  EXPECT_FALSE(findGameFile("pics/b.bmp", game.path()));
+  game.write("pics/B.BMP", "b");
+  settle();
+  std::optional<std::string> b = findGameFile("pics/b.bmp", game.path());
+  ASSERT_TRUE(b) << "a file added since the listing";
+  EXPECT_EQ(std::filesystem::path(*b).filename(), "B.BMP");
+  std::filesystem::remove(game / "pics/A.bmp");
+  settle();
+  EXPECT_FALSE(findGameFile("pics/a.bmp", game.path())) << "a file removed since";
+  std::filesystem::rename(game / "pics/B.BMP", game / "pics/c.Bmp");
+  settle();
+  EXPECT_FALSE(findGameFile("pics/b.bmp", game.path()));
+  EXPECT_TRUE(findGameFile("PICS/C.BMP", game.path()));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // The built engine run as a user or an acceptance test runs it: headless, with a transcript.
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -6,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/regular_file.h"
 #include "tests/support/headless.h"
 #include "tests/support/program_run.h"
 
@@ -79,6 +81,94 @@ TEST(ProgramRun, ABadTapeStopsTheStartWithTheFileAndLine) {
   testing::ProgramRun r = runEngine(dir.path(), "--tape " + shellQuoted(dir / "bad.tape"));
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(r.err, "zorvel: " + (dir / "bad.tape") + ":2: click: x 700 is outside 0..639\n");
+}
+
+// A tape that is a device, a FIFO or too large stops the start at once, said like an unreadable one.
+TEST(ProgramRun, ATapeThatIsNoTapeFileStopsTheStart) {
+  testing::TempFolder dir;
+  dir.makeFifo("fifo.tape");
+  dir.makeSparse("big.tape", kTapeFileLimit + 1, "sleep 10\n");
+  struct Case {
+    std::string tape;
+    const char* reason;
+  } cases[] = {
+      {"/dev/zero", "not a regular file"},
+      {dir / "fifo.tape", "not a regular file"},
+      {dir / "big.tape", "larger than 16777216 bytes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tape);
+    testing::ProgramRun r = runEngine(dir.path(), "--tape " + shellQuoted(c.tape));
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "zorvel: cannot read the tape " + c.tape + ": " + c.reason + "\n");
+  }
+}
+
+bool hasTemporaryFolder(const std::string& dir, std::string_view prefix) {
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    if (entry.path().filename().string().starts_with(prefix)) return true;
+  return false;
+}
+
+// The signals that ask a program to end take the shutdown of a destroyed window, in both programs:
+// the files written at exit are written, the temporary folder goes, the transcript names the signal
+// and the exit code is 0. The run waits (for ever, but for the signal) while the signal comes.
+TEST(ProgramRun, SignalsEndThroughTheShutdown) {
+  // A timed wait that lasts long in real time too: each empty poll moves the virtual clock 1 ms.
+  const std::string waiting = "*define\ngame\n*start\ncaption \"ready\"\nwaittimer 999999999\nend\n";
+  const std::string forever = " --idle-limit 999999999 ";
+  struct Case {
+    const char* program;
+    int sig;
+    const char* name;
+  } cases[] = {
+      {"/engine/zorvel", SIGTERM, "SIGTERM"},
+      {"/engine/zorvel", SIGINT, "SIGINT"},
+      {"/engine/zorvel", SIGHUP, "SIGHUP"},
+      {"/player/player640", SIGTERM, "SIGTERM"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.program) + " " + c.name);
+    testing::TempFolder dir;
+    dir.write("game/0.txt", waiting);
+    const bool engine = std::string_view(c.program) == "/engine/zorvel";
+    testing::ProgramRun r = testing::runSignalled(ZORV_BINARY_DIR + std::string(c.program), dir.path(),
+                                                  forever + shellQuoted(dir / "game"), engine ? "title\tready" : "title\tplay",
+                                                  {c.sig});
+    EXPECT_EQ(r.code, 0) << r.err;
+    const std::string end = "signal\t" + std::string(c.name) + "\nexit\t0\n";
+    ASSERT_GE(r.transcript.size(), end.size()) << r.transcript;
+    EXPECT_EQ(r.transcript.substr(r.transcript.size() - end.size()), end) << r.transcript;
+    if (engine) EXPECT_FALSE(hasTemporaryFolder(dir.path(), "Zorv-")) << "the temporary folder is left";
+  }
+}
+
+// A failed allocation ends in the error box and the shutdown, not in std::terminate.
+TEST(ProgramRun, RunningOutOfMemoryEndsThroughTheErrorBox) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's allocator reserves more address space than the limit this test sets";
+#endif
+  testing::TempFolder dir;
+  // The string doubles until it no longer fits in the address space the shell leaves the program.
+  dir.write("game/0.txt", "*define\ngame\n*start\nmov $1, \"0123456789\"\n*loop\nadd $1, $1\ngoto *loop\n");
+  const std::string command = "ulimit -v 800000 && exec env XDG_RUNTIME_DIR=" + shellQuoted(dir.path()) +
+                              " TMPDIR=" + shellQuoted(dir.path()) + " " + shellQuoted(ZORV_BINARY_DIR "/engine/zorvel") +
+                              " --idle-limit 100 --transcript " + shellQuoted(dir / "t.txt") + " " +
+                              shellQuoted(dir / "game") + " 2>/dev/null";
+  EXPECT_EQ(testing::runCommand("/bin/sh -c " + shellQuoted(command)), 1);
+  const std::string transcript = testing::readText(dir / "t.txt");
+  EXPECT_NE(transcript.find("msgbox\tエラー\tメモリが不足しました。\\n"), std::string::npos) << transcript;
+  EXPECT_TRUE(transcript.ends_with("answer\tok\nexit\t1\n")) << transcript;
+  EXPECT_FALSE(hasTemporaryFolder(dir.path(), "Zorv-")) << "the shutdown did not run";
+}
+
+// A program that does not get back to its queue is ended at once by the second signal.
+TEST(ProgramRun, ASecondSignalEndsAtOnce) {
+  testing::TempFolder dir;
+  dir.write("game/0.txt", "*define\ngame\n*start\ncaption \"ready\"\n*loop\ngoto *loop\n");
+  testing::ProgramRun r = testing::runSignalled(ZORV_BINARY_DIR "/engine/zorvel", dir.path(), shellQuoted(dir / "game"),
+                                                "title\tready", {SIGTERM, SIGTERM});
+  EXPECT_EQ(r.code, 128 + SIGTERM) << r.transcript;
 }
 
 }  // namespace

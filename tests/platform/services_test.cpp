@@ -75,6 +75,18 @@ TEST(Profile, WritingChangesOneValueAndKeepsTheRest) {
   EXPECT_FALSE(writeProfileString(dir / "no/such/folder.ini", "a", "b", "c"));
 }
 
+// A profile too large to be read is not replaced by the one value written: the write is refused and
+// the file stays whole.
+TEST(Profile, AFileThatCannotBeReadIsNotOverwritten) {
+  testing::TempFolder dir;
+  dir.makeSparse("big.ini", kSettingsFileLimit + 1, "[Game]\nTitle=one\n");
+  EXPECT_FALSE(writeProfileString(dir / "big.ini", "Game", "Title", "two"));
+  EXPECT_EQ(std::filesystem::file_size(dir / "big.ini"), kSettingsFileLimit + 1);
+  dir.makeFifo("fifo.ini");
+  EXPECT_FALSE(writeProfileString(dir / "fifo.ini", "Game", "Title", "two"));
+  EXPECT_EQ(readProfileString(dir / "fifo.ini", "Game", "Title"), std::nullopt);
+}
+
 TEST(Registry, LivesUnderTheConfigFolder) {
   testing::TempFolder dir;
   testing::ScopedEnv config("XDG_CONFIG_HOME", dir.path());

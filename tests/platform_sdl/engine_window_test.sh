@@ -2,7 +2,8 @@
 # The engine on the SDL backend under a private Xvfb server: a scenario's mesbox shows inside the game
 # window and Enter ends the run with exit 0; a second copy shows its start-up error in a small window
 # of its own; a copy killed while its box is up leaves nothing behind that stops the next start; the
-# close box asks in the window and its Yes ends the program.
+# close box asks in the window and its Yes ends the program; SIGTERM under a box ends it through the
+# shutdown.
 # Usage: engine_window_test.sh PATH/TO/zorvel PATH/TO/sdl_probe PATH/TO/x_tool
 set -euo pipefail
 zorvel=$1
@@ -126,4 +127,16 @@ for key in Escape Return; do
   [ "$key" = Escape ] && { sleep 0.5; kill -0 "$closing" 2>/dev/null || fail "No ended the program"; }
 done
 ends "$closing" 0
+
+# SIGTERM while a box is up: the box closes, the wait after it takes the shutdown, exit 0, and the
+# temporary folder goes.
+mkdir -p "$tmp/signal" "$tmp/signal-temp"
+printf '*define\ngame\n*start\nmesbox "窓の中の箱です","お知らせ"\nwaittimer 100000\nend\n' | iconv -f UTF-8 -t CP932 >"$tmp/signal/0.txt"
+TMPDIR="$tmp/signal-temp" "$zorvel" "$tmp/signal" 2>"$tmp/signalled.err" &
+signalled=$!
+pids+=("$signalled")
+box_in_window signalled "$signalled"
+kill -TERM "$signalled"
+ends "$signalled" 0
+[ -z "$(ls -A "$tmp/signal-temp")" ] || fail "the temporary folder was left: $(ls -A "$tmp/signal-temp")"
 echo "engine window test passed"

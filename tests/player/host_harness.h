@@ -67,6 +67,7 @@ class PlayerRun : public ::testing::Test {
     setup.transcriptInMemory = true;
     setup.shotsDir = dir_ / "shots";
     setup.idleLimitMs = idleLimitMs;
+    setup.watch = watch;
     std::string why;
     platform = platform::createHeadlessPlatform(setup, &why);
     EXPECT_TRUE(platform) << why;
@@ -83,6 +84,7 @@ class PlayerRun : public ::testing::Test {
 
   std::unique_ptr<platform::Platform> platform;
   std::unique_ptr<PlayerHost> host;
+  platform::HeadlessWatch watch;  // what run() gives the platform to watch with
 
  private:
   // The game folder, current while the test runs.

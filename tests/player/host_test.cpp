@@ -121,6 +121,21 @@ TEST_F(Host, AStormOfErrorBoxesEndsThePlayerAfterOneLastBox) {
   EXPECT_EQ(transcript(), expected);
 }
 
+// A failure that reaches the host's loop (here a failed allocation in the middle of a present) ends
+// the player with one box and the code of a failure, not through std::terminate.
+TEST_F(Host, AFailedAllocationEndsWithABox) {
+  program("comboot.bin", testing::kCountingProgram);
+  int presents = 0;
+  watch.presented = [&presents] {
+    if (++presents == 3) throw std::bad_alloc();
+  };
+  EXPECT_EQ(run("frames 10\nchar enter\n"), 1);
+  EXPECT_EQ(transcript(),
+            "title\tplay\n"
+            "msgbox\tシーケンスエラー\tメモリが不足したので終了します\n"
+            "answer\tok\n");
+}
+
 TEST_F(Host, ErrorBoxesSpreadOverTimeAreAllShown) {
   std::string tape = "frames 1\nkey v down\n";
   for (int i = 0; i < 12; ++i) tape += "key q down\nframes 1\nkey q up\nsleep 200\nframes 1\n";

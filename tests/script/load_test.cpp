@@ -1,6 +1,8 @@
 // Loading the scenario: numbered files in text mode, the two archives (made with the packing tool),
 // the choice between them and the size limit.
 
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "engine/script/scenario_keys.h"
@@ -71,6 +73,24 @@ TEST(LoadScenario, TheSourceChosen) {
     if (c.oneByte) game.write(kOneByteArchiveName, scrambled("one", ArchiveKey::OneByte));
     EXPECT_EQ(load(game), c.expected);
   }
+}
+
+// A FIFO or a device in place of a scenario file is a file that is not there: the next source is
+// taken at once, never waited on.
+TEST(LoadScenario, OnlyRegularFilesAreRead) {
+  const std::string files = "*define\ngame\n";
+  TempFolder fifoText;
+  fifoText.makeFifo("0.txt");
+  fifoText.write("1.txt", files);
+  EXPECT_EQ(load(fifoText), files + "\n");
+  TempFolder fifoArchive;
+  fifoArchive.makeFifo(kFiveByteArchiveName);
+  std::vector<uint8_t> one = tools::scrambleScenario("one", ArchiveKey::OneByte);
+  fifoArchive.write(kOneByteArchiveName, one);
+  EXPECT_EQ(load(fifoArchive), "one\n");
+  TempFolder device;
+  std::filesystem::create_symlink("/dev/zero", device / "0.txt");
+  EXPECT_EQ(load(device), "");
 }
 
 // Games made on case-blind file systems name their files in any case.

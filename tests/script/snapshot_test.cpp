@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "common/byte_io.h"
 #include "engine/core/hooks.h"
@@ -79,6 +80,44 @@ TEST(ScriptSnapshot, DamagedDataStaysInsideTheStackAndTheText) {
 }
 
 // The engine's saved state is each subsystem's part in turn; the scenario's part comes first.
+// Of a string that only grew, the snapshot copies what it gained; every other change (a new value,
+// a clear, a snapshot read from a save) is copied whole. Whichever way, it holds the string as it is.
+TEST(ScriptSnapshot, FollowsEveryChangeOfAString) {
+  auto state = std::make_unique<ScriptState>();
+  ScriptState& s = *state;
+  auto check = [&](const char* expected) {
+    takeScriptSnapshot(s);
+    EXPECT_EQ(s.snapshot.str[1], expected);
+    EXPECT_EQ(s.vars.str(1), expected);
+  };
+  s.vars.setStr(1, "abc");
+  check("abc");
+  s.vars.appendStr(1, "de");
+  check("abcde");
+  s.vars.appendStr(1, "f");
+  s.vars.appendStr(1, "g");
+  check("abcdefg");
+  s.vars.setStr(1, "xyzxyzxyz");  // replaced by a longer text that does not start with the copy
+  check("xyzxyzxyz");
+  s.vars.setStr(1, "q");
+  s.vars.appendStr(1, "rstuvwxyzab");  // replaced, then grown past the old length
+  check("qrstuvwxyzab");
+  s.vars.clearLocals();
+  s.vars.appendStr(1, "new");
+  check("new");
+
+  // A snapshot read from a save is not a copy of the live string, even when it looks like a prefix.
+  ScriptSnapshot saved;
+  saved.str[1] = "xx";
+  Serializer out = Serializer::saving();
+  syncScriptSnapshot(out, saved);
+  std::vector<uint8_t> bytes = out.takeBytes();
+  Serializer in = Serializer::loading(bytes);
+  syncScriptSnapshot(in, s.snapshot);
+  s.vars.appendStr(1, "w");
+  check("neww");
+}
+
 TEST(SavedState, TheEngineSyncsTheScenarioPartFirst) {
   ScriptHarness h;
   h.run("*define\ngame\n*start\nmov %0, 9:mov $1, \"x\"\ndefinereset\n");

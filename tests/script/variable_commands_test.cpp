@@ -4,6 +4,7 @@
 
 #include <climits>
 
+#include "common/regular_file.h"
 #include "tests/support/script_harness.h"
 
 namespace zorv::testing {
@@ -151,6 +152,24 @@ TEST(VariableCommands, RegistryAndProfileReads) {
   EXPECT_EQ(h.str(3), "");
   EXPECT_EQ(h.str(4), "here");
   EXPECT_EQ(h.str(5), "here");
+}
+
+// A profile that is a device, a FIFO or too large to be settings reads as one that is not there.
+TEST(VariableCommands, ProfileReadsOnlyOfRegularFilesWithinTheLimit) {
+  TempFolder other;
+  other.makeFifo("fifo.ini");
+  other.makeSparse("big.ini", kSettingsFileLimit + 1, "[s]\nk=big\n");
+  other.makeSparse("fits.ini", kSettingsFileLimit, "[s]\nk=fits\n");
+  ScriptHarness h;
+  std::string body = "getini $0, \"/dev/zero\", \"s\", \"k\":getini $1, \"" + other.path() + "/fifo.ini\", \"s\", \"k\":" +
+                     "getini $2, \"" + other.path() + "/big.ini\", \"s\", \"k\":" +
+                     "getini $3, \"" + other.path() + "/fits.ini\", \"s\", \"k\"";
+  Outcome o = h.run(game("", body));
+  EXPECT_EQ(o.message, "");
+  EXPECT_EQ(h.str(0), "");
+  EXPECT_EQ(h.str(1), "");
+  EXPECT_EQ(h.str(2), "");
+  EXPECT_EQ(h.str(3), "fits");
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 #include "tests/support/program_run.h"
 
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "common/byte_io.h"
 
@@ -29,17 +33,64 @@ std::string readText(const std::string& path) {
   return bytes ? std::string(bytes->begin(), bytes->end()) : "(cannot read " + path + ")";
 }
 
-ProgramRun runEngine(const std::string& scratch, const std::string& arguments) {
+namespace {
+
+std::string commandLine(const std::string& program, const std::string& scratch, const std::string& arguments) {
   const std::string folder = shellQuoted(scratch);
-  const std::string transcript = scratch + "/transcript.txt", err = scratch + "/stderr";
-  std::string command = "env XDG_RUNTIME_DIR=" + folder + " XDG_CONFIG_HOME=" + folder + " TMPDIR=" + folder + " " +
-                        shellQuoted(ZORV_BINARY_DIR "/engine/zorvel") + " --transcript " + shellQuoted(transcript) + " " +
-                        arguments + " 2>" + shellQuoted(err);
+  return "env XDG_RUNTIME_DIR=" + folder + " XDG_CONFIG_HOME=" + folder + " TMPDIR=" + folder + " " +
+         shellQuoted(program) + " --transcript " + shellQuoted(scratch + "/transcript.txt") + " " + arguments + " 2>" +
+         shellQuoted(scratch + "/stderr");
+}
+
+ProgramRun finished(const std::string& scratch, int code) {
   ProgramRun run;
-  run.code = runCommand(command);
-  run.transcript = readText(transcript);
-  run.err = readText(err);
+  run.code = code;
+  run.transcript = readText(scratch + "/transcript.txt");
+  run.err = readText(scratch + "/stderr");
   return run;
+}
+
+}  // namespace
+
+ProgramRun runEngine(const std::string& scratch, const std::string& arguments) {
+  return finished(scratch, runCommand(commandLine(ZORV_BINARY_DIR "/engine/zorvel", scratch, arguments)));
+}
+
+ProgramRun runSignalled(const std::string& program, const std::string& scratch, const std::string& arguments,
+                        std::string_view ready, std::initializer_list<int> signals) {
+  // "exec" all the way down, so that the process signalled is the program itself.
+  const std::string command = "exec " + commandLine(program, scratch, arguments);
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  if (pid < 0) return finished(scratch, -1);
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::seconds(30);
+  int status = 0;
+  bool ended = false;
+  while (!ended && Clock::now() < deadline &&
+         readText(scratch + "/transcript.txt").find(ready) == std::string::npos) {
+    ended = ::waitpid(pid, &status, WNOHANG) == pid;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  // A signal sent while the same one still waits to be delivered merges with it: a pause between.
+  for (int sig : signals) {
+    if (ended) break;
+    ::kill(pid, sig);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  while (!ended && Clock::now() < deadline) {
+    ended = ::waitpid(pid, &status, WNOHANG) == pid;
+    if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (!ended) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+    return finished(scratch, -1);
+  }
+  return finished(scratch, WIFEXITED(status) ? WEXITSTATUS(status) : -1);
 }
 
 }  // namespace zorv::testing

@@ -1,6 +1,7 @@
 // The built programs run as a user runs them: a shell command line, its exit code and what it wrote.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -27,5 +28,11 @@ struct ProgramRun {
 // temporary folders are `scratch` too, so that runs side by side never meet each other's instance lock,
 // settings or temporary files.
 ProgramRun runEngine(const std::string& scratch, const std::string& arguments);
+
+// Starts a built program (a path below the build folder) as runEngine starts the engine, waits until
+// its transcript holds `ready`, then sends it `signals` one after the other and waits for its end.
+// The code is -1 when it did not end by itself within 30 seconds of the start (it is killed then).
+ProgramRun runSignalled(const std::string& program, const std::string& scratch, const std::string& arguments,
+                        std::string_view ready, std::initializer_list<int> signals);
 
 }  // namespace zorv::testing

@@ -1,6 +1,7 @@
 #include "tests/support/scratch.h"
 
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <stdexcept>
@@ -32,6 +33,20 @@ void TempFolder::write(std::string_view name, const std::vector<uint8_t>& bytes)
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
   if (!writeFile(path, bytes)) throw std::runtime_error("cannot write " + path);
+}
+
+void TempFolder::makeFifo(std::string_view name) const {
+  std::string path = *this / name;
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+  if (::mkfifo(path.c_str(), 0600) != 0) throw std::runtime_error("cannot make the FIFO " + path);
+}
+
+void TempFolder::makeSparse(std::string_view name, uint64_t size, std::string_view start) const {
+  write(name, start);
+  std::error_code ec;
+  std::filesystem::resize_file(*this / name, size, ec);
+  if (ec) throw std::runtime_error("cannot grow " + (*this / name));
 }
 
 ScopedEnv::ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {

@@ -26,6 +26,10 @@ class TempFolder {
   // std::runtime_error when it cannot.
   void write(std::string_view name, std::string_view bytes) const;
   void write(std::string_view name, const std::vector<uint8_t>& bytes) const;
+  // Files a hostile folder holds: a FIFO nobody writes to (opening it for reading the plain way
+  // waits for ever), and a file of `size` bytes that takes no room on disk (zeros after `start`).
+  void makeFifo(std::string_view name) const;
+  void makeSparse(std::string_view name, uint64_t size, std::string_view start = {}) const;
 
  private:
   std::string path_;
