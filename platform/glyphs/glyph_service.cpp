@@ -18,7 +18,8 @@ namespace zorv::platform {
 namespace {
 
 // Outlines only, unhinted: a cell is rendered three times larger than it is shown and then filtered,
-// so hinting buys nothing, and unhinted outlines come out the same with every FreeType build.
+// so hinting buys nothing, and without it the pixels depend on fewer of FreeType's settings (its
+// hinting engine and its choices of embedded bitmaps).
 constexpr FT_Int32 kLoadFlags = FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP;
 
 constexpr char32_t kNoCharacter = 0;

@@ -9,6 +9,7 @@
 
 #include "common/sjis.h"
 #include "tests/platform_glyphs/installed_fonts.h"
+#include "tests/support/scratch.h"
 
 namespace zorv::platform {
 namespace {
@@ -104,9 +105,14 @@ TEST(GlyphFaces, APinnedFileServesEveryName) {
   }
   EXPECT_EQ(service->fixedPitchFaces(), std::vector<std::string>{utf8ToSjis("IPA Pゴシック")});
 
-  std::string why;
-  EXPECT_FALSE(GlyphService::create(testing::pinnedFont("/nonexistent/font.ttf"), &why));
-  EXPECT_NE(why.find("/nonexistent/font.ttf"), std::string::npos) << why;
+  // A pinned file that is missing or not a font stops the service from starting, naming the file.
+  testing::TempFolder folder("glyphs-pinned");
+  folder.write("junk.ttf", std::string("\0\1\0\0 not really a font", 25));
+  for (const std::string& file : {std::string("/nonexistent/font.ttf"), folder / "junk.ttf"}) {
+    std::string why;
+    EXPECT_FALSE(GlyphService::create(testing::pinnedFont(file), &why)) << file;
+    EXPECT_NE(why.find(file), std::string::npos) << why;
+  }
 }
 
 TEST(GlyphFaces, TheListingHoldsFixedPitchJapaneseFacesOnceEach) {
