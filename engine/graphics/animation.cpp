@@ -5,10 +5,6 @@
 
 namespace zorv::engine {
 
-namespace {
-
-// Moves a picture to its next cell when its time is up; true when it must be redrawn. Loop modes
-// other than 1 and 2 wrap like 0, so that no mode moves the cell outside the picture.
 bool advanceCell(Surface& s, uint32_t now) {
   const bool listed = s.cellTime == -1 && static_cast<size_t>(s.cell) < s.cellTimes.size();
   const uint32_t shown = static_cast<uint32_t>(listed ? s.cellTimes[s.cell] : s.cellTime);
@@ -31,8 +27,6 @@ bool advanceCell(Surface& s, uint32_t now) {
   s.animStart = now;
   return true;
 }
-
-}  // namespace
 
 void animateTick(Engine& e) {
   GraphicsState& g = e.graphics;

@@ -6,6 +6,7 @@
 #include "engine/host/command_table.h"
 #include "engine/host/lifecycle.h"
 #include "engine/script/statement_loop.h"
+#include "engine/text/text_commands.h"
 
 namespace zorv::engine {
 
@@ -32,6 +33,7 @@ void installSubsystems(Engine& e) {
   //   takeSnapshot, syncSave: script first, then the others in install order
   // so each new subsystem is installed before graphics.
   installScript(e);
+  installText(e);
   installGraphics(e);
 }
 

@@ -229,6 +229,7 @@ TEST(MouseCursor, FromTheArchivesThroughACopy) {
   Engine& e = h.engine();
   // Each hook call leaves a line in the engine's own transcript.
   e.hooks.archives.claim("test", [](Engine& e, std::string& name) {
+    if (name.find(".cur") == std::string::npos) return false;  // the reset's click-wait cursors
     e.platform.transcript().noteSjis("asked", {name});
     name = "../copy.cur";
     return std::filesystem::copy_file("../archived.cur", name);
