@@ -102,7 +102,9 @@ void hideWindow(Engine& e) {
   TextWindow& w = e.text.window;
   if (!w.shown || w.eraseOnEffect == 0) return;
   w.composed = w.shown = false;
-  markDirty(e, w.x1, w.y1, w.x2, w.y2);
+  // The two pixels right and below that a clear paints over go too.
+  const InclusiveRect area = windowArea(e, 2);
+  markDirty(e, area.left, area.top, area.right, area.bottom);
   compose(e, e.graphics.dirtyRect);
   runWindowEffect(e, e.graphics.dirtyRect);
 }
