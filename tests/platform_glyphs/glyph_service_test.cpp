@@ -107,7 +107,8 @@ TEST(GlyphFaces, APinnedFileServesEveryName) {
 
   // A pinned file that is missing or not a font stops the service from starting, naming the file.
   testing::TempFolder folder("glyphs-pinned");
-  folder.write("junk.ttf", std::string("\0\1\0\0 not really a font", 25));
+  static constexpr char kJunk[] = "\0\1\0\0 not really a font";
+  folder.write("junk.ttf", std::string(kJunk, sizeof kJunk - 1));
   for (const std::string& file : {std::string("/nonexistent/font.ttf"), folder / "junk.ttf"}) {
     std::string why;
     EXPECT_FALSE(GlyphService::create(testing::pinnedFont(file), &why)) << file;
