@@ -26,6 +26,30 @@ void handle(Engine& e, std::initializer_list<Message> messages) {
   for (const Message& m : messages) windowProc(e, m);
 }
 
+// Alt+Enter and F11 switch between full screen and the window; Escape is a right click (so it too
+// only ends the reading modes while one runs).
+TEST(WindowProc, KeysReadersExpect) {
+  ScriptHarness h;
+  Engine& e = h.engine();
+  HostState& host = e.host;
+  namespace key = platform::key;
+  handle(e, {{MsgKind::KeyDown, key::F11, 0}});
+  EXPECT_TRUE(host.fullScreen);
+  handle(e, {{MsgKind::KeyDown, key::Enter, key::kWithAlt}});
+  EXPECT_FALSE(host.fullScreen);
+  handle(e, {{MsgKind::KeyDown, key::Enter, 0}});  // Enter alone clicks as a typed character, not here
+  EXPECT_FALSE(host.fullScreen);
+
+  handle(e, {{MsgKind::MouseMove, 70, 80}, {MsgKind::KeyDown, key::Escape, 0}});
+  EXPECT_TRUE(host.rightClicked);
+  EXPECT_EQ(host.clickX, 70);
+  host.rightClicked = false;
+  host.skipMode = true;
+  handle(e, {{MsgKind::KeyDown, key::Escape, 0}});
+  EXPECT_FALSE(host.rightClicked);
+  EXPECT_FALSE(host.skipMode);
+}
+
 TEST(WindowProc, ClicksAndReadingModes) {
   ScriptHarness h;
   Engine& e = h.engine();
