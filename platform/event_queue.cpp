@@ -73,7 +73,7 @@ Message EventQueue::wait() {
 
 bool EventQueue::waitFor(Message& out, uint32_t timeoutMs) {
   if (peek(out)) return true;
-  if (timeoutMs == 0) return false;
+  if (timeoutMs == 0 || driver_.virtualTime()) return false;
   driver_.waitForInput(*this, std::min(timeoutMs, untilNextTimer()));
   return peek(out);
 }

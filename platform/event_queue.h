@@ -34,6 +34,9 @@ class QueueDriver {
   virtual void wake() {}
   // A message was taken out of the queue (the headless backend counts frames with it).
   virtual void taken(const Message&) {}
+  // Time moves only at idle points (the headless backend): a wait's empty poll already let its
+  // millisecond pass, so there is nothing to sleep for.
+  virtual bool virtualTime() const { return false; }
 };
 
 class EventQueue {

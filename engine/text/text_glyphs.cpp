@@ -41,6 +41,12 @@ bool selectGlyphFont(Engine& e) {
   return g.face.has_value();
 }
 
+std::vector<std::string> glyphFaces(Engine& e) {
+  TextGlyphs& g = glyphsOf(e);
+  if (!g.service) return {};
+  return g.service->fixedPitchFaces();
+}
+
 const FilteredGlyph* cellGlyph(Engine& e, uint8_t first, uint8_t second) {
   TextGlyphs& g = glyphsOf(e);
   if (!g.cache || !g.face) return nullptr;

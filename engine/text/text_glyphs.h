@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/text/glyph_cache.h"
 
@@ -24,6 +25,9 @@ struct TextGlyphs {
 // The face for the window's fontFace, found once per name (a drawMessage asks once per line). False
 // when no Japanese face can be had: text then takes its place and time but draws nothing.
 bool selectGlyphFont(Engine& e);
+
+// The installed fixed-pitch Japanese faces the glyph service offers, for the font menu.
+std::vector<std::string> glyphFaces(Engine& e);
 
 // The window's cell for these two bytes in the selected face, cell size and weight; nothing when no
 // face was selected or the cell size is not drawable.

@@ -2,6 +2,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/hooks.h"
 #include "engine/text/text_commands.h"
+#include "engine/text/text_glyphs.h"
 #include "engine/text/text_window.h"
 #include "engine/text/waits.h"
 
@@ -32,6 +33,8 @@ void installText(Engine& e) {
   h.atPageTop.claim("text", atTopOfPage);
   h.showText.claim("text", showDisplayLine);
   h.messageWindow.claim("text", {hideWindow, composeText});
+  // The font menu lists the faces the text is drawn with.
+  h.installedFonts.claim("text", glyphFaces);
 }
 
 }  // namespace zorv::engine

@@ -270,10 +270,8 @@ TEST(Startup, DefineresetReadsTheChangedScenario) {
   ScriptHarness h;
   Engine& e = h.engine();
   buildMenuBar(e);
-  e.hooks.installedFonts.claim("test", [](Engine& e) {
-    e.platform.transcript().note("fonts", {"listed"});
-    return std::vector<std::string>{"Face A", "Face B"};
-  });
+  // The font menu lists the faces of the glyph service: here only the pinned file's family.
+  ScopedEnv font("ZORV_FONT_FILE", "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf");
   Outcome first = h.attempt([&] { startupSequence(e); });
   EXPECT_FALSE(first.ended);
   EXPECT_EQ(h.num(0), 5);
@@ -289,12 +287,12 @@ TEST(Startup, DefineresetReadsTheChangedScenario) {
   EXPECT_EQ(h.num(1), 2);    // the new define block ran
   EXPECT_EQ(e.host.textSpeed, 1);
   EXPECT_EQ(h.lines("text"), (std::vector<std::string>{"「一回目」", "「二回目」"}));
-  EXPECT_EQ(h.lines("fonts").size(), 1u);  // the font list is built once per run
+  // The font list is built once per run: the second start-up added no second copy.
   const auto& items = e.platform.window().menuBar().entries()[1].items;
-  ASSERT_EQ(items.size(), 3u);
-  EXPECT_EQ(items[0].label, "Face A");
-  EXPECT_EQ(items[1].id, 1);
-  EXPECT_EQ(items[2].id, menu::kDefaultFont);
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0].label, sjis("IPAゴシック"));
+  EXPECT_EQ(items[0].id, 0);
+  EXPECT_EQ(items[1].id, menu::kDefaultFont);
 }
 
 TEST(Startup, ASecondCopyShowsTheStartupErrorAndEnds) {
