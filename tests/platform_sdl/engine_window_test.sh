@@ -80,6 +80,8 @@ ends() {
 box_in_window() {
   wait_line "$1" "zorvel: お知らせ: 窓の中の箱です"
   wid=$(only_window "$2")
+  # The window opens at a larger scale on this screen; the box is compared at the picture's size.
+  xdotool windowsize --sync "$wid" 640 500 2>/dev/null || true
   local ok=""
   for _ in $(seq 50); do
     eval "$(xdotool getwindowgeometry --shell "$wid")"
