@@ -15,16 +15,18 @@ inline constexpr uint32_t kMusicTimerPeriodMs = 100;
 // Takes one waiting message and dispatches it; false when none was waiting.
 inline bool pumpOneMessage(Engine& e) { return e.platform.queue().pumpOne(); }
 
-// The longest a wait sleeps in one go: the pictures' animations (and a wait's cursor) advance at
-// least this often while the reader does nothing.
-inline constexpr uint32_t kWaitSliceMs = 10;
+// The longest a wait sleeps in one go, whatever it waits for.
+inline constexpr uint32_t kWaitSliceMs = 100;
 
-// Takes one message and dispatches it, sleeping for it until `deadline` (clock milliseconds) but at
-// most kWaitSliceMs; false when none came. The message taken is left in `taken`.
+// Takes one message and dispatches it, sleeping for it until `deadline` (clock milliseconds), the
+// next animation cell, or at most kWaitSliceMs; false when none came. The message taken is left in
+// `taken`.
 inline bool pumpOneBefore(Engine& e, uint32_t deadline, platform::Message& taken) {
   const uint32_t now = e.platform.clock().now();
   const int32_t left = static_cast<int32_t>(deadline - now);
-  const uint32_t timeout = left <= 0 ? 0 : std::min<uint32_t>(static_cast<uint32_t>(left), kWaitSliceMs);
+  const uint32_t timeout = left <= 0 ? 0
+                                     : std::min({static_cast<uint32_t>(left), kWaitSliceMs,
+                                                 e.hooks.nextAnimation.call(e)});
   if (!e.platform.queue().waitFor(taken, timeout)) return false;
   e.platform.queue().dispatch(taken);
   return true;

@@ -1,4 +1,7 @@
 // Cell animation of sprites and standing pictures, advanced by every wait of the engine.
+#include <algorithm>
+#include <cstdint>
+
 #include "engine/core/engine.h"
 #include "engine/graphics/effects.h"
 #include "engine/graphics/layers.h"
@@ -51,6 +54,24 @@ void animateTick(Engine& e) {
   if (!changed) return;
   compose(e, g.dirtyRect);
   runEffect(e, 1, 0, "", g.dirtyRect);
+}
+
+uint32_t nextAnimationDue(Engine& e) {
+  GraphicsState& g = e.graphics;
+  const uint32_t now = e.platform.clock().now();
+  uint32_t soonest = UINT32_MAX;
+  auto consider = [&](const Surface& s) {
+    if (s.cells <= 1 || (s.loopMode == 1 && s.cell == s.cells - 1)) return;
+    const bool listed = s.cellTime == -1 && static_cast<size_t>(s.cell) < s.cellTimes.size();
+    const uint32_t shown = static_cast<uint32_t>(std::max(0, listed ? s.cellTimes[s.cell] : s.cellTime));
+    const uint32_t since = now - s.animStart;
+    soonest = std::min(soonest, since > shown ? 0u : shown + 1 - since);
+  };
+  for (const SpriteSlot& sp : g.sprites)
+    if (!sp.name.empty() && sp.visible) consider(sp.surface);
+  for (const StandSlot& st : g.stands)
+    if (!st.name.empty()) consider(st.surface);
+  return soonest;
 }
 
 }  // namespace zorv::engine

@@ -36,6 +36,9 @@ void monochromeRegion(Surface& s, const InclusiveRect& region, uint8_t tintR, ui
 // other than 1 and 2 wrap like 0, so that no mode moves the cell outside the picture.
 bool advanceCell(Surface& s, uint32_t now);
 
+// Milliseconds until the next animation cell is due (0: now); UINT32_MAX when nothing animates.
+uint32_t nextAnimationDue(Engine& e);
+
 // Advances the animation cells that are due and shows what changed at once.
 void animateTick(Engine& e);
 

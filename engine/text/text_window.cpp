@@ -130,16 +130,22 @@ void paintWindowBackground(Engine& e, Surface& s, InclusiveRect area) {
   }
   const uint32_t c = static_cast<uint32_t>(w.windowColour) & 0xFFFFFF;
   if (c == 0xFFFFFF) return;
-  const auto& mb = mulTable[c & 0xFF];
-  const auto& mg = mulTable[(c >> 8) & 0xFF];
-  const auto& mr = mulTable[(c >> 16) & 0xFF];
+  // Every clear and recomposition multiplies the whole window: the channels' factors laid out for
+  // 16 pixels at a time, a loop the compiler vectorises (mul255 gives mulTable's bytes).
+  constexpr int kChunk = 48;
+  uint16_t factor[kChunk];
+  for (int i = 0; i < kChunk; i += 3) {
+    factor[i] = static_cast<uint16_t>(c & 0xFF);
+    factor[i + 1] = static_cast<uint16_t>((c >> 8) & 0xFF);
+    factor[i + 2] = static_cast<uint16_t>(c >> 16);
+  }
+  const int bytes = (area.right - area.left + 1) * 3;
   for (int y = area.top; y <= area.bottom; ++y) {
     uint8_t* p = s.rowFromTop(y) + area.left * 3;
-    for (int x = area.left; x <= area.right; ++x, p += 3) {
-      p[0] = mb[p[0]];
-      p[1] = mg[p[1]];
-      p[2] = mr[p[2]];
-    }
+    int i = 0;
+    for (; i + kChunk <= bytes; i += kChunk)
+      for (int k = 0; k < kChunk; ++k) p[i + k] = static_cast<uint8_t>(mul255(p[i + k], factor[k]));
+    for (int k = 0; i < bytes; ++i, ++k) p[i] = static_cast<uint8_t>(mul255(p[i], factor[k]));
   }
 }
 

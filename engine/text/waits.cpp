@@ -75,7 +75,8 @@ void clickWait(Engine& e) {
   h.clicked = h.rightClicked = false;
 
   Surface* cursor = t.selectedCursor != 0 ? &t.cursors[static_cast<size_t>(t.selectedCursor - 1)].image : nullptr;
-  if (cursor && cursor->empty()) cursor = nullptr;
+  // A cursor without a visible cell (a missing file gives a blank picture) is not drawn at all.
+  if (cursor && (cursor->empty() || cursor->cellWidth() <= 0)) cursor = nullptr;
   if (cursor) {
     t.saveUnder.create(cursor->cellWidth() + 1, cursor->height + 1);
     t.saveUnder.copyFrom(0, 0, t.saveUnder.width, t.saveUnder.height, e.graphics.frontSurface, t.cursorX, t.cursorY);
