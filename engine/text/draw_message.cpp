@@ -185,30 +185,31 @@ bool Drawer::pageWaitHere() {
 void Drawer::blendGlyph(const FilteredGlyph& g, Rgb colour) {
   TextState& t = e_.text;
   Surface& front = e_.graphics.frontSurface;
-  const auto& mr = mulTable[colour.r];
-  const auto& mg = mulTable[colour.g];
-  const auto& mb = mulTable[colour.b];
+  const uint32_t cb = colour.b, cg = colour.g, cr = colour.r;
   const bool shadow = w_.shadow != 0;
   for (int j = 0; j < g.height; ++j) {
     const int y = y_ + j;
     const uint8_t* alpha = g.alpha.data() + static_cast<size_t>(j) * static_cast<size_t>(g.width);
-    uint8_t* map = t.glyphAlpha.data() + static_cast<size_t>(y) * kScreenWidth;
-    uint8_t* layer = t.colourLayer.rowFromTop(y);
-    uint8_t* d = front.rowFromTop(y);
+    uint8_t* map = t.glyphAlpha.data() + static_cast<size_t>(y) * kScreenWidth + x_;
+    uint8_t* layer = t.colourLayer.rowFromTop(y) + x_ * 3;
+    uint8_t* d = front.rowFromTop(y) + x_ * 3;
+    std::copy(alpha, alpha + g.width, map);
+    std::fill(layer, layer + g.width * 3, uint8_t{0});
+    // Most of a cell is uncovered, and an uncovered pixel leaves the picture (and its right
+    // neighbour's shadow) as it is; mul255 gives mulTable's bytes without its loads.
     for (int i = 0; i < g.width; ++i) {
-      const int x = x_ + i;
-      const uint8_t a = alpha[i];
-      map[x] = a;
-      uint8_t* l = layer + x * 3;
-      l[0] = mb[a];
-      l[1] = mg[a];
-      l[2] = mr[a];
-      const auto& keep = mulTable[255 - a];
-      uint8_t* p = d + x * 3;
-      for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>(std::min(255, keep[p[c]] + l[c]));
+      const uint32_t a = alpha[i];
+      if (a == 0) continue;
+      const uint32_t keep = 255 - a;
+      uint8_t* l = layer + i * 3;
+      l[0] = static_cast<uint8_t>(mul255(cb, a));
+      l[1] = static_cast<uint8_t>(mul255(cg, a));
+      l[2] = static_cast<uint8_t>(mul255(cr, a));
+      uint8_t* p = d + i * 3;
+      for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>(std::min<uint32_t>(255, mul255(p[c], keep) + l[c]));
       // The cell lies inside the screen with room to its right (the bounds test), so x + 1 is on it.
       if (shadow)
-        for (int c = 3; c < 6; ++c) p[c] = keep[p[c]];
+        for (int c = 3; c < 6; ++c) p[c] = static_cast<uint8_t>(mul255(p[c], keep));
     }
   }
 }

@@ -40,13 +40,23 @@ printf 'sleep 4000\nshot title\nclose\nanswer yes\n' >"$tmp/title.tape"
 [ -f "$tmp/shots/title.png" ] || fail "the headless run took no picture"
 
 start_xvfb "$tmp"
-"$zorvel" "$game" 2>"$tmp/window.err" &
-pid=$!
 wid=""
-for _ in $(seq 100); do
-  wid=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n1 || true)
+# A server that has just started may not take the first connection on a loaded machine: the program
+# then ends at once saying so, and is started again.
+for attempt in 1 2 3; do
+  "$zorvel" "$game" 2>"$tmp/window.err" &
+  pid=$!
+  for _ in $(seq 100); do
+    wid=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n1 || true)
+    [ -n "$wid" ] && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
   [ -n "$wid" ] && break
-  sleep 0.1
+  grep -q "cannot open the display" "$tmp/window.err" || break
+  wait "$pid" 2>/dev/null || true
+  pid=""
+  sleep 1
 done
 [ -n "$wid" ] || fail "the game showed no window"
 xdotool windowmove --sync "$wid" 0 0

@@ -49,6 +49,11 @@ TEST_F(Waits, HowLongEachWaitLasts) {
       {"space and enter click", "", "resettimer\nclick\nclick\ngettimer %0", "sleep 100\nchar space\nsleep 100\nchar enter",
        200, 220, "c.wav c.wav"},
       {"a page wait plays the page sound", "", "resettimer\nあ\\\ngettimer %0", "sleep 100\nclick 5 5", 100, 130, "p.wav"},
+      // Speed -1 follows the menu's setting: slow (40 ms a character; the menu is chosen during the
+      // first character), then fast (none).
+      {"the menu's slow speed", "", "textspeed -1\nresettimer\nあいうえお\ngettimer %0", "menu 40014", 160, 230, ""},
+      {"the menu's fast speed", "", "textspeed -1\nresettimer\nあいうえお\ngettimer %0", "menu 40016", 0, 20, ""},
+      {"!s sets the speed inside a line", "", "resettimer\n!s100あい!s0うえお\ngettimer %0", "", 200, 230, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
