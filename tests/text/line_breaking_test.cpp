@@ -105,3 +105,28 @@ TEST_F(LineBreaking, Errors) {
 
 }  // namespace
 }  // namespace zorv::testing
+
+namespace zorv::testing {
+namespace {
+
+// Links record where their text lies; past the table's 256 entries they are drawn but not kept, and a
+// `>` with no link open changes nothing.
+TEST_F(LineBreaking, LinksRecordTheirText) {
+  ScriptHarness h;
+  std::string many;
+  for (int i = 0; i < 300; ++i) many += "<" + std::to_string(i) + "あ>\ntextclear\n";
+  Outcome o = h.run(game(10, 16, "", "い>う<7えお>か\n" + many + "<9き"));
+  EXPECT_EQ(o.message, "");
+  const TextState& t = h.engine().text;
+  EXPECT_EQ(t.linkCount, kLinkSlots);
+  // The first: 7 from the third cell to the fifth (pitch 26 from x 8), on the first line.
+  EXPECT_EQ(t.links[0].number, 7);
+  EXPECT_EQ(t.links[0].startX, 8 + 2 * 26);
+  EXPECT_EQ(t.links[0].endX, 8 + 4 * 26);
+  EXPECT_EQ(t.links[0].y, 16);
+  EXPECT_EQ(t.links[255].number, 254);
+  EXPECT_TRUE(t.linkOpen);  // the last link never closed
+}
+
+}  // namespace
+}  // namespace zorv::testing
