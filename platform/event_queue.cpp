@@ -77,6 +77,13 @@ Message EventQueue::wait() {
   return m;
 }
 
+bool EventQueue::waitFor(Message& out, uint32_t timeoutMs) {
+  if (peek(out)) return true;
+  if (timeoutMs == 0 || driver_.virtualTime()) return false;
+  driver_.waitForInput(*this, std::min(timeoutMs, untilNextTimer()));
+  return peek(out);
+}
+
 bool EventQueue::pumpOne() {
   Message m;
   if (!peek(m)) return false;

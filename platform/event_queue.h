@@ -36,6 +36,9 @@ class QueueDriver {
   virtual void taken(const Message&) {}
   // A signal asked the program to end (its name, "SIGTERM"); the queue posts Destroy after this.
   virtual void signalled(const char*) {}
+  // Time moves only at idle points (the headless backend): a wait's empty poll already let its
+  // millisecond pass, so there is nothing to sleep for.
+  virtual bool virtualTime() const { return false; }
 };
 
 class EventQueue {
@@ -53,6 +56,10 @@ class EventQueue {
   bool peek(Message& out, KindSet kinds = kAllKinds, bool remove = true);
   // Blocks until a message is waiting, then takes it (Quit included).
   Message wait();
+  // Takes the first waiting message; when none waits, blocks until input arrives, a timer is due or
+  // timeoutMs pass, and looks once more. False when nothing came. Waits that also watch a clock use
+  // it so that a program waiting for its reader sleeps instead of polling.
+  bool waitFor(Message& out, uint32_t timeoutMs);
   // Takes and dispatches one message; false when none was waiting.
   bool pumpOne();
   void dispatch(const Message& m);

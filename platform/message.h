@@ -50,6 +50,9 @@ constexpr int32_t Up = 0x26;
 constexpr int32_t Right = 0x27;
 constexpr int32_t Down = 0x28;
 constexpr int32_t Numpad0 = 0x60;  // Numpad0 + n for keypad digit n (0..9)
+constexpr int32_t F11 = 0x7A;
+// In a KeyDown's b: the key was pressed with Alt held (only Enter is delivered so: Alt+Enter).
+constexpr int32_t kWithAlt = 1;
 // Letters are their upper-case ASCII codes: 'Z' 0x5A, 'X' 0x58, 'C' 0x43, 'V' 0x56, 'Q' 0x51.
 }  // namespace key
 

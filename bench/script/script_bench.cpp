@@ -101,17 +101,14 @@ const std::string kLoop = "*define\ngame\n*start\nmov %0, 0\n*loop\ninc %0\nadd 
 
 void runLoop(benchmark::State& state, bool pageTop) {
   testing::ScriptHarness h;
-  if (pageTop) {
-    h.engine().hooks.atPageTop.claim("bench", [](Engine&) { return true; });
-  } else {
-    h.engine().hooks.atPageTop.claim("bench", [](Engine&) { return false; });
-  }
   h.load(kLoop);
   Engine& e = h.engine();
   runBlock(e, Block::Define);
   for (auto _ : state) {
     e.script.restart = false;
     reset(e);
+    // Off the top of the page the loop takes no snapshots.
+    if (!pageTop) e.text.window.cursorCol = 1;
     runBlock(e, Block::Game);
   }
   if (e.script.vars.num(0) != kRounds) state.SkipWithError("the loop did not run through");

@@ -10,6 +10,7 @@ namespace {
 
 void nothing(Engine&) {}
 bool always(Engine&) { return true; }
+uint32_t never(Engine&) { return UINT32_MAX; }
 void transcribeText(Engine& e, std::string_view line) { e.platform.transcript().noteSjis("text", {line}); }
 void composeNoWindow(Engine&, const InclusiveRect&) {}
 std::string nowhere(const Engine&) { return {}; }
@@ -25,6 +26,7 @@ ImageRead noPlugins(Engine&, Surface&, const std::string&, std::string_view) { r
 EngineHooks::EngineHooks()
     : paint("paint", nothing),
       animateTick("animateTick", nothing),
+      nextAnimation("nextAnimation", never),
       atPageTop("atPageTop", always),
       showText("showText", transcribeText),
       messageWindow("messageWindow", {nothing, composeNoWindow}),

@@ -124,6 +124,9 @@ struct EngineHooks {
   // Single services, each with its default.
   Service<Hook> paint;        // copy the front picture to the window; by default nothing
   Service<Hook> animateTick;  // one step of the pictures' animations, run by every wait
+  // Milliseconds until animateTick has a cell to change, so that waits sleep until then; by default
+  // nothing animates (UINT32_MAX).
+  Service<uint32_t (*)(Engine&)> nextAnimation;
   // True while the text window's cursor stands at the top of an empty page. Without a message drawer
   // nothing is ever drawn, so by default the page is always at its top.
   Service<bool (*)(Engine&)> atPageTop;

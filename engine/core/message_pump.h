@@ -2,6 +2,7 @@
 // dispatches it to the window procedure the host registered with the queue.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "engine/core/engine.h"
@@ -13,6 +14,23 @@ inline constexpr uint32_t kMusicTimerPeriodMs = 100;
 
 // Takes one waiting message and dispatches it; false when none was waiting.
 inline bool pumpOneMessage(Engine& e) { return e.platform.queue().pumpOne(); }
+
+// The longest a wait sleeps in one go, whatever it waits for.
+inline constexpr uint32_t kWaitSliceMs = 100;
+
+// Takes one message and dispatches it, sleeping for it until `deadline` (clock milliseconds), the
+// next animation cell, or at most kWaitSliceMs; false when none came. The message taken is left in
+// `taken`.
+inline bool pumpOneBefore(Engine& e, uint32_t deadline, platform::Message& taken) {
+  const uint32_t now = e.platform.clock().now();
+  const int32_t left = static_cast<int32_t>(deadline - now);
+  const uint32_t timeout = left <= 0 ? 0
+                                     : std::min({static_cast<uint32_t>(left), kWaitSliceMs,
+                                                 e.hooks.nextAnimation.call(e)});
+  if (!e.platform.queue().waitFor(taken, timeout)) return false;
+  e.platform.queue().dispatch(taken);
+  return true;
+}
 
 // Asks for the window to be repainted.
 inline void invalidate(Engine& e) { e.platform.queue().invalidate(); }

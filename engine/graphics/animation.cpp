@@ -1,14 +1,13 @@
 // Cell animation of sprites and standing pictures, advanced by every wait of the engine.
+#include <algorithm>
+#include <cstdint>
+
 #include "engine/core/engine.h"
 #include "engine/graphics/effects.h"
 #include "engine/graphics/layers.h"
 
 namespace zorv::engine {
 
-namespace {
-
-// Moves a picture to its next cell when its time is up; true when it must be redrawn. Loop modes
-// other than 1 and 2 wrap like 0, so that no mode moves the cell outside the picture.
 bool advanceCell(Surface& s, uint32_t now) {
   const bool listed = s.cellTime == -1 && static_cast<size_t>(s.cell) < s.cellTimes.size();
   const uint32_t shown = static_cast<uint32_t>(listed ? s.cellTimes[s.cell] : s.cellTime);
@@ -31,8 +30,6 @@ bool advanceCell(Surface& s, uint32_t now) {
   s.animStart = now;
   return true;
 }
-
-}  // namespace
 
 void animateTick(Engine& e) {
   GraphicsState& g = e.graphics;
@@ -57,6 +54,24 @@ void animateTick(Engine& e) {
   if (!changed) return;
   compose(e, g.dirtyRect);
   runEffect(e, 1, 0, "", g.dirtyRect);
+}
+
+uint32_t nextAnimationDue(Engine& e) {
+  GraphicsState& g = e.graphics;
+  const uint32_t now = e.platform.clock().now();
+  uint32_t soonest = UINT32_MAX;
+  auto consider = [&](const Surface& s) {
+    if (s.cells <= 1 || (s.loopMode == 1 && s.cell == s.cells - 1)) return;
+    const bool listed = s.cellTime == -1 && static_cast<size_t>(s.cell) < s.cellTimes.size();
+    const uint32_t shown = static_cast<uint32_t>(std::max(0, listed ? s.cellTimes[s.cell] : s.cellTime));
+    const uint32_t since = now - s.animStart;
+    soonest = std::min(soonest, since > shown ? 0u : shown + 1 - since);
+  };
+  for (const SpriteSlot& sp : g.sprites)
+    if (!sp.name.empty() && sp.visible) consider(sp.surface);
+  for (const StandSlot& st : g.stands)
+    if (!st.name.empty()) consider(st.surface);
+  return soonest;
 }
 
 }  // namespace zorv::engine

@@ -23,6 +23,7 @@ void installGraphics(Engine& e) {
   h.reset.push_back(resetGraphics);
   h.paint.claim("graphics", paintWindow);
   h.animateTick.claim("graphics", animateTick);
+  h.nextAnimation.claim("graphics", nextAnimationDue);
 }
 
 }  // namespace zorv::engine

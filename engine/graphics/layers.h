@@ -32,6 +32,13 @@ void compose(Engine& e, const InclusiveRect& region);
 void invertRegion(Surface& s, const InclusiveRect& region);
 void monochromeRegion(Surface& s, const InclusiveRect& region, uint8_t tintR, uint8_t tintG, uint8_t tintB);
 
+// Moves a picture to its next cell when its time is up; true when it must be redrawn. Loop modes
+// other than 1 and 2 wrap like 0, so that no mode moves the cell outside the picture.
+bool advanceCell(Surface& s, uint32_t now);
+
+// Milliseconds until the next animation cell is due (0: now); UINT32_MAX when nothing animates.
+uint32_t nextAnimationDue(Engine& e);
+
 // Advances the animation cells that are due and shows what changed at once.
 void animateTick(Engine& e);
 

@@ -7,6 +7,7 @@
 #include "engine/host/lifecycle.h"
 #include "engine/media/media_commands.h"
 #include "engine/script/statement_loop.h"
+#include "engine/text/text_commands.h"
 
 namespace zorv::engine {
 
@@ -33,6 +34,7 @@ void installSubsystems(Engine& e) {
   //   takeSnapshot, syncSave: script first, then the others in install order
   // so each new subsystem is installed before graphics.
   installScript(e);
+  installText(e);
   installMedia(e);
   installGraphics(e);
 }

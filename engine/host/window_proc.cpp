@@ -53,6 +53,16 @@ void buttonUp(Engine& e, const Message& m, bool& flag) {
   h.mouseY = h.clickY = m.b;
 }
 
+// Keys readers of other engines expect: Alt+Enter and F11 switch between full screen and a window,
+// Escape does what a right click does at that moment. (Enter and space click as typed characters.)
+void keyDown(Engine& e, const Message& m) {
+  if (m.a == platform::key::F11 || (m.a == platform::key::Enter && m.b == platform::key::kWithAlt)) {
+    menuCommand(e, e.host.fullScreen ? menu::kWindowed : menu::kFullScreen);
+  } else if (m.a == platform::key::Escape) {
+    buttonUp(e, {MsgKind::RButtonUp, e.host.mouseX, e.host.mouseY}, e.host.rightClicked);
+  }
+}
+
 }  // namespace
 
 void windowProc(Engine& e, const Message& m) {
@@ -91,6 +101,9 @@ void windowProc(Engine& e, const Message& m) {
       break;
     case MsgKind::RButtonUp:
       buttonUp(e, m, h.rightClicked);
+      break;
+    case MsgKind::KeyDown:
+      keyDown(e, m);
       break;
     case MsgKind::MediaNotify:
       for (auto hook : e.hooks.mediaNotify) hook(e, m);

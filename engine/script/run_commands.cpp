@@ -15,10 +15,12 @@ void cmdResettimer(Engine& e) { e.script.timerBase = e.platform.clock().now(); }
 void cmdWaittimer(Engine& e) {
   uint32_t target = e.script.timerBase + static_cast<uint32_t>(readNumberOperand(e));
   Hook animateTick = e.hooks.animateTick.call;
-  // Clicks do not end this wait; messages are still handled so the window stays alive.
+  // Clicks do not end this wait; messages are still handled so the window stays alive, and between
+  // them the program sleeps in the platform rather than polling.
   pumpOneMessage(e);
-  while (e.platform.clock().now() < target) {
-    pumpOneMessage(e);
+  while (static_cast<int32_t>(e.platform.clock().now() - target) < 0) {
+    platform::Message m;
+    pumpOneBefore(e, target, m);
     animateTick(e);
   }
 }

@@ -1,5 +1,5 @@
-// The script commands of the message window, its text, waits and clicks. None is built yet: each row names its word
-// and block, so that a script using one is told the word is not available yet.
+// The script commands of the message window, its text, waits and clicks; each reads its own operands
+// at the ScriptPosition. The lookback screen's words come with that screen.
 #pragma once
 
 #include "engine/core/commands.h"
@@ -8,37 +8,68 @@ namespace zorv::engine {
 
 struct Engine;
 
+void cmdSetwindow(Engine&);
+void cmdTextspeed(Engine&);
+void cmdDefaultspeed(Engine&);
+void cmdClickstr(Engine&);
+void cmdBr(Engine&);
+void cmdLocate(Engine&);
+void cmdPuttext(Engine&);
+void cmdTextclear(Engine&);
+void cmdTexton(Engine&);
+void cmdTextoff(Engine&);
+void cmdTextmode(Engine&);
+void cmdErasetextwindow(Engine&);
+void cmdDefaultfont(Engine&);
+void cmdLinkcolor(Engine&);
+void cmdLookbackflush(Engine&);
+
+void cmdClick(Engine&);
+void cmdClickpos(Engine&);
+void cmdWait(Engine&);
+void cmdDelay(Engine&);
+void cmdAutoclick(Engine&);
+void cmdAutomodeTime(Engine&);
+void cmdModeExt(Engine&);
+void cmdSetcursor(Engine&);
+void cmdAbssetcursor(Engine&);
+void cmdTrap(Engine&);
+void cmdClickvoice(Engine&);
+
+// The hooks of the host's sequences, the statement loop and the pictures (engine/core/hooks.h).
+void installText(Engine&);
+
 // The rows of the command table this subsystem owns (a handler of nullptr: not built yet).
 inline constexpr CommandRow kTextCommands[] = {
-    {"mode_ext", Group::Define, nullptr},
-    {"automode_time", Group::Define, nullptr},
-    {"defaultspeed", Group::Define, nullptr},
+    {"mode_ext", Group::Define, cmdModeExt},
+    {"automode_time", Group::Define, cmdAutomodeTime},
+    {"defaultspeed", Group::Define, cmdDefaultspeed},
     {"lookbackbutton", Group::Define, nullptr},
     {"lookbackcolor", Group::Define, nullptr},
-    {"clickstr", Group::Define, nullptr},
-    {"defaultfont", Group::Define, nullptr},
+    {"clickstr", Group::Define, cmdClickstr},
+    {"defaultfont", Group::Define, cmdDefaultfont},
     {"lookbackvoice", Group::Define, nullptr},
-    {"clickvoice", Group::Define, nullptr},
-    {"linkcolor", Group::Define, nullptr},
-    {"locate", Group::Game, nullptr},
-    {"puttext", Group::Game, nullptr},
-    {"autoclick", Group::Game, nullptr},
-    {"br", Group::Game, nullptr},
-    {"trap", Group::Game, nullptr},
-    {"setcursor", Group::Game, nullptr},
-    {"abssetcursor", Group::Game, nullptr},
-    {"textoff", Group::Game, nullptr},
-    {"texton", Group::Game, nullptr},
-    {"textclear", Group::Game, nullptr},
-    {"textmode", Group::Game, nullptr},
-    {"erasetextwindow", Group::Game, nullptr},
-    {"delay", Group::Game, nullptr},
-    {"wait", Group::Game, nullptr},
-    {"textspeed", Group::Game, nullptr},
-    {"lookbackflush", Group::Game, nullptr},
-    {"click", Group::Game, nullptr},
-    {"clickpos", Group::Game, nullptr},
-    {"setwindow", Group::Game, nullptr},
+    {"clickvoice", Group::Define, cmdClickvoice},
+    {"linkcolor", Group::Define, cmdLinkcolor},
+    {"locate", Group::Game, cmdLocate},
+    {"puttext", Group::Game, cmdPuttext},
+    {"autoclick", Group::Game, cmdAutoclick},
+    {"br", Group::Game, cmdBr},
+    {"trap", Group::Game, cmdTrap},
+    {"setcursor", Group::Game, cmdSetcursor},
+    {"abssetcursor", Group::Game, cmdAbssetcursor},
+    {"textoff", Group::Game, cmdTextoff},
+    {"texton", Group::Game, cmdTexton},
+    {"textclear", Group::Game, cmdTextclear},
+    {"textmode", Group::Game, cmdTextmode},
+    {"erasetextwindow", Group::Game, cmdErasetextwindow},
+    {"delay", Group::Game, cmdDelay},
+    {"wait", Group::Game, cmdWait},
+    {"textspeed", Group::Game, cmdTextspeed},
+    {"lookbackflush", Group::Game, cmdLookbackflush},
+    {"click", Group::Game, cmdClick},
+    {"clickpos", Group::Game, cmdClickpos},
+    {"setwindow", Group::Game, cmdSetwindow},
 };
 
 }  // namespace zorv::engine

@@ -1,8 +1,105 @@
+// The text subsystem's part of the Engine: the message window, the text layers that keep drawn text
+// alive across recompositions, the links of the page, the message history, the waits' cursors and
+// the reading settings that scripts set.
 #pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/graphics/surface.h"
 
 namespace zorv::engine {
 
-// The state this subsystem owns inside the one Engine object.
-struct TextState {};
+struct TextGlyphs;  // the glyph service and its cache, made on the first character drawn
+
+struct Rgb {
+  uint8_t r = 255, g = 255, b = 255;
+  bool operator==(const Rgb&) const = default;
+};
+
+// The message window. Every reset restores these start values except linkColour, clickStr and
+// clickStrLines, which keep what the define block gave them.
+struct TextWindow {
+  int32_t originX = 8, originY = 16;  // top-left pixel of the first cell
+  int32_t columns = 23, lines = 16;
+  int32_t fontW = 26, fontH = 26;
+  int32_t pitchX = 26, pitchY = 28;
+  int32_t speed = 20;  // ms per character; -1: the menu's default speed
+  int32_t bold = 1, shadow = 1;
+  int32_t windowColour = 0x999999;  // 0xRRGGBB multiplied into the window area; -1: a window image
+  std::string windowImageName;
+  Surface windowImage;
+  int32_t x1 = 0, y1 = 0, x2 = 640, y2 = 480;  // inclusive corners
+  int32_t cursorCol = 0, cursorRow = 0;
+  bool shown = false;
+  bool composed = false;  // recomposition draws the window and its text
+  int32_t textMode = 1;   // 0: no text may be written, the window is not composed
+  int32_t eraseOnEffect = 1;
+  Rgb textColour;
+  Rgb linkColour{255, 255, 64};
+  std::string fontFace;
+  std::string clickStr;
+  int32_t clickStrLines = 0;
+};
+
+// A text button of the current page. The table is a fixed pool of kLinkSlots entries filled in order
+// and emptied as a whole (by the reset and by the button wait); a link past the last entry is drawn
+// in the link colour but not recorded, so it cannot be chosen.
+inline constexpr int kLinkSlots = 256;
+struct LinkRegion {
+  int32_t number = 0, startX = 0, y = 0, endX = 0;
+};
+
+// The message history the drawer feeds: characters as drawn, 0x0A at each new line, 0x5C at each
+// page end. Bounded: past kLookbackBytes the whole history is dropped; past kLookbackPages pages the
+// oldest goes.
+inline constexpr size_t kLookbackBytes = 90000;
+inline constexpr int kLookbackPages = 10;
+struct LookbackBuffer {
+  std::string text;
+  int32_t pages = 0;
+};
+
+// A click-wait cursor: slot 0 for click waits, slot 1 for page waits.
+struct CursorSlot {
+  std::string imageName;
+  Surface image;
+  bool relative = true;  // offsets are added to the pen position; else screen coordinates
+  int32_t offsetX = 0, offsetY = 0;
+};
+
+struct TextState {
+  TextWindow window;
+  std::array<int32_t, 3> defaultSpeeds{40, 10, 0};  // ms per character: slow, normal, fast
+
+  // Text layers of the whole screen: coverage per pixel (row-major from the top), and the text colour
+  // already multiplied by it.
+  std::vector<uint8_t> glyphAlpha;
+  Surface colourLayer;
+
+  std::array<LinkRegion, kLinkSlots> links;
+  int32_t linkCount = 0;
+  bool linkOpen = false;  // between `<` and `>`
+
+  LookbackBuffer lookback;
+
+  // The drawer: a click during the character delays shows the rest up to the next wait at once.
+  bool instant = false;
+
+  // Waits.
+  std::array<CursorSlot, 2> cursors;
+  int32_t selectedCursor = 0;  // 0 none, 1 slot 0, 2 slot 1
+  int32_t cursorX = 0, cursorY = 0;
+  Surface saveUnder;
+  int32_t autoclickMs = 0;
+  int32_t automodeTime = 1000;
+  std::string clickSound, pageSound;
+
+  // Shared so that the Engine can be destroyed where the glyph types are unknown.
+  std::shared_ptr<TextGlyphs> glyphs;
+};
 
 }  // namespace zorv::engine

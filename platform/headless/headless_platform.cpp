@@ -88,6 +88,7 @@ class HeadlessPlatform : public Platform, private QueueDriver {
   void pump(EventQueue&) override {}
   void emptyPoll(EventQueue&) override { idlePoint(); }
   void waitForInput(EventQueue&, uint32_t) override { idlePoint(); }
+  bool virtualTime() const override { return true; }
   void taken(const Message& m) override {
     if (m.kind == MsgKind::User) ++frames_;
   }

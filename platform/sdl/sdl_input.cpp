@@ -135,6 +135,8 @@ void SdlWindow::keyDown(const SDL_KeyboardEvent& e) {
   }
   if (altDown_) {
     altAlone_ = false;
+    // Alt+Enter is the one combination readers expect to reach the program: full screen.
+    if (vk == key::Enter && !e.repeat) post(MsgKind::KeyDown, vk, key::kWithAlt);
     return;
   }
   if (vk == key::F10) {

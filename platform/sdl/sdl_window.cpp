@@ -1,10 +1,16 @@
 #include "platform/sdl/sdl_window.h"
 
+#include <errno.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "common/sjis.h"
+#include "platform/png_file.h"
+
+extern const uint8_t kWindowIconPng[];
+extern const size_t kWindowIconPngSize;
 
 namespace zorv::platform {
 
@@ -40,7 +46,16 @@ bool SdlWindow::init(std::string* why) {
   window_ = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kClientWidth, kClientHeight,
                              SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
   if (window_ == nullptr) return fail("cannot create the window");
-  SDL_SetWindowMinimumSize(window_, kClientWidth / 2, kClientHeight / 2);
+  // The picture is never shown smaller than its own size.
+  SDL_SetWindowMinimumSize(window_, kClientWidth, kClientHeight);
+  SDL_Rect usable;
+  const int display = std::max(SDL_GetWindowDisplayIndex(window_), 0);
+  if (SDL_GetDisplayUsableBounds(display, &usable) == 0) {
+    windowScale_ = openingScale(usable.w, usable.h);
+    fitWindowToPicture();
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(display), SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+  }
+  setIcon();
   // No vsync flag: presenting must never wait for the display.
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (renderer_ == nullptr) return fail("cannot create a renderer for the window");
@@ -51,8 +66,7 @@ bool SdlWindow::init(std::string* why) {
   arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
 
   SDL_DisplayMode mode;
-  int display = SDL_GetWindowDisplayIndex(window_);
-  if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0)
+  if (SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
     refresh_ = std::chrono::microseconds(1000000 / mode.refresh_rate);
 
   std::string reason;
@@ -75,7 +89,25 @@ SdlWindow::~SdlWindow() {
 
 void SdlWindow::setTitle(std::string_view sjis) {
   transcript_.noteSjis("title", {sjis});
-  SDL_SetWindowTitle(window_, sjisToUtf8(sjis).c_str());
+  // Until the game names itself the window carries the program's name.
+  SDL_SetWindowTitle(window_, sjis.empty() ? program_invocation_short_name : sjisToUtf8(sjis).c_str());
+}
+
+void SdlWindow::setIcon() {
+  auto png = decodePng({kWindowIconPng, kWindowIconPngSize});
+  if (!png) return;
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, png->width, png->height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!icon) return;
+  // The decoder puts transparent pixels on black: black is the icon's clear background.
+  for (int y = 0; y < png->height; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(icon->pixels) + y * icon->pitch);
+    for (int x = 0; x < png->width; ++x) {
+      const uint32_t rgb = png->at(x, y) & 0xFFFFFF;
+      row[x] = rgb == 0 ? 0 : 0xFF000000u | rgb;
+    }
+  }
+  SDL_SetWindowIcon(window_, icon);
+  SDL_FreeSurface(icon);
 }
 
 void SdlWindow::show(bool visible) {

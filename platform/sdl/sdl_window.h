@@ -56,6 +56,7 @@ class SdlWindow final : public Window {
  private:
   SdlWindow(EventQueue& queue, Transcript& transcript, ScaleMode mode);
   bool init(std::string* why);
+  void setIcon();
   void relayout();
   void render();
   void changed(Rect r);

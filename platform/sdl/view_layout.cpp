@@ -52,4 +52,12 @@ bool overPicture(const ViewLayout& layout, double px, double py) {
   return inside(layout.picture, px, py) && !inside(layout.strip, px, py);
 }
 
+int openingScale(int usableWidth, int usableHeight) {
+  int scale = 1;
+  while (int64_t{kClientWidth} * (scale + 1) * 10 <= int64_t{usableWidth} * 9 &&
+         int64_t{kClientHeight} * (scale + 1) * 10 <= int64_t{usableHeight} * 9)
+    ++scale;
+  return scale;
+}
+
 }  // namespace zorv::platform

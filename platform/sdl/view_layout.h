@@ -22,6 +22,10 @@ struct ViewLayout {
   int uiScale = 1;     // the whole factor the menu is drawn at (text stays crisp)
 };
 
+// The scale a window opens at: the largest whole number at which the picture fits in 90% of the
+// desktop's usable area (the menu strip above it may take the rest), and never below 1.
+int openingScale(int usableWidth, int usableHeight);
+
 ViewLayout layoutView(int outWidth, int outHeight, bool fullScreen, bool stripShown, ScaleMode mode);
 
 // A point in output pixels as client coordinates, clamped to the client (a point beside a

@@ -27,6 +27,30 @@ void handle(Engine& e, std::initializer_list<Message> messages) {
   for (const Message& m : messages) windowProc(e, m);
 }
 
+// Alt+Enter and F11 switch between full screen and the window; Escape is a right click (so it too
+// only ends the reading modes while one runs).
+TEST(WindowProc, KeysReadersExpect) {
+  ScriptHarness h;
+  Engine& e = h.engine();
+  HostState& host = e.host;
+  namespace key = platform::key;
+  handle(e, {{MsgKind::KeyDown, key::F11, 0}});
+  EXPECT_TRUE(host.fullScreen);
+  handle(e, {{MsgKind::KeyDown, key::Enter, key::kWithAlt}});
+  EXPECT_FALSE(host.fullScreen);
+  handle(e, {{MsgKind::KeyDown, key::Enter, 0}});  // Enter alone clicks as a typed character, not here
+  EXPECT_FALSE(host.fullScreen);
+
+  handle(e, {{MsgKind::MouseMove, 70, 80}, {MsgKind::KeyDown, key::Escape, 0}});
+  EXPECT_TRUE(host.rightClicked);
+  EXPECT_EQ(host.clickX, 70);
+  host.rightClicked = false;
+  host.skipMode = true;
+  handle(e, {{MsgKind::KeyDown, key::Escape, 0}});
+  EXPECT_FALSE(host.rightClicked);
+  EXPECT_FALSE(host.skipMode);
+}
+
 TEST(WindowProc, ClicksAndReadingModes) {
   ScriptHarness h;
   Engine& e = h.engine();
@@ -251,6 +275,7 @@ TEST(MouseCursor, FromTheArchivesThroughACopy) {
   Engine& e = h.engine();
   // Each hook call leaves a line in the engine's own transcript.
   e.hooks.archives.standIn("test", [](Engine& e, std::string& name) {
+    if (name.find(".cur") == std::string::npos) return false;  // the reset's click-wait cursors
     e.platform.transcript().noteSjis("asked", {name});
     name = "../copy.cur";
     return std::filesystem::copy_file("../archived.cur", name);
@@ -267,10 +292,8 @@ TEST(Startup, DefineresetReadsTheChangedScenario) {
   ScriptHarness h;
   Engine& e = h.engine();
   buildMenuBar(e);
-  e.hooks.installedFonts.claim("test", [](Engine& e) {
-    e.platform.transcript().note("fonts", {"listed"});
-    return std::vector<std::string>{"Face A", "Face B"};
-  });
+  // The font menu lists the faces of the glyph service: here only the pinned file's family.
+  ScopedEnv font("ZORV_FONT_FILE", "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf");
   Outcome first = h.attempt([&] { startupSequence(e); });
   EXPECT_FALSE(first.ended);
   EXPECT_EQ(h.num(0), 5);
@@ -286,12 +309,12 @@ TEST(Startup, DefineresetReadsTheChangedScenario) {
   EXPECT_EQ(h.num(1), 2);    // the new define block ran
   EXPECT_EQ(e.host.textSpeed, 1);
   EXPECT_EQ(h.lines("text"), (std::vector<std::string>{"「一回目」", "「二回目」"}));
-  EXPECT_EQ(h.lines("fonts").size(), 1u);  // the font list is built once per run
+  // The font list is built once per run: the second start-up added no second copy.
   const auto& items = e.platform.window().menuBar().entries()[1].items;
-  ASSERT_EQ(items.size(), 3u);
-  EXPECT_EQ(items[0].label, "Face A");
-  EXPECT_EQ(items[1].id, 1);
-  EXPECT_EQ(items[2].id, menu::kDefaultFont);
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0].label, sjis("IPAゴシック"));
+  EXPECT_EQ(items[0].id, 0);
+  EXPECT_EQ(items[1].id, menu::kDefaultFont);
 }
 
 TEST(Startup, ASecondCopyShowsTheStartupErrorAndEnds) {

@@ -78,6 +78,8 @@ box_drawn() {
 box_in_window() {
   wait_line "$1" "zorvel: お知らせ: 窓の中の箱です"
   wid=$(only_window "$2")
+  # The window opens at a larger scale on this screen; the box is compared at the picture's size.
+  xdotool windowsize --sync "$wid" 640 500 2>/dev/null || true
   until_ok 50 box_drawn "$1" || fail "$1: the box is not in the game window: $(cat "$tmp/check.log")"
 }
 

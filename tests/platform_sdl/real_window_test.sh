@@ -90,6 +90,10 @@ wid=$(xdotool search --sync --name '^zorv-probe$' | head -n1)
 [ -n "$wid" ] || fail "no window titled zorv-probe"
 # Screenshots see only what lies on the screen: keep the window in its top-left corner.
 xdotool windowmove --sync "$wid" 0 0
+# It opened at the largest whole scale that fits in 90% of the 1600x1200 screen: twice the picture.
+opened=$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')
+[ "$opened" = 1280x960 ] || fail "the window opened at $opened, expected 1280x960"
+xdotool windowsize --sync "$wid" 640 480
 
 send pattern; expect "ok pattern"; settle
 shot plain 640 480 1 0 0 0

@@ -90,5 +90,14 @@ TEST(ViewLayout, MenuUnitsFollowTheStrip) {
   EXPECT_EQ(y, 10);
 }
 
+// A window opens as large as fits a tenth inside the desktop's usable area, at a whole scale.
+TEST(ViewLayout, TheOpeningScale) {
+  struct Case {
+    int w, h, scale;
+  } cases[] = {{1920, 1080, 2}, {1920, 1040, 1}, {1280, 1024, 1}, {2560, 1440, 2}, {3840, 2160, 4},
+               {800, 600, 1},   {640, 480, 1},   {0, 0, 1},       {-5, 100000, 1}};
+  for (const Case& c : cases) EXPECT_EQ(openingScale(c.w, c.h), c.scale) << c.w << "x" << c.h;
+}
+
 }  // namespace
 }  // namespace zorv::platform

@@ -34,7 +34,8 @@ TEST_P(ScenarioRun, TranscriptMatches) {
                          " pack " + s.packOption + " " + shellQuoted(kScenarios + s.game) + " " + shellQuoted(game + "/" + archive)),
               0);
   }
-  std::string arguments = "--headless --idle-limit 1000 ";
+  // Long enough for the text of every page to be drawn at its own speed after the tape ends.
+  std::string arguments = "--headless --idle-limit 10000 ";
   if (s.tape) arguments += "--tape " + shellQuoted(kScenarios + s.tape) + " ";
   ProgramRun run = runEngine(scratch.path(), arguments + shellQuoted(game));
   EXPECT_EQ(run.code, 0) << run.err;

@@ -144,8 +144,7 @@ TEST(StatementLoop, TrapJumpsOnAClick) {
 }
 
 TEST(StatementLoop, TheSnapshotFollowsTheTopOfThePage) {
-  ScriptHarness h;
-  h.engine().hooks.atPageTop.claim("test", [](Engine&) { return true; });
+  ScriptHarness h;  // nothing drawn: the page stays at its top
   h.run(game("mov %0, 3:mov $1, \"a\":gosub *sub\n*sub\nmov %2, 4:definereset"));
   const ScriptSnapshot& snap = h.script().snapshot;
   EXPECT_EQ(snap.num[0], 3);
@@ -154,11 +153,10 @@ TEST(StatementLoop, TheSnapshotFollowsTheTopOfThePage) {
   EXPECT_EQ(snap.stack.size(), 1u);
   EXPECT_EQ(snap.position, static_cast<int32_t>(h.script().text.bytes.find("definereset")));
 
-  ScriptHarness mid;
-  mid.engine().hooks.atPageTop.claim("test", [](Engine&) { return false; });
-  mid.run(game("mov %0, 3:definereset"));
+  ScriptHarness mid;  // the text cursor leaves the top of the page before %0 changes
+  mid.run(game("locate 1, 0:mov %0, 3:definereset"));
   EXPECT_EQ(mid.script().snapshot.num[0], 0);
-  EXPECT_EQ(mid.script().snapshot.position, 0);
+  EXPECT_EQ(mid.script().snapshot.position, static_cast<int32_t>(mid.script().text.bytes.find("locate")));
 }
 
 }  // namespace

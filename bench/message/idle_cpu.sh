@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# The processor share of the engine waiting for its reader in a real window (a private Xvfb server):
+# a game at a click wait, and a game in a waittimer loop, each watched for 10 s through the process's
+# own clock (utime + stime in /proc/PID/stat). Prints one line per game.
+# Usage: bench/message/idle_cpu.sh [PATH/TO/zorvel]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+zorvel=${1:-$root/build/engine/zorvel}
+source "$root/tests/platform_sdl/x_server.sh"
+need_tools Xvfb iconv
+
+tmp=$(mktemp -d)
+xvfb=""
+pid=""
+cleanup() {
+  [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null || true
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+start_xvfb "$tmp"
+mkdir -p "$tmp/runtime" "$tmp/config" "$tmp/temp"
+chmod 700 "$tmp/runtime"
+export XDG_RUNTIME_DIR="$tmp/runtime" XDG_CONFIG_HOME="$tmp/config" TMPDIR="$tmp/temp"
+
+ticks=$(getconf CLK_TCK)
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+
+# watch NAME GAME_DIR SETTLE: starts the game, lets it settle for SETTLE s, then watches it for 10 s.
+watch() {
+  "$zorvel" "$2" 2>"$tmp/$1.err" &
+  pid=$!
+  sleep "$3"
+  local before after
+  before=$(cpu_ticks "$pid")
+  sleep 10
+  after=$(cpu_ticks "$pid")
+  kill -9 "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  pid=""
+  awk -v n="$1" -v t=$((after - before)) -v hz="$ticks" \
+    'BEGIN { printf "%-26s %6.2f%% of a core over 10 s (%d ticks of 1/%d s)\n", n, 100 * t / hz / 10, t, hz }'
+}
+# measure NAME SCENARIO: a game of that scenario alone, watched after 2 s.
+measure() {
+  mkdir -p "$tmp/$1"
+  printf '%s' "$2" | iconv -f UTF-8 -t CP932 >"$tmp/$1/0.txt"
+  watch "$1" "$tmp/$1" 2
+}
+
+measure "click wait" $'*define\ngame\n*start\n「読者を待つ。」@\nend\n'
+measure "waittimer loop" $'*define\ngame\n*start\n*loop\nresettimer\nwaittimer 500\ngoto *loop\n'
+# The sample's title page: its click wait has an animated cursor (a cell every 160 ms).
+[ -d "$root/build/games/sample/game" ] && watch "sample at its first wait" "$root/build/games/sample/game" 6

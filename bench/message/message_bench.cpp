@@ -1,0 +1,144 @@
+// One 26x26 cell drawn the whole way (rendered at triple size, struck twice for bold, filtered, blended
+// into both text layers and the front picture, shown), the first time and again from the cache,
+// beside FreeType's own render of the same glyph at 78 pixels. Then the message window's costs on the real statement loop, headless, each beside one whole-screen
+// compose in the same run (the floor of any page: the pictures under the text must be built once):
+// a full page of 16 lines drawn at speed 0 (characters per second), and skip mode through a generated
+// scenario of 1000 pages with a background change every 10 pages (pages per second; the summary's
+// ratio is for all 1000 pages against one compose).
+#include <benchmark/benchmark.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <cstdlib>
+#include <string>
+
+#include "bench/graphics/bench_summary.h"
+#include "engine/graphics/layers.h"
+#include "engine/script/statement_loop.h"
+#include "engine/text/text_glyphs.h"
+#include "engine/text/text_window.h"
+#include "tests/support/script_harness.h"
+
+namespace zorv::engine {
+namespace {
+
+constexpr const char* kFontFile = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
+
+// Virtual time runs on for as long as the benchmark does.
+constexpr uint32_t kNoIdleLimit = 1u << 31;
+
+// Pins the font for every harness of the run, as the tests do.
+const bool kPinned = [] { return setenv("ZORV_FONT_FILE", kFontFile, 1) == 0; }();
+
+// 22 full-width characters of real prose (Shift-JIS), one line of a 23-column page.
+const std::string kLine = testing::sjis("ある日の暮方の事である。一人の下人が羅生門");
+
+void WholeScreenCompose(benchmark::State& state) {
+  testing::ScriptHarness h("", kNoIdleLimit, false);
+  h.load("*define\ngame\n*start\nend\n");
+  Engine& e = h.engine();
+  runBlock(e, Block::Define);
+  reset(e);
+  for (auto _ : state) {
+    compose(e, kWholeScreen);
+    benchmark::DoNotOptimize(e.graphics.composeSurface.bits.data());
+  }
+}
+BENCHMARK(WholeScreenCompose)->Unit(benchmark::kMicrosecond);
+
+// A page of 16 lines of 22 characters; the last line ends with `/` (a full last line would overflow).
+void FullPageAtSpeedZero(benchmark::State& state) {
+  testing::ScriptHarness h("", kNoIdleLimit, false);
+  h.load("*define\ngame\n*start\nend\n");
+  Engine& e = h.engine();
+  runBlock(e, Block::Define);
+  reset(e);
+  e.text.window.speed = 0;
+  const std::string last = kLine + "/";
+  drawMessage(e, kLine);  // the window shown, the glyphs in the cache
+  for (auto _ : state) {
+    clearWindow(e);
+    for (int line = 0; line < 15; ++line) drawMessage(e, kLine);
+    drawMessage(e, last);
+  }
+  state.SetItemsProcessed(state.iterations() * 16 * 22);
+}
+BENCHMARK(FullPageAtSpeedZero)->Unit(benchmark::kMicrosecond);
+
+// 漢 (Shift-JIS 8A BF), a character of many strokes.
+constexpr char32_t kCodePoint = 0x6F22;
+const std::string kCell = "\x8a\xbf/";  // the `/` keeps the pen on its line
+
+void FreeTypeRender78(benchmark::State& state) {
+  FT_Library lib;
+  FT_Face face;
+  if (FT_Init_FreeType(&lib) != 0 || FT_New_Face(lib, kFontFile, 0, &face) != 0) {
+    state.SkipWithError("FreeType cannot open the font");
+    return;
+  }
+  FT_Set_Pixel_Sizes(face, 0, 78);
+  for (auto _ : state) {
+    FT_Load_Char(face, kCodePoint, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP);
+    FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL);
+    benchmark::DoNotOptimize(face->glyph->bitmap.buffer);
+  }
+  FT_Done_Face(face);
+  FT_Done_FreeType(lib);
+}
+BENCHMARK(FreeTypeRender78);
+
+void drawCell(benchmark::State& state, bool fromCache) {
+  testing::ScriptHarness h("", kNoIdleLimit, false);
+  h.load("*define\ngame\n*start\nend\n");
+  Engine& e = h.engine();
+  runBlock(e, Block::Define);
+  reset(e);
+  e.text.window.speed = 0;
+  e.text.window.bold = 0;
+  drawMessage(e, kCell);
+  for (auto _ : state) {
+    if (!fromCache) e.text.glyphs->cache->clear();
+    e.text.window.cursorCol = 0;
+    drawMessage(e, kCell);
+  }
+}
+void CellFirstDraw(benchmark::State& state) { drawCell(state, false); }
+void CellFromCache(benchmark::State& state) { drawCell(state, true); }
+BENCHMARK(CellFirstDraw);
+BENCHMARK(CellFromCache);
+
+std::string thousandPages() {
+  std::string s = "*define\ngame\n*start\n";
+  const char* colours[] = {"#203040", "#604020", "#206040", "#402060"};
+  for (int page = 0; page < 1000; ++page) {
+    if (page % 10 == 0) s += std::string("bg ") + colours[page / 10 % 4] + ",1\n";
+    s += "「羅生門の下で雨やみを待っていた。」@\nどこで生れたかとんと見当がつかぬ。\\\n";
+  }
+  return s + "definereset\n";  // UTF-8: the harness writes it out in Shift-JIS
+}
+
+void SkipThousandPages(benchmark::State& state) {
+  testing::ScriptHarness h("", kNoIdleLimit, false);
+  h.load(thousandPages());
+  Engine& e = h.engine();
+  runBlock(e, Block::Define);
+  for (auto _ : state) {
+    e.script.restart = false;
+    reset(e);
+    e.host.skipMode = true;
+    runBlock(e, Block::Game);
+  }
+  state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(SkipThousandPages)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace zorv::engine
+
+int main(int argc, char** argv) {
+  return zorv::bench::runWithSummary(argc, argv,
+                                     {{"CellFirstDraw", "FreeTypeRender78", 1.5},
+                                      {"CellFromCache", "FreeTypeRender78", 0.1},
+                                      {"FullPageAtSpeedZero", "WholeScreenCompose", 0},
+                                      {"SkipThousandPages", "WholeScreenCompose", 0}});
+}

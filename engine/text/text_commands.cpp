@@ -1,0 +1,228 @@
+// The text commands: operands read here, the work done by the window, the drawer and the waits.
+#include "engine/text/text_commands.h"
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/core/error_box.h"
+#include "engine/core/message_pump.h"
+#include "engine/graphics/image_loader.h"
+#include "engine/host/menu.h"
+#include "engine/script/reader.h"
+#include "engine/script/statement_loop.h"
+#include "engine/text/text_texts.h"
+#include "engine/text/text_window.h"
+#include "engine/text/waits.h"
+
+namespace zorv::engine {
+
+namespace {
+
+int32_t nextNumber(Engine& e) {
+  expectComma(e);
+  return readNumberOperand(e);
+}
+
+// A hide that happens even when `erasetextwindow` would keep the window.
+void forceHide(Engine& e) {
+  TextWindow& w = e.text.window;
+  const int32_t keep = w.eraseOnEffect;
+  w.eraseOnEffect = 1;
+  hideWindow(e);
+  w.eraseOnEffect = keep;
+}
+
+// After a wait the system menu may have asked for a reset or loaded a game.
+void afterClickCommand(Engine& e) {
+  if (e.script.resetRequested) reset(e);
+  e.script.loadPerformed = false;
+}
+
+void clickNoCursor(Engine& e) {
+  e.text.selectedCursor = 0;
+  clickWait(e);
+  afterClickCommand(e);
+}
+
+void cursorCommand(Engine& e, bool relative) {
+  const int32_t n = readNumberOperand(e);
+  if (n < 0 || n > 1) errorBox(e, title::kError, texttext::kBadCursorSlot);
+  expectComma(e);
+  OperandText tag;
+  readStringOperand(e, tag);
+  CursorSlot& slot = e.text.cursors[static_cast<size_t>(n)];
+  slot.offsetX = nextNumber(e);
+  slot.offsetY = nextNumber(e);
+  slot.relative = relative;
+  slot.imageName = tag.view();
+  loadTag(e, slot.image, tag.view());
+}
+
+uint8_t channel(int32_t v) { return static_cast<uint8_t>(std::clamp(v, 0, 255)); }
+
+}  // namespace
+
+void cmdSetwindow(Engine& e) {
+  TextWindow& w = e.text.window;
+  forceHide(e);
+  clearWindow(e);
+  lookbackClear(e);
+  w.originX = readNumberOperand(e);
+  w.originY = nextNumber(e);
+  const int32_t columns = nextNumber(e);
+  const int32_t lines = nextNumber(e);
+  if (columns < 0 || lines < 0) errorBox(e, title::kError, texttext::kBadWindowSize);
+  w.columns = columns;
+  w.lines = lines;
+  w.fontW = nextNumber(e);
+  w.fontH = nextNumber(e);
+  w.pitchX = w.fontW + nextNumber(e);
+  w.pitchY = w.fontH + nextNumber(e);
+  w.speed = nextNumber(e);
+  w.bold = nextNumber(e);
+  w.shadow = nextNumber(e);
+  expectComma(e);
+  skipBlanks(e);
+  if (currentByte(e) == '#') {
+    w.windowColour = static_cast<int32_t>(readColourOperand(e, title::kSyntax, ""));
+    w.x1 = nextNumber(e);
+    w.y1 = nextNumber(e);
+    w.x2 = nextNumber(e);
+    w.y2 = nextNumber(e);
+    w.windowImage.release();
+    w.windowImageName.clear();
+  } else {
+    OperandText name;
+    readStringOperand(e, name);
+    w.windowColour = -1;
+    w.windowImageName = name.view();
+    loadTag(e, w.windowImage, name.view());
+    w.x1 = nextNumber(e);
+    w.y1 = nextNumber(e);
+    w.x2 = w.x1 + w.windowImage.cellWidth() - 1;
+    w.y2 = w.y1 + w.windowImage.height - 1;
+  }
+  invalidate(e);
+  e.hooks.paint.call(e);
+}
+
+void cmdTextspeed(Engine& e) { e.text.window.speed = readNumberOperand(e); }
+
+void cmdDefaultspeed(Engine& e) {
+  auto& s = e.text.defaultSpeeds;
+  s[0] = readNumberOperand(e);
+  s[1] = nextNumber(e);
+  s[2] = nextNumber(e);
+}
+
+void cmdClickstr(Engine& e) {
+  OperandText chars;
+  readStringOperand(e, chars);
+  e.text.window.clickStr = chars.view();
+  e.text.window.clickStrLines = nextNumber(e);
+}
+
+void cmdBr(Engine& e) { newLine(e); }
+
+void cmdLocate(Engine& e) {
+  TextWindow& w = e.text.window;
+  w.cursorCol = readNumberOperand(e);
+  w.cursorRow = nextNumber(e);
+}
+
+void cmdPuttext(Engine& e) {
+  OperandText text;
+  readStringOperand(e, text);
+  drawMessage(e, text.view());
+  if (e.script.resetRequested) reset(e);
+}
+
+void cmdTextclear(Engine& e) {
+  lookbackPageEnd(e);
+  clearWindow(e);
+}
+
+void cmdTexton(Engine& e) { drawMessage(e, ""); }
+
+void cmdTextoff(Engine& e) { forceHide(e); }
+
+void cmdTextmode(Engine& e) {
+  const int32_t mode = readNumberOperand(e);
+  if (e.text.window.shown) hideWindow(e);
+  e.text.window.textMode = mode;
+}
+
+void cmdErasetextwindow(Engine& e) { e.text.window.eraseOnEffect = readNumberOperand(e); }
+
+void cmdDefaultfont(Engine& e) {
+  OperandText name;
+  readStringOperand(e, name);
+  e.host.defaultFontName = name.view();
+}
+
+void cmdLinkcolor(Engine& e) {
+  const int32_t r = readNumberOperand(e), g = nextNumber(e), b = nextNumber(e);
+  // Channels outside 0..255 are taken to the nearest end rather than wrapped into another colour.
+  e.text.window.linkColour = Rgb{channel(r), channel(g), channel(b)};
+}
+
+void cmdLookbackflush(Engine& e) { lookbackClear(e); }
+
+void cmdClick(Engine& e) {
+  // A right click during this wait opens nothing (the right-click menu is kept out of it).
+  clickNoCursor(e);
+}
+
+void cmdClickpos(Engine& e) {
+  const int32_t xv = readVariableOperand(e, true, false, texttext::kClickposFirst, "clickpos").index;
+  expectComma(e);
+  const int32_t yv = readVariableOperand(e, true, false, texttext::kClickposSecond, "clickpos").index;
+  clickNoCursor(e);
+  e.script.vars.setNum(xv, e.host.clickX);
+  e.script.vars.setNum(yv, e.host.clickY);
+  e.script.vars.applyLimits();
+}
+
+void cmdWait(Engine& e) { timedWait(e, readNumberOperand(e), false); }
+void cmdDelay(Engine& e) { timedWait(e, readNumberOperand(e), true); }
+
+void cmdAutoclick(Engine& e) {
+  const int32_t ms = readNumberOperand(e);
+  // Page-at-a-time reading and autoclick exclude each other: the menu's own command switches it off.
+  e.platform.queue().dispatch({platform::MsgKind::Command, menu::kDefaultDisplay, 0});
+  e.text.autoclickMs = std::max(ms, 0);
+  e.host.autoclick = e.text.autoclickMs != 0;
+}
+
+void cmdAutomodeTime(Engine& e) { e.text.automodeTime = readNumberOperand(e); }
+void cmdModeExt(Engine& e) { e.host.modeExt = true; }
+void cmdSetcursor(Engine& e) { cursorCommand(e, true); }
+void cmdAbssetcursor(Engine& e) { cursorCommand(e, false); }
+
+void cmdTrap(Engine& e) {
+  skipBlanks(e);
+  const char c = currentByte(e);
+  if (c == 'o' || c == 'O') {
+    OperandText word;
+    readToken(e, word);
+    if (word.view() != "off") errorBox(e, title::kError, texttext::kBadTrap);
+    e.script.trapLabel.clear();
+    return;
+  }
+  if (c != '*' && c != '$' && c != '"') errorBox(e, title::kError, texttext::kBadTrap);
+  OperandText label;
+  readLabelOperand(e, label);
+  e.script.trapLabel = label.view();
+  e.platform.queue().removeAll(platform::kindBit(platform::MsgKind::LButtonUp) | platform::kindBit(platform::MsgKind::Char));
+}
+
+void cmdClickvoice(Engine& e) {
+  OperandText click, page;
+  readStringOperand(e, click);
+  expectComma(e);
+  readStringOperand(e, page);
+  e.text.clickSound = click.view();
+  e.text.pageSound = page.view();
+}
+
+}  // namespace zorv::engine

@@ -1,0 +1,40 @@
+// How the text subsystem joins the host's sequences, the statement loop and the pictures.
+#include "engine/core/engine.h"
+#include "engine/core/hooks.h"
+#include "engine/text/text_commands.h"
+#include "engine/text/text_glyphs.h"
+#include "engine/text/text_window.h"
+#include "engine/text/waits.h"
+
+namespace zorv::engine {
+
+namespace {
+
+bool atTopOfPage(Engine& e) { return e.text.window.cursorCol == 0 && e.text.window.cursorRow == 0; }
+
+// Every display line still goes to the transcript, so that runs can be read as text.
+void showDisplayLine(Engine& e, std::string_view line) {
+  e.platform.transcript().noteSjis("text", {line});
+  drawMessage(e, line);
+}
+
+void resetText(Engine& e) {
+  resetTextWindow(e);
+  resetWaits(e);
+}
+
+}  // namespace
+
+void installText(Engine& e) {
+  EngineHooks& h = e.hooks;
+  h.startDefaults.push_back(startTextWindow);
+  h.createSurfaces.push_back(createTextLayers);
+  h.reset.push_back(resetText);
+  h.atPageTop.claim("text", atTopOfPage);
+  h.showText.claim("text", showDisplayLine);
+  h.messageWindow.claim("text", {hideWindow, composeText});
+  // The font menu lists the faces the text is drawn with.
+  h.installedFonts.claim("text", glyphFaces);
+}
+
+}  // namespace zorv::engine

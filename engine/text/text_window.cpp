@@ -1,0 +1,176 @@
+#include "engine/text/text_window.h"
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/core/error_box.h"
+#include "engine/graphics/effects.h"
+#include "engine/graphics/layers.h"
+#include "engine/graphics/mul_table.h"
+#include "engine/text/text_texts.h"
+
+namespace zorv::engine {
+
+namespace {
+
+constexpr size_t kLayerPixels = size_t{kScreenWidth} * kScreenHeight;
+
+void emptyTextLayers(Engine& e) {
+  TextState& t = e.text;
+  std::fill(t.glyphAlpha.begin(), t.glyphAlpha.end(), uint8_t{0});
+  if (!t.colourLayer.empty()) std::fill(t.colourLayer.bits.begin(), t.colourLayer.bits.end(), uint8_t{0});
+}
+
+bool clipTo(InclusiveRect& r, const InclusiveRect& by) {
+  r.left = std::max(r.left, by.left);
+  r.top = std::max(r.top, by.top);
+  r.right = std::min(r.right, by.right);
+  r.bottom = std::min(r.bottom, by.bottom);
+  return r.left <= r.right && r.top <= r.bottom;
+}
+
+void runWindowEffect(Engine& e, const InclusiveRect& region) {
+  const EffectSlot slot = e.graphics.windowEffect;  // a copy: the mask is loaded while the slot stays
+  runEffect(e, slot.kind, slot.duration, slot.mask, region);
+}
+
+}  // namespace
+
+void startTextWindow(Engine& e) {
+  TextState& t = e.text;
+  t.window = TextWindow{};
+  t.window.fontFace = e.host.menuFontName;
+  t.defaultSpeeds = {40, 10, 0};
+  lookbackClear(e);
+  t.linkCount = 0;
+  t.linkOpen = false;
+}
+
+void createTextLayers(Engine& e) {
+  TextState& t = e.text;
+  t.glyphAlpha.assign(kLayerPixels, 0);
+  t.colourLayer.create(kScreenWidth, kScreenHeight);
+}
+
+void resetTextWindow(Engine& e) {
+  TextState& t = e.text;
+  TextWindow fresh;
+  fresh.linkColour = t.window.linkColour;
+  fresh.clickStr = std::move(t.window.clickStr);
+  fresh.clickStrLines = t.window.clickStrLines;
+  fresh.fontFace = e.host.menuFontName;
+  t.window = std::move(fresh);
+  lookbackClear(e);
+  t.linkCount = 0;
+  t.linkOpen = false;
+  t.instant = false;
+  emptyTextLayers(e);
+}
+
+InclusiveRect windowArea(const Engine& e, int grow) {
+  const TextWindow& w = e.text.window;
+  InclusiveRect r{w.x1, w.y1, w.x2 + grow, w.y2 + grow};
+  r.left = std::clamp(r.left, 0, kScreenWidth - 1);
+  r.top = std::clamp(r.top, 0, kScreenHeight - 1);
+  r.right = std::clamp(r.right, 0, kScreenWidth - 1);
+  r.bottom = std::clamp(r.bottom, 0, kScreenHeight - 1);
+  return r;
+}
+
+void newLine(Engine& e) {
+  TextWindow& w = e.text.window;
+  w.cursorCol = 0;
+  lookbackLineFeed(e);
+  if (++w.cursorRow == w.lines) errorBox(e, title::kError, texttext::kPageOverflow);
+}
+
+void clearWindow(Engine& e) {
+  TextWindow& w = e.text.window;
+  w.cursorCol = w.cursorRow = 0;
+  emptyTextLayers(e);
+  w.fontFace = e.host.menuFontName;
+  if (!w.shown) return;
+  w.composed = false;
+  const InclusiveRect area = windowArea(e, 2);
+  compose(e, area);
+  paintWindowBackground(e, e.graphics.composeSurface, area);
+  runEffect(e, 1, 0, "", area);
+  w.shown = w.composed = true;
+}
+
+void hideWindow(Engine& e) {
+  TextWindow& w = e.text.window;
+  if (!w.shown || w.eraseOnEffect == 0) return;
+  w.composed = w.shown = false;
+  // The two pixels right and below that a clear paints over go too.
+  const InclusiveRect area = windowArea(e, 2);
+  markDirty(e, area.left, area.top, area.right, area.bottom);
+  compose(e, e.graphics.dirtyRect);
+  runWindowEffect(e, e.graphics.dirtyRect);
+}
+
+void showWindow(Engine& e) {
+  TextWindow& w = e.text.window;
+  w.composed = true;
+  const InclusiveRect area = windowArea(e, 2);
+  compose(e, area);
+  runWindowEffect(e, area);
+  w.shown = true;
+}
+
+void paintWindowBackground(Engine& e, Surface& s, InclusiveRect area) {
+  TextWindow& w = e.text.window;
+  w.shown = true;
+  if (!clipToScreen(area)) return;
+  if (w.windowColour == -1) {
+    InclusiveRect clip{area.left, area.top, area.right + 2, area.bottom + 2};
+    clipToScreen(clip);
+    if (!w.windowImage.empty()) w.windowImage.drawTo(s, &clip, w.x1, w.y1);
+    return;
+  }
+  const uint32_t c = static_cast<uint32_t>(w.windowColour) & 0xFFFFFF;
+  if (c == 0xFFFFFF) return;
+  // Every clear and recomposition multiplies the whole window: the channels' factors laid out for
+  // 16 pixels at a time, a loop the compiler vectorises (mul255 gives mulTable's bytes).
+  constexpr int kChunk = 48;
+  uint16_t factor[kChunk];
+  for (int i = 0; i < kChunk; i += 3) {
+    factor[i] = static_cast<uint16_t>(c & 0xFF);
+    factor[i + 1] = static_cast<uint16_t>((c >> 8) & 0xFF);
+    factor[i + 2] = static_cast<uint16_t>(c >> 16);
+  }
+  const int bytes = (area.right - area.left + 1) * 3;
+  for (int y = area.top; y <= area.bottom; ++y) {
+    uint8_t* p = s.rowFromTop(y) + area.left * 3;
+    int i = 0;
+    for (; i + kChunk <= bytes; i += kChunk)
+      for (int k = 0; k < kChunk; ++k) p[i + k] = static_cast<uint8_t>(mul255(p[i + k], factor[k]));
+    for (int k = 0; i < bytes; ++i, ++k) p[i] = static_cast<uint8_t>(mul255(p[i], factor[k]));
+  }
+}
+
+void composeText(Engine& e, const InclusiveRect& region) {
+  TextState& t = e.text;
+  const TextWindow& w = t.window;
+  if (!w.composed || w.textMode == 0) return;
+  InclusiveRect area = region;
+  if (!clipTo(area, {w.x1, w.y1, w.x2, w.y2}) || !clipToScreen(area)) return;
+  Surface& out = e.graphics.composeSurface;
+  paintWindowBackground(e, out, area);
+  for (int y = area.top; y <= area.bottom; ++y) {
+    const uint8_t* alpha = t.glyphAlpha.data() + static_cast<size_t>(y) * kScreenWidth;
+    const uint8_t* layer = t.colourLayer.rowFromTop(y);
+    uint8_t* d = out.rowFromTop(y);
+    for (int x = area.left; x <= area.right; ++x) {
+      const uint8_t a = alpha[x];
+      if (a == 0) continue;
+      const auto& keep = mulTable[255 - a];
+      uint8_t* p = d + x * 3;
+      for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>(std::min(255, keep[p[c]] + layer[x * 3 + c]));
+      if (w.shadow != 0 && x + 1 < kScreenWidth)
+        for (int c = 3; c < 6; ++c) p[c] = keep[p[c]];
+    }
+  }
+}
+
+}  // namespace zorv::engine

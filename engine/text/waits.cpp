@@ -1,0 +1,147 @@
+#include "engine/text/waits.h"
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/core/message_pump.h"
+#include "engine/graphics/effects.h"
+#include "engine/graphics/image_loader.h"
+#include "engine/graphics/layers.h"
+#include "engine/text/text_texts.h"
+
+namespace zorv::engine {
+
+using platform::kindBit;
+using platform::Message;
+using platform::MsgKind;
+
+namespace {
+
+constexpr platform::KindSet kStaleInput = kindBit(MsgKind::LButtonUp) | kindBit(MsgKind::Char);
+
+bool due(uint32_t now, uint32_t deadline) { return static_cast<int32_t>(now - deadline) >= 0; }
+
+// Where the sound would start, until the mixer plays it: a transcript line names it.
+void playClickSound(Engine& e, const std::string& name) {
+  if (name.empty() || e.host.skipMode) return;
+  e.platform.transcript().noteSjis("sound", {"wave", "play", name, "0"});
+}
+
+// The area a cursor takes: its cell and one pixel more each way.
+InclusiveRect cursorArea(const TextState& t, const Surface& image) {
+  return {t.cursorX, t.cursorY, t.cursorX + image.cellWidth(), t.cursorY + image.height};
+}
+
+void drawCursor(Engine& e, const Surface& image) {
+  TextState& t = e.text;
+  Surface& front = e.graphics.frontSurface;
+  const int w = image.cellWidth() + 1, h = image.height + 1;
+  front.copyFrom(t.cursorX, t.cursorY, w, h, t.saveUnder, 0, 0);
+  image.drawTo(front, &kWholeScreen, t.cursorX, t.cursorY);
+  presentRegion(e, front, cursorArea(t, image));
+}
+
+void restoreUnderCursor(Engine& e, const Surface& image) {
+  TextState& t = e.text;
+  e.graphics.frontSurface.copyFrom(t.cursorX, t.cursorY, image.cellWidth() + 1, image.height + 1, t.saveUnder, 0, 0);
+  presentRegion(e, e.graphics.frontSurface, cursorArea(t, image));
+}
+
+// When the cursor's next cell is due (far ahead for a cursor that does not move).
+uint32_t nextCellTime(const Surface& s, uint32_t now) {
+  if (s.cells <= 1) return now + kWaitSliceMs;
+  const bool listed = s.cellTime == -1 && static_cast<size_t>(s.cell) < s.cellTimes.size();
+  const uint32_t shown = static_cast<uint32_t>(std::max(0, listed ? s.cellTimes[s.cell] : s.cellTime));
+  return s.animStart + shown + 1;
+}
+
+}  // namespace
+
+void selectCursor(Engine& e, int slot, int32_t penX, int32_t penY) {
+  TextState& t = e.text;
+  const CursorSlot& c = t.cursors[static_cast<size_t>(slot)];
+  t.selectedCursor = slot + 1;
+  t.cursorX = c.offsetX + (c.relative ? penX : 0);
+  t.cursorY = c.offsetY + (c.relative ? penY : 0);
+}
+
+void clickWait(Engine& e) {
+  TextState& t = e.text;
+  HostState& h = e.host;
+  auto& queue = e.platform.queue();
+  auto& clock = e.platform.clock();
+  pumpOneMessage(e);
+  queue.removeAll(kStaleInput);
+  h.clicked = h.rightClicked = false;
+
+  Surface* cursor = t.selectedCursor != 0 ? &t.cursors[static_cast<size_t>(t.selectedCursor - 1)].image : nullptr;
+  // A cursor without a visible cell (a missing file gives a blank picture) is not drawn at all.
+  if (cursor && (cursor->empty() || cursor->cellWidth() <= 0)) cursor = nullptr;
+  if (cursor) {
+    t.saveUnder.create(cursor->cellWidth() + 1, cursor->height + 1);
+    t.saveUnder.copyFrom(0, 0, t.saveUnder.width, t.saveUnder.height, e.graphics.frontSurface, t.cursorX, t.cursorY);
+    // A cursor of one cell never advances: it is drawn once, at the start.
+    if (cursor->cells <= 1) drawCursor(e, *cursor);
+  }
+  const uint32_t t0 = clock.now();
+  for (;;) {
+    uint32_t now = clock.now();
+    // No sound of the mixer can be playing yet: auto mode waits out its time only.
+    if (h.autoMode && due(now, t0 + static_cast<uint32_t>(t.automodeTime))) break;
+    if (t.autoclickMs != 0 && due(now, t0 + static_cast<uint32_t>(t.autoclickMs))) break;
+
+    uint32_t deadline = now + kWaitSliceMs;
+    if (h.autoMode) deadline = std::min(deadline, t0 + static_cast<uint32_t>(t.automodeTime));
+    if (t.autoclickMs != 0) deadline = std::min(deadline, t0 + static_cast<uint32_t>(t.autoclickMs));
+    if (cursor) deadline = std::min(deadline, nextCellTime(*cursor, now));
+    if (h.skipMode && t.autoclickMs == 0) deadline = now;
+    Message m;
+    pumpOneBefore(e, deadline, m);
+
+    if (t.autoclickMs == 0) {
+      if (h.clicked) {
+        h.clicked = false;
+        break;
+      }
+      if (h.skipMode) break;
+      if (h.rightClicked) {
+        // The right-click menu of the system subsystem opens here once it exists.
+        h.rightClicked = false;
+        if (e.script.resetRequested || e.script.loadPerformed) return;
+      }
+    }
+    e.hooks.animateTick.call(e);
+    if (cursor && cursor->cells > 1 && advanceCell(*cursor, clock.now())) drawCursor(e, *cursor);
+  }
+  playClickSound(e, t.selectedCursor == 2 ? t.pageSound : t.clickSound);
+  if (cursor) restoreUnderCursor(e, *cursor);
+  t.selectedCursor = 0;
+}
+
+void timedWait(Engine& e, int32_t ms, bool clickable) {
+  auto& clock = e.platform.clock();
+  e.platform.queue().removeAll(kStaleInput);
+  const uint32_t end = clock.now() + static_cast<uint32_t>(std::max(ms, 0));
+  for (;;) {
+    Message m;
+    if (pumpOneBefore(e, end, m) && m.kind == MsgKind::LButtonUp && clickable) return;
+    e.hooks.animateTick.call(e);
+    if (due(clock.now(), end)) return;
+  }
+}
+
+void resetWaits(Engine& e) {
+  TextState& t = e.text;
+  t.selectedCursor = 0;
+  t.autoclickMs = 0;
+  const std::string_view tags[2] = {texttext::kDefaultCursor0, texttext::kDefaultCursor1};
+  for (size_t i = 0; i < 2; ++i) {
+    CursorSlot& c = t.cursors[i];
+    c.imageName.clear();
+    c.relative = true;
+    c.offsetX = c.offsetY = 0;
+    loadOptionalTag(e, c.image, tags[i]);
+  }
+}
+
+}  // namespace zorv::engine
