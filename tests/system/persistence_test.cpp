@@ -2,6 +2,8 @@
 // written back at exit, the file log fed by the picture loader and asked by `fchk`.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "common/byte_io.h"
 #include "engine/host/menu.h"
 #include "engine/system/system_files.h"
@@ -40,13 +42,14 @@ constexpr const char* kWaitAndEnd = "*define\ngame\n*start\nwaittimer 100\nend\n
 
 TEST(Settings, EnvdataChoosesTheMenuItemsAndIsWrittenBackAtExit) {
   GameFolder game;
-  const std::vector<uint8_t> stored = envdata({0, 0, 2, 1, "FaceB"});
+  const std::vector<uint8_t> stored = envdata({1, 0, 2, 1, "FaceB"});
   game.write("envdata", stored);
   MenuHarness h;
   h.load(kWaitAndEnd);
   Outcome o = h.run();
   EXPECT_TRUE(o.ended);
   const HostState& host = h.engine().host;
+  EXPECT_TRUE(h.bar().isChecked(menu::kFullScreen));
   EXPECT_FALSE(host.waveEnabled);
   EXPECT_EQ(host.textSpeed, 2);
   EXPECT_TRUE(host.pageAtATime);
@@ -163,6 +166,18 @@ TEST(FileLog, AFullLogTakesNoMore) {
   EXPECT_EQ(h.num(0), 1);
   EXPECT_EQ(h.num(1), 0);
   EXPECT_EQ(fileText(game.path() + "/Zorvflog.dat"), log);
+}
+
+TEST(WriteAtExit, AFileThatCannotBeWrittenStopsNeitherTheOthersNorTheExit) {
+  GameFolder game;
+  std::filesystem::create_directories(game.path() + "/envdata");  // a folder where the file would go
+  ScriptHarness h;
+  Outcome o = h.run("*define\nglobalon\nfilelog\ngame\n*start\nmov %200,1\nend\n");
+  EXPECT_TRUE(o.ended);
+  EXPECT_EQ(o.boxes, 0);
+  EXPECT_TRUE(std::filesystem::is_directory(game.path() + "/envdata"));
+  EXPECT_EQ(fileText(game.path() + "/gloval.sav").substr(0, 4), std::string("\x01\x00\x00\x00", 4));
+  EXPECT_EQ(fileText(game.path() + "/Zorvflog.dat"), "0\n");
 }
 
 }  // namespace
