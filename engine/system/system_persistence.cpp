@@ -1,7 +1,8 @@
 // When the engine reads and writes its small files, and the commands and services around them. The
 // files stand in the game folder (the current folder), found in any letter case as a game copied from
-// another system may spell them; a file missing or unreadable gives the defaults, and a write that
-// fails at exit is not reported (the program is ending), except on stderr.
+// another system may spell them; a file missing or unreadable gives the defaults (and one that exists
+// but cannot be read is not replaced at exit, so its contents survive), and a write that fails at exit
+// is not reported (the program is ending), except on stderr.
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -17,10 +18,23 @@ namespace zorv::engine {
 
 namespace {
 
-std::optional<std::vector<uint8_t>> readOwnFile(const char* name) {
+// The file's bytes; nothing when it is missing, or when it exists but cannot be read (then
+// `unreadable` is set and the reason goes to stderr).
+std::optional<std::vector<uint8_t>> readOwnFile(const char* name, bool* unreadable = nullptr) {
+  if (unreadable) *unreadable = false;
   std::optional<std::string> path = platform::findGameFile(name);
   if (!path) return std::nullopt;
-  return readFile(*path);
+  std::string why;
+  std::optional<std::vector<uint8_t>> bytes = readFile(*path, &why);
+  if (!bytes) {
+    std::fprintf(stderr, "zorvel: cannot read %s: %s\n", path->c_str(), why.c_str());
+    if (unreadable) *unreadable = true;
+  }
+  return bytes;
+}
+
+void keptAsItIs(const char* name) {
+  std::fprintf(stderr, "zorvel: %s could not be read at start, so it is not replaced\n", name);
 }
 
 void writeOwnFile(const char* name, std::span<const uint8_t> bytes) {
@@ -55,7 +69,7 @@ void startValues(Engine& e) {
 }
 
 void readGlobals(Engine& e) {
-  std::optional<std::vector<uint8_t>> bytes = readOwnFile(kGlobalsFile);
+  std::optional<std::vector<uint8_t>> bytes = readOwnFile(kGlobalsFile, &e.system.globalsUnreadable);
   if (!bytes) return;  // the start-up sequence has already cleared them
   Serializer io = Serializer::loading(*bytes);
   syncGlobals(io, e.script.vars);
@@ -63,7 +77,7 @@ void readGlobals(Engine& e) {
 
 void readFileLog(Engine& e) {
   if (!e.system.fileLog.on) return;
-  std::optional<std::vector<uint8_t>> bytes = readOwnFile(kFileLogFile);
+  std::optional<std::vector<uint8_t>> bytes = readOwnFile(kFileLogFile, &e.system.fileLog.unreadable);
   if (!bytes) return;
   // Merged with the names already held, so that a `definereset` keeps what this run has shown.
   for (std::string& name : parseFileLog(*bytes, kFileLogCapacity)) addToLog(e.system.fileLog, fileLogSpelling(name));
@@ -100,7 +114,10 @@ void readEnvironment(Engine& e) {
 }
 
 void writeAtExit(Engine& e) {
-  if (e.system.globalOn) {
+  SystemState& sys = e.system;
+  if (sys.globalOn && sys.globalsUnreadable) {
+    keptAsItIs(kGlobalsFile);
+  } else if (sys.globalOn) {
     Serializer io = Serializer::saving();
     syncGlobals(io, e.script.vars);
     writeOwnFile(kGlobalsFile, io.takeBytes());
@@ -110,7 +127,11 @@ void writeAtExit(Engine& e) {
   Serializer io = Serializer::saving();
   syncEnvironment(io, env);
   writeOwnFile(kEnvironmentFile, io.takeBytes());
-  if (e.system.fileLog.on) writeOwnFile(kFileLogFile, formatFileLog(e.system.fileLog.names));
+  if (sys.fileLog.on && sys.fileLog.unreadable) {
+    keptAsItIs(kFileLogFile);
+  } else if (sys.fileLog.on) {
+    writeOwnFile(kFileLogFile, formatFileLog(sys.fileLog.names));
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@ namespace zorv::engine {
 inline constexpr size_t kFileLogCapacity = 4000;
 struct PictureLog {
   bool on = false;                           // `filelog`: read after the define block, written at exit
+  bool unreadable = false;                   // its file exists but could not be read: left as it is
   std::vector<std::string> names;            // in the order first shown, spelled as fileLogSpelling
   std::unordered_set<std::string> index;     // the same names, for the lookup on every picture load
 };
@@ -19,6 +20,9 @@ struct PictureLog {
 // The state this subsystem owns inside the one Engine object.
 struct SystemState {
   bool globalOn = false;  // `globalon`: the global variables are written at exit
+  // Their file exists but could not be read: writing this run's values would destroy the stored
+  // ones, so it is left as it is.
+  bool globalsUnreadable = false;
   PictureLog fileLog;
 };
 

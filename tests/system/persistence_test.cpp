@@ -180,5 +180,21 @@ TEST(WriteAtExit, AFileThatCannotBeWrittenStopsNeitherTheOthersNorTheExit) {
   EXPECT_EQ(fileText(game.path() + "/Zorvflog.dat"), "0\n");
 }
 
+TEST(WriteAtExit, AFileThatExistsButCannotBeReadIsNotReplaced) {
+  GameFolder game;
+  // Files that stat calls regular but whose reads fail.
+  std::filesystem::create_symlink("/proc/self/mem", game.path() + "/gloval.sav");
+  std::filesystem::create_symlink("/proc/self/mem", game.path() + "/Zorvflog.dat");
+  ScriptHarness h;
+  h.load("*define\nglobalon\nfilelog\ngame\n*start\nmov %200,1\nend\n");
+  runHooks(h.engine(), h.engine().hooks.readGlobals);  // as the start-up sequence does
+  Outcome o = h.run();
+  EXPECT_TRUE(o.ended);
+  EXPECT_EQ(o.boxes, 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(game.path() + "/gloval.sav"));
+  EXPECT_TRUE(std::filesystem::is_symlink(game.path() + "/Zorvflog.dat"));
+  EXPECT_EQ(fileText(game.path() + "/envdata").size(), 17u + h.engine().host.menuFontName.size());
+}
+
 }  // namespace
 }  // namespace zorv::testing
