@@ -1,28 +1,13 @@
-// The engine's menu bar: its items and their command ids, and what choosing each one does.
+// The engine's menu bar: its items, and what choosing each one does (the ids: engine/core/menu_ids.h).
 #pragma once
 
 #include <cstdint>
 
+#include "engine/core/menu_ids.h"
+
 namespace zorv::engine {
 
 struct Engine;
-
-namespace menu {
-inline constexpr int32_t kQuit = 40001;
-inline constexpr int32_t kFullScreen = 40002;
-inline constexpr int32_t kWindowed = 40003;
-inline constexpr int32_t kDefaultFont = 40004;
-inline constexpr int32_t kVersion = 40005;
-inline constexpr int32_t kSkipToChoice = 40006;
-inline constexpr int32_t kPageAtATime = 40007;
-inline constexpr int32_t kDefaultDisplay = 40008;
-inline constexpr int32_t kSpeedSlow = 40014;  // then normal 40015 and fast 40016
-inline constexpr int32_t kSpeedFast = 40016;
-inline constexpr int32_t kWaveOn = 40017;
-inline constexpr int32_t kWaveOff = 40018;
-inline constexpr int32_t kAutoMode = 40019;
-// Font items carry their font table index (0 to 255) as id.
-}  // namespace menu
 
 // Fills the window's menu bar model (once per program run) with the items checked as at start.
 void buildMenuBar(Engine& engine);

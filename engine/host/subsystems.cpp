@@ -7,6 +7,7 @@
 #include "engine/host/lifecycle.h"
 #include "engine/media/media_commands.h"
 #include "engine/script/statement_loop.h"
+#include "engine/system/system_commands.h"
 #include "engine/text/text_commands.h"
 
 namespace zorv::engine {
@@ -31,11 +32,13 @@ void installSubsystems(Engine& e) {
   //                 menu), then graphics last (the pictures and the black screen)
   //   stopMedia:    media only
   //   writeAtExit:  system (global variables, settings, file log)
+  //   afterDefine:  host, then text (the default lookback buttons), then system (file log, settings)
   //   takeSnapshot, syncSave: script first, then the others in install order
   // so each new subsystem is installed before graphics.
   installScript(e);
   installText(e);
   installMedia(e);
+  installSystem(e);
   installGraphics(e);
 }
 

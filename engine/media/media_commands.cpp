@@ -47,10 +47,7 @@ void mp3(Engine& e, bool loop) {
   playMp3(e, name.view(), loop);
 }
 
-void startAtProgramStart(Engine& e) {
-  readMediaConfig(e);
-  startMedia(e);
-}
+void startAtProgramStart(Engine& e) { startMedia(e); }
 
 std::optional<int> imagePluginFor(Engine& e, std::string_view extension) {
   return findPlugin(e, PluginTable::Image, extension);

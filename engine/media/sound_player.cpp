@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 
 #include "common/byte_io.h"
 #include "common/sjis.h"
@@ -283,14 +282,6 @@ void stopAllMedia(Engine& e) {
   stopMidi(e);
   stopWave(e);
   stopMp3(e);
-}
-
-void readMediaConfig(Engine& e) {
-  std::optional<std::string> path = platform::findGameFile("config.txt");
-  if (!path) return;
-  std::ifstream in(*path, std::ios::binary);
-  for (std::string line; std::getline(in, line);)
-    if (line.rfind("cdfadeoff", 0) == 0) e.media.cdFadeOff = true;
 }
 
 }  // namespace zorv::engine

@@ -35,7 +35,5 @@ void restartLoopingMidi(Engine& e);
 // MediaState's teardown.
 void tearDownMedia(MediaState& m);
 void stopAllMedia(Engine& e);
-// The "cdfadeoff" line of config.txt.
-void readMediaConfig(Engine& e);
 
 }  // namespace zorv::engine

@@ -1,5 +1,5 @@
-// The script commands of saves, choices, buttons, menus and settings. None is built yet: each row names its word
-// and block, so that a script using one is told the word is not available yet.
+// The script commands of saves, choices, buttons, menus and settings. A row with no handler is not built
+// yet: a script using it is told the word is not available yet.
 #pragma once
 
 #include "engine/core/commands.h"
@@ -8,17 +8,24 @@ namespace zorv::engine {
 
 struct Engine;
 
+void cmdGlobalon(Engine& e);
+void cmdFilelog(Engine& e);
+
+// The system's hooks: the configuration, global variables, file log and settings files, and the
+// fileLog service.
+void installSystem(Engine& e);
+
 // The rows of the command table this subsystem owns (a handler of nullptr: not built yet).
 inline constexpr CommandRow kSystemCommands[] = {
     {"savenumber", Group::Define, nullptr},
     {"savename", Group::Define, nullptr},
-    {"filelog", Group::Define, nullptr},
+    {"filelog", Group::Define, cmdFilelog},
     {"killmenu", Group::Define, nullptr},
     {"selectcolor", Group::Define, nullptr},
     {"menuselectcolor", Group::Define, nullptr},
     {"selectvoice", Group::Define, nullptr},
     {"menuselectvoice", Group::Define, nullptr},
-    {"globalon", Group::Define, nullptr},
+    {"globalon", Group::Define, cmdGlobalon},
     {"rlookback", Group::Define, nullptr},
     {"roff", Group::Define, nullptr},
     {"rmenu", Group::Define, nullptr},

@@ -113,7 +113,7 @@ class LoadTagHooks : public LoadTag {
   void SetUp() override {
     EngineHooks& h = t_->engine().hooks;
     auto note = [](Engine& e, std::string_view name) { e.platform.transcript().noteSjis("logged", {name}); };
-    h.fileLog.claim("test", {note, [](Engine&, std::string_view) { return false; }});
+    h.fileLog.standIn("test", {note, [](Engine&, std::string_view) { return false; }});
     h.archives.standIn("test", [](Engine& e, std::string& name) {
       e.platform.transcript().noteSjis("extracted", {name});
       std::error_code ec;

@@ -26,9 +26,11 @@ class ScenarioRun : public ::testing::TestWithParam<Scenario> {};
 TEST_P(ScenarioRun, TranscriptMatches) {
   const Scenario& s = GetParam();
   TempFolder scratch;
-  std::string game = kScenarios + s.game;
-  if (s.packOption) {
-    game = scratch.path() + "/game";
+  // The engine writes its settings into the game folder when it ends: it runs on a copy.
+  std::string game = scratch.path() + "/game";
+  if (!s.packOption) {
+    ASSERT_EQ(runCommand("cp -R " + shellQuoted(kScenarios + s.game) + " " + shellQuoted(game)), 0);
+  } else {
     std::string archive = std::string(s.packOption) == "--one-byte" ? "zorvmain.dat" : "zorv_sec.dat";
     ASSERT_EQ(runCommand("mkdir " + shellQuoted(game) + " && " + shellQuoted(ZORV_BINARY_DIR "/tools/zorvpack/zorvpack") +
                          " pack " + s.packOption + " " + shellQuoted(kScenarios + s.game) + " " + shellQuoted(game + "/" + archive)),

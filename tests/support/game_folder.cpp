@@ -13,7 +13,11 @@ std::string made(const std::string& path) {
   return path;
 }
 
+int aliveCount = 0;
+
 }  // namespace
+
+int GameFolder::alive() { return aliveCount; }
 
 GameFolder::GameFolder()
     : runtime_("XDG_RUNTIME_DIR", made(root_ / "runtime")),
@@ -21,9 +25,13 @@ GameFolder::GameFolder()
       temp_("TMPDIR", made(root_ / "temp")),
       previous_(std::filesystem::current_path()) {
   std::filesystem::current_path(made(path()));
+  ++aliveCount;
 }
 
-GameFolder::~GameFolder() { std::filesystem::current_path(previous_); }
+GameFolder::~GameFolder() {
+  --aliveCount;
+  std::filesystem::current_path(previous_);
+}
 
 void GameFolder::write(std::string_view name, std::string_view bytes) const {
   root_.write("game/" + std::string(name), bytes);

@@ -19,6 +19,10 @@ class GameFolder {
  public:
   GameFolder();
   ~GameFolder();
+  GameFolder(const GameFolder&) = delete;
+  GameFolder& operator=(const GameFolder&) = delete;
+  // How many game folders are alive (the innermost is the current folder).
+  static int alive();
 
   // The game folder (current while this lives).
   std::string path() const { return root_ / "game"; }

@@ -46,7 +46,29 @@ std::string unescape(std::string_view field) {
 
 }  // namespace
 
+namespace {
+
+struct SharedFolder {
+  TempFolder dir{"harness"};
+  std::filesystem::path previous;
+  int users = 0;
+};
+SharedFolder& sharedFolder() {
+  static SharedFolder shared;
+  return shared;
+}
+
+}  // namespace
+
 ScriptHarness::ScriptHarness(std::string_view tape, uint32_t idleLimitMs, bool transcript) {
+  if (GameFolder::alive() == 0) {
+    SharedFolder& f = sharedFolder();
+    if (f.users++ == 0) {
+      f.previous = std::filesystem::current_path();
+      std::filesystem::current_path(f.dir.path());
+    }
+    inOwnFolder_ = true;
+  }
   platform::HeadlessSetup setup;
   setup.tapeText = tape;
   setup.transcriptInMemory = transcript;
@@ -75,6 +97,12 @@ const platform::ClientImage* ScriptHarness::snapshot(uint32_t t) const {
 }
 
 Surface ScriptHarness::windowPicture() { return surfaceOf(platform_->window().client()); }
+
+ScriptHarness::~ScriptHarness() {
+  engine_.reset();
+  platform_.reset();
+  if (inOwnFolder_ && --sharedFolder().users == 0) std::filesystem::current_path(sharedFolder().previous);
+}
 
 void ScriptHarness::load(std::string_view utf8Text) {
   resetScriptState(*engine_);

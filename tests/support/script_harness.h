@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -18,6 +19,7 @@
 #include "engine/graphics/surface.h"
 #include "engine/script/statement_loop.h"
 #include "platform/platform.h"
+#include "tests/support/game_folder.h"
 #include "tests/support/scratch.h"
 
 namespace zorv::testing {
@@ -42,6 +44,7 @@ class ScriptHarness {
   // `tape`: the input the run gets (docs/testing.md), none by default. `idleLimitMs`: how long waits
   // may last once the tape is used up before the platform ends the run. `transcript`: keep one.
   explicit ScriptHarness(std::string_view tape = "", uint32_t idleLimitMs = 30000, bool transcript = true);
+  ~ScriptHarness();
   ScriptHarness(const ScriptHarness&) = delete;
   ScriptHarness& operator=(const ScriptHarness&) = delete;
   engine::Engine& engine() { return *engine_; }
@@ -80,6 +83,11 @@ class ScriptHarness {
   Outcome finish(bool ended, bool limit);
   void timePasses(uint64_t from, uint64_t to);
 
+  // The engine writes its settings and other files into the current folder when it ends. Harnesses
+  // made while no game folder is current share one folder of the process, entered by the first and
+  // left by the last, so that runs side by side never read each other's files (the environment is
+  // left as the test set it).
+  bool inOwnFolder_ = false;
   // What the platform's watch fills in: made before the platform and gone only after it.
   int presents_ = 0;
   std::map<uint32_t, std::optional<platform::ClientImage>> snapshots_;  // wanted moments, filled once passed

@@ -1,0 +1,26 @@
+// The command ids of the menu bar's items. Subsystems post them as the reader's choices (the stored
+// settings, the window's defaults) without calling the host, which owns the menu bar.
+#pragma once
+
+#include <cstdint>
+
+namespace zorv::engine {
+
+namespace menu {
+inline constexpr int32_t kQuit = 40001;
+inline constexpr int32_t kFullScreen = 40002;
+inline constexpr int32_t kWindowed = 40003;
+inline constexpr int32_t kDefaultFont = 40004;
+inline constexpr int32_t kVersion = 40005;
+inline constexpr int32_t kSkipToChoice = 40006;
+inline constexpr int32_t kPageAtATime = 40007;
+inline constexpr int32_t kDefaultDisplay = 40008;
+inline constexpr int32_t kSpeedSlow = 40014;  // then normal 40015 and fast 40016
+inline constexpr int32_t kSpeedFast = 40016;
+inline constexpr int32_t kWaveOn = 40017;
+inline constexpr int32_t kWaveOff = 40018;
+inline constexpr int32_t kAutoMode = 40019;
+// Font items carry their font table index (0 to 255) as id.
+}  // namespace menu
+
+}  // namespace zorv::engine
