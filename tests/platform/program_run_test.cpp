@@ -115,7 +115,9 @@ bool hasTemporaryFolder(const std::string& dir, std::string_view prefix) {
 // and the exit code is 0. The run waits (for ever, but for the signal) while the signal comes.
 TEST(ProgramRun, SignalsEndThroughTheShutdown) {
   // A timed wait that lasts long in real time too: each empty poll moves the virtual clock 1 ms.
-  const std::string waiting = "*define\ngame\n*start\ncaption \"ready\"\nwaittimer 999999999\nend\n";
+  // The engine's game keeps global variables, so the shutdown writes them beside the settings.
+  const std::string waiting =
+      "*define\nglobalon\ngame\n*start\nmov %200,7\ncaption \"ready\"\nwaittimer 999999999\nend\n";
   const std::string forever = " --idle-limit 999999999 ";
   struct Case {
     const char* program;
@@ -139,7 +141,11 @@ TEST(ProgramRun, SignalsEndThroughTheShutdown) {
     const std::string end = "signal\t" + std::string(c.name) + "\nexit\t0\n";
     ASSERT_GE(r.transcript.size(), end.size()) << r.transcript;
     EXPECT_EQ(r.transcript.substr(r.transcript.size() - end.size()), end) << r.transcript;
-    if (engine) EXPECT_FALSE(hasTemporaryFolder(dir.path(), "Zorv-")) << "the temporary folder is left";
+    if (!engine) continue;
+    EXPECT_FALSE(hasTemporaryFolder(dir.path(), "Zorv-")) << "the temporary folder is left";
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir / "game/envdata")) << "the settings are not written";
+    EXPECT_EQ(testing::readText(dir / "game/gloval.sav").substr(0, 4), std::string("\x07\x00\x00\x00", 4))
+        << "the global variables are not written";
   }
 }
 
