@@ -1,8 +1,9 @@
-// The script commands of saves, choices, buttons, menus and settings. None is built yet: each row names its word
-// and block, so that a script using one is told the word is not available yet.
+// The script commands of saves, choices, buttons, menus and settings. A row without a handler is not built yet,
+// so that a script using one is told the word is not available yet.
 #pragma once
 
 #include "engine/core/commands.h"
+#include "engine/system/input_dialog.h"
 
 namespace zorv::engine {
 
@@ -23,8 +24,8 @@ inline constexpr CommandRow kSystemCommands[] = {
     {"roff", Group::Define, nullptr},
     {"rmenu", Group::Define, nullptr},
     {"menusetwindow", Group::Define, nullptr},
-    {"inputstr", Group::Game, nullptr},
-    {"inputnum", Group::Game, nullptr},
+    {"inputstr", Group::Game, cmdInputstr},
+    {"inputnum", Group::Game, cmdInputnum},
     {"rmode", Group::Game, nullptr},
     {"systemcall", Group::Game, nullptr},
     {"select", Group::Game, nullptr},
