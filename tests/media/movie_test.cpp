@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 
+#include "engine/core/message_pump.h"
 #include "engine/media/movie_player.h"
 #include "tests/media/sound_fixtures.h"
 #include "tests/support/game_folder.h"
@@ -236,10 +237,19 @@ TEST_F(Movie, TheWindowShowsTheFrameOfEachMomentAndThePictureAfterwards) {
     if (!t.snapshot(550)) {
       t.snapshotAt(550);  // frame 5 shows from 500 to 600 ms
       t.snapshotAt(1150);
+      for (uint32_t ms = 173; ms < 1000; ms += 70) t.snapshotAt(ms);
+      // Repaints asked for all along: they must not put the front picture over the movie.
+      // Re-armed at 70 ms, so that they fall between the frames.
+      t.engine().hooks.timer.push_back([](engine::Engine& e) {
+        engine::invalidate(e);
+        e.platform.queue().setTimer(engine::kMusicTimer, 70);
+      });
       return;
     }
     during = *t.snapshot(550);
     if (t.snapshot(1150)) after = *t.snapshot(1150);
+    for (uint32_t ms = 173; ms < 1000; ms += 70)
+      EXPECT_NE(t.snapshot(ms) ? t.snapshot(ms)->at(320, 240) & 0xFFFFFF : 0xFF0000u, 0xFF0000u) << ms;
   });
   ASSERT_TRUE(during && after);
   Difference own = compare(*during, frames[5]);
