@@ -89,7 +89,6 @@ struct MediaState {
 
   // The movie `avi` shows; while it plays the window's paint handler leaves the picture to it.
   bool moviePlaying = false;
-  std::string movieName;
   TempCopy movieTemp;
   std::shared_ptr<MovieFile> movie;
 

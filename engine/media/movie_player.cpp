@@ -55,7 +55,6 @@ void playMovie(Engine& e, std::string_view name, bool clickEnds) {
     errorBox(e, kFailureTitles[static_cast<int>(why.stage)], why.text);
   }
   m.movie = std::move(movie);
-  m.movieName = name;
   MovieFile& film = *m.movie;
   std::unique_ptr<SoundSource> sound = film.sound();
   const bool withSound = sound && m.mixer;
