@@ -59,6 +59,11 @@ const char* programName() {
   return program_invocation_short_name;
 }
 
+int pointsToPixels(int points, int dpi) {
+  int64_t v = int64_t{points} * dpi;
+  return static_cast<int>((v >= 0 ? v + 36 : v - 36) / 72);
+}
+
 void logMessageBox(std::string_view titleSjis, std::string_view textSjis) {
   std::string line = programName();
   auto append = [&line](std::string_view sjis) {

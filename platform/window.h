@@ -57,7 +57,17 @@ struct InputRequest {
   std::string initial;
   size_t maxBytes = 255;
   bool digitsOnly = false;
+  std::string button;       // the label of the button that accepts (Enter too); empty: no button shown
+  bool cancellable = true;  // false: Escape and the close box do nothing, the tape's input-cancel is passed over
+  // The dialog's outer size and its edit line's, in points (converted with the display's resolution).
+  struct Points {
+    int dialogW = 0, dialogH = 0, editW = 0, editH = 0;
+  };
+  std::optional<Points> layoutPoints;
 };
+
+// Points to pixels at `dpi` dots per inch, rounded to the nearest pixel.
+int pointsToPixels(int points, int dpi);
 
 // Writes a message box's title and text to stderr as one UTF-8 line, "PROGRAM: TITLE: TEXT" (line
 // feeds as \n, other control characters as '?'), so that the message outlives the box in a terminal

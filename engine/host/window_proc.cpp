@@ -70,7 +70,8 @@ void windowProc(Engine& e, const Message& m) {
   h.lastMessage = m.kind;
   switch (m.kind) {
     case MsgKind::Paint:
-      e.hooks.paint.call(e);
+      // A movie draws the window itself; the front picture returns when it ends.
+      if (!e.media.moviePlaying) e.hooks.paint.call(e);
       break;
     case MsgKind::Close:
       confirmExit(e);

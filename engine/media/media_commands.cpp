@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/hooks.h"
 #include "engine/graphics/surface.h"
+#include "engine/media/movie_player.h"
 #include "engine/media/plugins.h"
 #include "engine/media/sound_player.h"
 #include "engine/script/reader.h"
@@ -77,6 +78,14 @@ void cmdWavestop(Engine& e) { stopWave(e); }
 
 void cmdMp3(Engine& e) { mp3(e, false); }
 void cmdMp3loop(Engine& e) { mp3(e, true); }
+
+void cmdAvi(Engine& e) {
+  OperandText name;
+  readStringOperand(e, name);
+  expectComma(e);
+  bool clickEnds = readNumberOperand(e) != 0;
+  playMovie(e, name.view(), clickEnds);
+}
 
 void cmdSpi(Engine& e) { registerPlugin(e, PluginTable::Image); }
 void cmdArc(Engine& e) { registerPlugin(e, PluginTable::Archive); }

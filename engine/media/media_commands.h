@@ -1,6 +1,5 @@
 // The script commands of music, sound effects and movies, one handler per command word; each reads its
-// own operands at the ScriptPosition. Movies are not built yet: their row has no handler, so a script
-// using one is told the word is not available yet.
+// own operands at the ScriptPosition.
 #pragma once
 
 #include "engine/core/commands.h"
@@ -22,6 +21,8 @@ void cmdWavestop(Engine&);
 // MP3.
 void cmdMp3(Engine&);
 void cmdMp3loop(Engine&);
+// Movies.
+void cmdAvi(Engine&);
 // Plug-in registrations.
 void cmdSpi(Engine&);
 void cmdArc(Engine&);
@@ -39,7 +40,7 @@ inline constexpr CommandRow kMediaCommands[] = {
     {"arc", Group::Define, cmdArc},
     {"mp3", Group::Game, cmdMp3},
     {"mp3loop", Group::Game, cmdMp3loop},
-    {"avi", Group::Game, nullptr},
+    {"avi", Group::Game, cmdAvi},
     {"play", Group::Game, cmdPlay},
     {"playonce", Group::Game, cmdPlayonce},
     {"stop", Group::Game, cmdStop},

@@ -13,6 +13,7 @@ namespace zorv::engine {
 class Mixer;
 class MidiSynth;
 class Mp3Stream;
+class MovieFile;
 
 // A file this subsystem made or extracted for one sound; deleted when that sound stops.
 struct TempCopy {
@@ -85,6 +86,11 @@ struct MediaState {
   std::shared_ptr<Mp3Stream> mp3;
   void* mp3Library = nullptr;
   ZorvDecodeMP3 decodeMp3 = nullptr;
+
+  // The movie `avi` shows; while it plays the window's paint handler leaves the picture to it.
+  bool moviePlaying = false;
+  TempCopy movieTemp;
+  std::shared_ptr<MovieFile> movie;
 
   // Closed last by the teardown: the stream and the mixer use its libraries.
   PluginCache plugins;

@@ -1,7 +1,7 @@
 // The one software mixer, pulled by the platform's audio device (on the device's thread, or headless
 // on the program's thread as virtual time passes). Its voices are independent: a sampled voice each for
-// the WAVE sound, the CD music and the MP3 stream, each resampled from its own rate to the device's,
-// and the MIDI song rendered by the synthesizer at the device's rate.
+// the WAVE sound, the CD music, the MP3 stream and each resampled from its own rate to the device's,
+// the movie's sound track, and the MIDI song rendered by the synthesizer at the device's rate.
 //
 // The engine thread starts, stops and asks about voices; those calls take the mixer's lock only for a
 // moment and never sleep holding it, so a pull on the program's own thread never waits for them.
@@ -37,7 +37,7 @@ class SoundSource {
   virtual bool rewind() = 0;
 };
 
-enum class VoiceKind { Wave, Cd, Mp3 };
+enum class VoiceKind { Wave, Cd, Mp3, Movie };
 
 class Mixer {
  public:
@@ -103,7 +103,7 @@ class Mixer {
   std::mutex lock_;
   MidiSynth* synth_;
   platform::AudioDevice* device_ = nullptr;
-  std::array<Sampled, 3> voices_;
+  std::array<Sampled, 4> voices_;
   Midi midi_;
   std::vector<int32_t> acc_;
   std::vector<float> synthOut_;

@@ -14,6 +14,7 @@
 #include "engine/media/midi_file.h"
 #include "engine/media/midi_synth.h"
 #include "engine/media/mixer.h"
+#include "engine/media/movie_player.h"
 #include "engine/media/mp3_stream.h"
 #include "engine/media/plugins.h"
 #include "engine/media/sound_sources.h"
@@ -37,14 +38,9 @@ void note(Engine& e, const char* kind, const char* action, std::string_view name
   errorBox(e, gfxtext::kLoadErrorTitle, formatMessage(gfxtext::kCannotOpenFile.data(), std::string(name).c_str()));
 }
 
-// The path a sound named by the script plays from: its file in the game folder, else its copy from an
-// archive (which becomes `temp`). Neither: the load error.
 std::string locate(Engine& e, std::string_view name, TempCopy& temp) {
-  if (std::optional<std::string> path = platform::findGameFile(name)) return *path;
-  std::string copy(name);
-  if (!extractFromArchive(e, copy)) cannotOpen(e, name);
-  temp.path = copy;
-  return copy;
+  if (std::optional<std::string> path = findMediaFile(e, name, temp)) return *path;
+  cannotOpen(e, name);
 }
 
 // The text after the first "." of the name, compared exactly: registrations are lower case, so an
@@ -113,6 +109,16 @@ void scanTracks(MediaState& m) {
 }
 
 }  // namespace
+
+std::optional<std::string> findMediaFile(Engine& e, std::string_view name, TempCopy& temp) {
+  if (std::optional<std::string> path = platform::findGameFile(name)) return path;
+  std::string copy(name);
+  if (!extractFromArchive(e, copy)) return std::nullopt;
+  temp.path = copy;
+  return copy;
+}
+
+void cannotOpenMedia(Engine& e, std::string_view name) { cannotOpen(e, name); }
 
 void startMedia(Engine& e) {
   MediaState& m = e.media;
@@ -282,6 +288,7 @@ void stopAllMedia(Engine& e) {
   stopMidi(e);
   stopWave(e);
   stopMp3(e);
+  stopMovie(e);
 }
 
 }  // namespace zorv::engine

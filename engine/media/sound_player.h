@@ -4,12 +4,21 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace zorv::engine {
 
 struct Engine;
 struct MediaState;
+struct TempCopy;
+
+// The path a file named by the script plays from: its file in the game folder, else its copy from
+// an archive (which becomes `temp`); nothing when neither has it.
+std::optional<std::string> findMediaFile(Engine& e, std::string_view name, TempCopy& temp);
+// The load error for a file neither on disk nor in an archive.
+[[noreturn]] void cannotOpenMedia(Engine& e, std::string_view name);
 
 // Once per program run, at its start (and on first use): the sound output, the SoundFont's load on
 // its own thread, the MP3 decoder library.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/commands.h"
+#include "engine/system/input_dialog.h"
 
 namespace zorv::engine {
 
@@ -30,8 +31,8 @@ inline constexpr CommandRow kSystemCommands[] = {
     {"roff", Group::Define, nullptr},
     {"rmenu", Group::Define, nullptr},
     {"menusetwindow", Group::Define, nullptr},
-    {"inputstr", Group::Game, nullptr},
-    {"inputnum", Group::Game, nullptr},
+    {"inputstr", Group::Game, cmdInputstr},
+    {"inputnum", Group::Game, cmdInputnum},
     {"rmode", Group::Game, nullptr},
     {"systemcall", Group::Game, nullptr},
     {"select", Group::Game, nullptr},

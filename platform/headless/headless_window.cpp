@@ -56,6 +56,11 @@ Answer HeadlessWindow::messageBox(std::string_view titleSjis, std::string_view t
 std::optional<std::string> HeadlessWindow::inputDialog(const InputRequest& request) {
   transcript_.noteSjis("dialog", {request.title, request.prompt});
   auto given = answers_.input ? answers_.input() : std::nullopt;
+  // A dialog that cannot be cancelled waits on for the next input.
+  while (given && !*given && !request.cancellable) {
+    transcript_.note("input-cancel", {"ignored"});
+    given = answers_.input ? answers_.input() : std::nullopt;
+  }
   if (given && !*given) {
     transcript_.note("input-cancel");
     return std::nullopt;
