@@ -7,6 +7,7 @@
 #include "engine/host/lifecycle.h"
 #include "engine/media/media_commands.h"
 #include "engine/script/statement_loop.h"
+#include "engine/system/choice_commands.h"
 #include "engine/text/text_commands.h"
 
 namespace zorv::engine {
@@ -35,6 +36,7 @@ void installSubsystems(Engine& e) {
   // so each new subsystem is installed before graphics.
   installScript(e);
   installText(e);
+  installChoices(e);
   installMedia(e);
   installGraphics(e);
 }

@@ -1,8 +1,9 @@
-// The script commands of saves, choices, buttons, menus and settings. None is built yet: each row names its word
-// and block, so that a script using one is told the word is not available yet.
+// The script commands of saves, choices, buttons, menus and settings. A row without a handler names a word
+// not built yet, so that a script using one is told the word is not available yet.
 #pragma once
 
 #include "engine/core/commands.h"
+#include "engine/system/choice_commands.h"
 
 namespace zorv::engine {
 
@@ -14,10 +15,10 @@ inline constexpr CommandRow kSystemCommands[] = {
     {"savename", Group::Define, nullptr},
     {"filelog", Group::Define, nullptr},
     {"killmenu", Group::Define, nullptr},
-    {"selectcolor", Group::Define, nullptr},
-    {"menuselectcolor", Group::Define, nullptr},
-    {"selectvoice", Group::Define, nullptr},
-    {"menuselectvoice", Group::Define, nullptr},
+    {"selectcolor", Group::Define, cmdSelectcolor},
+    {"menuselectcolor", Group::Define, cmdMenuselectcolor},
+    {"selectvoice", Group::Define, cmdSelectvoice},
+    {"menuselectvoice", Group::Define, cmdMenuselectvoice},
     {"globalon", Group::Define, nullptr},
     {"rlookback", Group::Define, nullptr},
     {"roff", Group::Define, nullptr},
@@ -27,9 +28,9 @@ inline constexpr CommandRow kSystemCommands[] = {
     {"inputnum", Group::Game, nullptr},
     {"rmode", Group::Game, nullptr},
     {"systemcall", Group::Game, nullptr},
-    {"select", Group::Game, nullptr},
-    {"selgosub", Group::Game, nullptr},
-    {"selnum", Group::Game, nullptr},
+    {"select", Group::Game, cmdSelect},
+    {"selgosub", Group::Game, cmdSelgosub},
+    {"selnum", Group::Game, cmdSelnum},
     {"btndef", Group::Game, nullptr},
     {"btn", Group::Game, nullptr},
     {"btnwait", Group::Game, nullptr},

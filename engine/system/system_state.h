@@ -1,8 +1,12 @@
 #pragma once
 
+#include "engine/system/choice_state.h"
+
 namespace zorv::engine {
 
 // The state this subsystem owns inside the one Engine object.
-struct SystemState {};
+struct SystemState {
+  ChoiceState choices;
+};
 
 }  // namespace zorv::engine
