@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/commands.h"
+#include "engine/system/button_commands.h"
 #include "engine/system/choice_commands.h"
 
 namespace zorv::engine {
@@ -31,11 +32,11 @@ inline constexpr CommandRow kSystemCommands[] = {
     {"select", Group::Game, cmdSelect},
     {"selgosub", Group::Game, cmdSelgosub},
     {"selnum", Group::Game, cmdSelnum},
-    {"btndef", Group::Game, nullptr},
-    {"btn", Group::Game, nullptr},
-    {"btnwait", Group::Game, nullptr},
-    {"btnwait2", Group::Game, nullptr},
-    {"tbtnwait", Group::Game, nullptr},
+    {"btndef", Group::Game, cmdBtndef},
+    {"btn", Group::Game, cmdBtn},
+    {"btnwait", Group::Game, cmdBtnwait},
+    {"btnwait2", Group::Game, cmdBtnwait2},
+    {"tbtnwait", Group::Game, cmdTbtnwait},
 };
 
 }  // namespace zorv::engine
