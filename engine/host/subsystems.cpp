@@ -8,6 +8,7 @@
 #include "engine/media/media_commands.h"
 #include "engine/script/statement_loop.h"
 #include "engine/system/system_commands.h"
+#include "engine/system/choice_commands.h"
 #include "engine/text/text_commands.h"
 
 namespace zorv::engine {
@@ -37,6 +38,7 @@ void installSubsystems(Engine& e) {
   // so each new subsystem is installed before graphics.
   installScript(e);
   installText(e);
+  installChoices(e);
   installMedia(e);
   installSystem(e);
   installGraphics(e);

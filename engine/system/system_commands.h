@@ -3,6 +3,8 @@
 #pragma once
 
 #include "engine/core/commands.h"
+#include "engine/system/button_commands.h"
+#include "engine/system/choice_commands.h"
 #include "engine/system/input_dialog.h"
 
 namespace zorv::engine {
@@ -22,10 +24,10 @@ inline constexpr CommandRow kSystemCommands[] = {
     {"savename", Group::Define, nullptr},
     {"filelog", Group::Define, cmdFilelog},
     {"killmenu", Group::Define, nullptr},
-    {"selectcolor", Group::Define, nullptr},
-    {"menuselectcolor", Group::Define, nullptr},
-    {"selectvoice", Group::Define, nullptr},
-    {"menuselectvoice", Group::Define, nullptr},
+    {"selectcolor", Group::Define, cmdSelectcolor},
+    {"menuselectcolor", Group::Define, cmdMenuselectcolor},
+    {"selectvoice", Group::Define, cmdSelectvoice},
+    {"menuselectvoice", Group::Define, cmdMenuselectvoice},
     {"globalon", Group::Define, cmdGlobalon},
     {"rlookback", Group::Define, nullptr},
     {"roff", Group::Define, nullptr},
@@ -35,14 +37,14 @@ inline constexpr CommandRow kSystemCommands[] = {
     {"inputnum", Group::Game, cmdInputnum},
     {"rmode", Group::Game, nullptr},
     {"systemcall", Group::Game, nullptr},
-    {"select", Group::Game, nullptr},
-    {"selgosub", Group::Game, nullptr},
-    {"selnum", Group::Game, nullptr},
-    {"btndef", Group::Game, nullptr},
-    {"btn", Group::Game, nullptr},
-    {"btnwait", Group::Game, nullptr},
-    {"btnwait2", Group::Game, nullptr},
-    {"tbtnwait", Group::Game, nullptr},
+    {"select", Group::Game, cmdSelect},
+    {"selgosub", Group::Game, cmdSelgosub},
+    {"selnum", Group::Game, cmdSelnum},
+    {"btndef", Group::Game, cmdBtndef},
+    {"btn", Group::Game, cmdBtn},
+    {"btnwait", Group::Game, cmdBtnwait},
+    {"btnwait2", Group::Game, cmdBtnwait2},
+    {"tbtnwait", Group::Game, cmdTbtnwait},
 };
 
 }  // namespace zorv::engine

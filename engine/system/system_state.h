@@ -5,6 +5,9 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/system/button_state.h"
+#include "engine/system/choice_state.h"
+
 namespace zorv::engine {
 
 // The pictures a game has shown, kept for the whole run and across runs in their file. The log holds
@@ -24,6 +27,8 @@ struct SystemState {
   // ones, so it is left as it is.
   bool globalsUnreadable = false;
   PictureLog fileLog;
+  ChoiceState choices;
+  ButtonState buttons;
 };
 
 }  // namespace zorv::engine

@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <vector>
 
-#include "common/sjis.h"
 #include "engine/core/engine.h"
 #include "engine/core/error_box.h"
 #include "engine/core/message_pump.h"
 #include "engine/graphics/effects.h"
-#include "engine/graphics/mul_table.h"
 #include "engine/script/reader.h"
+#include "engine/text/line_cells.h"
 #include "engine/text/text_glyphs.h"
 #include "engine/text/text_texts.h"
 #include "engine/text/text_window.h"
@@ -19,17 +18,11 @@ namespace zorv::engine {
 
 namespace {
 
-constexpr int kLookaheadSteps = 128;
-
 bool inSet(std::string_view set, uint8_t first, uint8_t second) {
   for (size_t i = 0; i + 1 < set.size(); i += 2)
     if (static_cast<uint8_t>(set[i]) == first && static_cast<uint8_t>(set[i + 1]) == second) return true;
   return false;
 }
-
-struct Char2 {
-  uint8_t first, second;
-};
 
 class Drawer {
  public:
@@ -56,7 +49,6 @@ class Drawer {
   bool pageWaitHere();
   // False when the line must end here.
   bool drawCell(size_t& i);
-  void blendGlyph(const FilteredGlyph& g, Rgb colour);
   void characterDelay(uint32_t t0);
   bool waitGaveWay();
 
@@ -182,38 +174,6 @@ bool Drawer::pageWaitHere() {
   return true;
 }
 
-void Drawer::blendGlyph(const FilteredGlyph& g, Rgb colour) {
-  TextState& t = e_.text;
-  Surface& front = e_.graphics.frontSurface;
-  const uint32_t cb = colour.b, cg = colour.g, cr = colour.r;
-  const bool shadow = w_.shadow != 0;
-  for (int j = 0; j < g.height; ++j) {
-    const int y = y_ + j;
-    const uint8_t* alpha = g.alpha.data() + static_cast<size_t>(j) * static_cast<size_t>(g.width);
-    uint8_t* map = t.glyphAlpha.data() + static_cast<size_t>(y) * kScreenWidth + x_;
-    uint8_t* layer = t.colourLayer.rowFromTop(y) + x_ * 3;
-    uint8_t* d = front.rowFromTop(y) + x_ * 3;
-    std::copy(alpha, alpha + g.width, map);
-    std::fill(layer, layer + g.width * 3, uint8_t{0});
-    // Most of a cell is uncovered, and an uncovered pixel leaves the picture (and its right
-    // neighbour's shadow) as it is; mul255 gives mulTable's bytes without its loads.
-    for (int i = 0; i < g.width; ++i) {
-      const uint32_t a = alpha[i];
-      if (a == 0) continue;
-      const uint32_t keep = 255 - a;
-      uint8_t* l = layer + i * 3;
-      l[0] = static_cast<uint8_t>(mul255(cb, a));
-      l[1] = static_cast<uint8_t>(mul255(cg, a));
-      l[2] = static_cast<uint8_t>(mul255(cr, a));
-      uint8_t* p = d + i * 3;
-      for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>(std::min<uint32_t>(255, mul255(p[c], keep) + l[c]));
-      // The cell lies inside the screen with room to its right (the bounds test), so x + 1 is on it.
-      if (shadow)
-        for (int c = 3; c < 6; ++c) p[c] = static_cast<uint8_t>(mul255(p[c], keep));
-    }
-  }
-}
-
 void Drawer::characterDelay(uint32_t t0) {
   TextState& t = e_.text;
   const HostState& h = e_.host;
@@ -248,32 +208,18 @@ bool Drawer::drawCell(size_t& i) {
   lookbackChar(e_, first, second);
   const uint32_t t0 = e_.platform.clock().now();
   if (const FilteredGlyph* g = cellGlyph(e_, first, second)) {
-    blendGlyph(*g, t.linkOpen ? w_.linkColour : w_.textColour);
+    blendGlyph(e_, *g, x_, y_, t.linkOpen ? w_.linkColour : w_.textColour, w_.shadow != 0, true);
     presentRegion(e_, e_.graphics.frontSurface, {x_, y_, x_ + w_.fontW, y_ + w_.fontH - 1});
   }
   characterDelay(t0);
 
-  // What follows, as characters (single bytes skipped), to keep forbidden pairs on one line.
-  ahead_.clear();
+  // What follows, as characters, to keep forbidden pairs on one line.
   bool waitFollows = false;
-  for (size_t k = i, steps = 0; steps < kLookaheadSteps && at(k) != 0; ++steps) {
-    const uint8_t b = at(k);
-    if (!isLeadByte(b)) {
-      if (ahead_.empty() && (b == '@' || b == '\\')) waitFollows = true;
-      ++k;
-      continue;
-    }
-    if (at(k + 1) == 0) break;
-    ahead_.push_back({b, at(k + 1)});
-    k += 2;
-  }
+  lookAhead(line_.substr(std::min(i, line_.size())), ahead_, &waitFollows);
 
   x_ += w_.pitchX;
   ++w_.cursorCol;
-  size_t keep = 0;
-  while (keep + 1 < ahead_.size() && (inSet(texttext::kNoLineEnd, ahead_[keep].first, ahead_[keep].second) ||
-                                      inSet(texttext::kNoLineStart, ahead_[keep + 1].first, ahead_[keep + 1].second)))
-    ++keep;
+  const size_t keep = keptTogether(ahead_);
   if (w_.cursorCol + static_cast<int64_t>(keep) >= w_.columns) {
     newLine(e_);
     penToCursor();

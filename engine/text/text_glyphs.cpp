@@ -48,10 +48,14 @@ std::vector<std::string> glyphFaces(Engine& e) {
 }
 
 const FilteredGlyph* cellGlyph(Engine& e, uint8_t first, uint8_t second) {
+  const TextWindow& w = e.text.window;
+  return cellGlyphSized(e, first, second, w.fontW, w.fontH, w.bold != 0);
+}
+
+const FilteredGlyph* cellGlyphSized(Engine& e, uint8_t first, uint8_t second, int32_t w, int32_t h, bool bold) {
   TextGlyphs& g = glyphsOf(e);
   if (!g.cache || !g.face) return nullptr;
-  const TextWindow& w = e.text.window;
-  return g.cache->find(*g.face, w.fontW, w.fontH, w.bold != 0, first, second);
+  return g.cache->find(*g.face, w, h, bold, first, second);
 }
 
 }  // namespace zorv::engine

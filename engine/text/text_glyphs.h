@@ -32,5 +32,7 @@ std::vector<std::string> glyphFaces(Engine& e);
 // The window's cell for these two bytes in the selected face, cell size and weight; nothing when no
 // face was selected or the cell size is not drawable.
 const FilteredGlyph* cellGlyph(Engine& e, uint8_t first, uint8_t second);
+// The same for a cell size and weight of the caller's (the menus' own geometry).
+const FilteredGlyph* cellGlyphSized(Engine& e, uint8_t first, uint8_t second, int32_t w, int32_t h, bool bold);
 
 }  // namespace zorv::engine

@@ -50,8 +50,10 @@ struct KeyRow {
   int32_t code;
 };
 
-constexpr std::array<KeyRow, 7> kNamedKeys{{
+constexpr std::array<KeyRow, 9> kNamedKeys{{
     {"enter", key::Enter},
+    {"tab", key::Tab},
+    {"shift", key::Shift},
     {"space", key::Space},
     {"escape", key::Escape},
     {"left", key::Left},
@@ -60,7 +62,7 @@ constexpr std::array<KeyRow, 7> kNamedKeys{{
     {"down", key::Down},
 }};
 
-constexpr std::string_view kKeyNames = "kp0..kp9, a..z, enter, space, escape, left, up, right, down";
+constexpr std::string_view kKeyNames = "kp0..kp9, a..z, enter, tab, shift, space, escape, left, up, right, down";
 
 // The key code of a tape key name, or -1.
 int32_t keyCode(std::string_view name) {

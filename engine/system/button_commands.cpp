@@ -1,0 +1,66 @@
+#include "engine/system/button_commands.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
+#include "engine/core/engine.h"
+#include "engine/core/error_box.h"
+#include "engine/graphics/image_loader.h"
+#include "engine/script/reader.h"
+#include "engine/system/button_wait.h"
+#include "engine/system/choice_texts.h"
+
+namespace zorv::engine {
+
+namespace {
+
+void waitForButton(Engine& e, bool keepButtons) {
+  const int32_t v = readVariableOperand(e, true, false, choicetext::kBtnwaitNotVariable, "btnwait").index;
+  const int32_t got = buttonWait(e);
+  e.script.vars.setNum(v, got);
+  if (got > 0 && !keepButtons) {
+    e.system.buttons.picture.release();
+    e.system.buttons.count = 0;
+  }
+  e.script.vars.applyLimits();
+}
+
+}  // namespace
+
+void cmdBtndef(Engine& e) {
+  ButtonState& b = e.system.buttons;
+  OperandText name;
+  readStringOperand(e, name);
+  b.count = 0;
+  if (name.view().empty()) b.picture.release();
+  else loadTag(e, b.picture, name.view());
+}
+
+void cmdBtn(Engine& e) {
+  ButtonState& b = e.system.buttons;
+  int32_t v[7];
+  for (int i = 0; i < 7; ++i) {
+    if (i) expectComma(e);
+    v[i] = readNumberOperand(e);
+  }
+  if (b.count == kButtonSlots) errorBox(e, title::kError, choicetext::kTooManyButtons);
+  // The far corners in 64 bits first: a rectangle reaching past the numbers' range stops at their end.
+  auto far = [](int32_t at, int32_t size) {
+    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{at} + size - 1, INT32_MIN, INT32_MAX));
+  };
+  b.entries[static_cast<size_t>(b.count++)] = {v[0], v[1], v[2], v[3], v[4], v[5], v[6], far(v[1], v[3]), far(v[2], v[4])};
+}
+
+void cmdBtnwait(Engine& e) { waitForButton(e, false); }
+void cmdBtnwait2(Engine& e) { waitForButton(e, true); }
+
+void cmdTbtnwait(Engine& e) {
+  const int32_t v = readVariableOperand(e, true, false, choicetext::kTbtnwaitNotVariable, "tbtnwait").index;
+  const int32_t got = linkWait(e);
+  e.script.vars.setNum(v, got);
+  e.text.linkCount = 0;
+  e.script.vars.applyLimits();
+}
+
+}  // namespace zorv::engine

@@ -1,0 +1,160 @@
+#include "engine/system/button_wait.h"
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/core/message_pump.h"
+#include "engine/graphics/effects.h"
+#include "engine/graphics/layers.h"
+#include "engine/text/text_window.h"
+
+namespace zorv::engine {
+
+using platform::kindBit;
+using platform::Message;
+using platform::MsgKind;
+
+namespace {
+
+constexpr platform::KindSet kStaleInput = kindBit(MsgKind::LButtonUp) | kindBit(MsgKind::Char);
+
+void startWait(Engine& e) {
+  HostState& h = e.host;
+  h.skipMode = false;
+  e.platform.queue().removeAll(kStaleInput);
+  h.clicked = h.rightClicked = false;
+}
+
+void present(Engine& e, InclusiveRect r) {
+  if (clipToScreen(r)) presentRegion(e, e.graphics.frontSurface, r);
+}
+
+// Tab and Shift+Tab over `count` entries in table order; Shift is followed by its own key messages.
+class TabOrder {
+ public:
+  // The entry to highlight after message m, or -2 when m does not move the highlight.
+  int32_t next(const Message& m, int32_t current, int32_t count) {
+    if (m.a == platform::key::Shift) shift_ = m.kind == MsgKind::KeyDown;
+    if (m.kind != MsgKind::KeyDown || m.a != platform::key::Tab || count <= 0) return -2;
+    if (current == -1) return shift_ ? count - 1 : 0;
+    return shift_ ? (current + count - 1) % count : (current + 1) % count;
+  }
+
+ private:
+  bool shift_ = false;
+};
+
+bool isKey(const Message& m) { return m.kind == MsgKind::KeyDown || m.kind == MsgKind::KeyUp; }
+
+}  // namespace
+
+int32_t buttonWait(Engine& e) {
+  HostState& h = e.host;
+  ButtonState& b = e.system.buttons;
+  Surface& front = e.graphics.frontSurface;
+  hideWindow(e);
+  startWait(e);
+  e.platform.queue().post({MsgKind::MouseMove, h.mouseX, h.mouseY});
+  int32_t hovered = -1;
+  TabOrder tabs;
+  auto hover = [&](int32_t hit) {
+    if (hit == hovered) return;
+    if (hovered != -1) {
+      const ButtonEntry& old = b.entries[static_cast<size_t>(hovered)];
+      front.copyFrom(old.x, old.y, old.w, old.h, e.graphics.composeSurface, old.x, old.y);
+      present(e, {old.x, old.y, old.x2, old.y2});
+    }
+    hovered = hit;
+    if (hit == -1) return;
+    const ButtonEntry& now = b.entries[static_cast<size_t>(hit)];
+    if (!b.picture.empty()) front.copyFrom(now.x, now.y, now.w, now.h, b.picture, now.srcX, now.srcY);
+    present(e, {now.x, now.y, now.x2, now.y2});
+  };
+  for (;;) {
+    Message m;
+    if (pumpOneBefore(e, e.platform.clock().now() + kWaitSliceMs, m)) {
+      if (m.kind == MsgKind::MouseMove) {
+        int32_t hit = -1;
+        for (int32_t i = 0; i < b.count; ++i) {
+          const ButtonEntry& k = b.entries[static_cast<size_t>(i)];
+          if (k.x <= m.a && m.a <= k.x2 && k.y <= m.b && m.b <= k.y2) hit = i;  // the later one wins
+        }
+        hover(hit);
+      } else if (isKey(m)) {
+        if (const int32_t to = tabs.next(m, hovered, b.count); to != -2) hover(to);
+      }
+    }
+    if (h.clicked) {
+      h.clicked = false;
+      return hovered == -1 ? 0 : b.entries[static_cast<size_t>(hovered)].number;
+    }
+    if (h.rightClicked) {
+      h.rightClicked = false;
+      front.copyFrom(0, 0, kScreenWidth, kScreenHeight, e.graphics.composeSurface, 0, 0);
+      present(e, kWholeScreen);
+      return -1;
+    }
+    e.hooks.animateTick.call(e);
+  }
+}
+
+int32_t linkWait(Engine& e) {
+  HostState& h = e.host;
+  TextState& t = e.text;
+  Surface& front = e.graphics.frontSurface;
+  Surface& saveUnder = e.system.buttons.picture;
+  startWait(e);
+  saveUnder.create(kScreenWidth, kScreenHeight);
+  saveUnder.copyFrom(0, 0, kScreenWidth, kScreenHeight, front, 0, 0);
+  e.platform.queue().post({MsgKind::MouseMove, h.mouseX, h.mouseY});
+  const int32_t count = std::min(t.linkCount, kLinkSlots);
+  const int32_t pitchY = t.window.pitchY;
+  int32_t hovered = -1;
+  TabOrder tabs;
+  auto hover = [&](int32_t hit) {
+    if (hit == hovered) return;
+    if (hovered != -1) {
+      const LinkRegion& old = t.links[static_cast<size_t>(hovered)];
+      // A link broken over two lines ends left of its start: it has no area to restore or underline.
+      if (old.endX > old.startX) {
+        front.copyFrom(old.startX, old.y, old.endX - old.startX, pitchY, saveUnder, old.startX, old.y);
+        present(e, {old.startX, old.y, old.endX - 1, old.y + pitchY - 1});
+      }
+    }
+    hovered = hit;
+    if (hit == -1 || t.links[static_cast<size_t>(hit)].endX - 1 <= t.links[static_cast<size_t>(hit)].startX) return;
+    const LinkRegion& now = t.links[static_cast<size_t>(hit)];
+    const Rgb c = t.window.linkColour;
+    const int32_t line = now.y + pitchY - 2;
+    front.fill(now.startX, line, now.endX - 1, line + 1, uint32_t{c.r} | uint32_t{c.g} << 8 | uint32_t{c.b} << 16);
+    present(e, {now.startX, line, now.endX - 2, line});
+  };
+  for (;;) {
+    Message m;
+    if (pumpOneBefore(e, e.platform.clock().now() + kWaitSliceMs, m)) {
+      if (m.kind == MsgKind::MouseMove) {
+        int32_t hit = -1;
+        for (int32_t i = 0; i < count; ++i) {
+          const LinkRegion& l = t.links[static_cast<size_t>(i)];
+          if (l.startX <= m.a && m.a <= l.endX - 1 && l.y <= m.b && m.b <= l.y + pitchY - 1) hit = i;
+        }
+        hover(hit);
+      } else if (isKey(m)) {
+        if (const int32_t to = tabs.next(m, hovered, count); to != -2) hover(to);
+      }
+    }
+    if (h.clicked) {
+      h.clicked = false;
+      if (hovered != -1) {
+        compose(e, kWholeScreen);
+        runEffect(e, 1, 0, "", kWholeScreen);
+        saveUnder.release();
+        return t.links[static_cast<size_t>(hovered)].number;
+      }
+    }
+    h.rightClicked = false;  // neither a right click nor a click elsewhere ends it
+    e.hooks.animateTick.call(e);
+  }
+}
+
+}  // namespace zorv::engine

@@ -1,0 +1,80 @@
+#include "engine/text/line_cells.h"
+
+#include <algorithm>
+
+#include "common/sjis.h"
+#include "engine/core/engine.h"
+#include "engine/graphics/mul_table.h"
+#include "engine/text/text_texts.h"
+
+namespace zorv::engine {
+
+namespace {
+
+constexpr int kLookaheadSteps = 128;
+
+bool inSet(std::string_view set, Char2 c) {
+  for (size_t i = 0; i + 1 < set.size(); i += 2)
+    if (static_cast<uint8_t>(set[i]) == c.first && static_cast<uint8_t>(set[i + 1]) == c.second) return true;
+  return false;
+}
+
+}  // namespace
+
+void blendGlyph(Engine& e, const FilteredGlyph& g, int x, int y, Rgb colour, bool shadow, bool recordLayers) {
+  TextState& t = e.text;
+  Surface& front = e.graphics.frontSurface;
+  const uint32_t cb = colour.b, cg = colour.g, cr = colour.r;
+  for (int j = 0; j < g.height; ++j) {
+    const int row = y + j;
+    const uint8_t* alpha = g.alpha.data() + static_cast<size_t>(j) * static_cast<size_t>(g.width);
+    uint8_t* map = t.glyphAlpha.data() + static_cast<size_t>(row) * kScreenWidth + x;
+    uint8_t* layer = t.colourLayer.rowFromTop(row) + x * 3;
+    uint8_t* d = front.rowFromTop(row) + x * 3;
+    if (recordLayers) {
+      std::copy(alpha, alpha + g.width, map);
+      std::fill(layer, layer + g.width * 3, uint8_t{0});
+    }
+    // Most of a cell is uncovered, and an uncovered pixel leaves the picture (and its right
+    // neighbour's shadow) as it is; mul255 gives mulTable's bytes without its loads.
+    for (int i = 0; i < g.width; ++i) {
+      const uint32_t a = alpha[i];
+      if (a == 0) continue;
+      const uint32_t keep = 255 - a;
+      const uint8_t l[3] = {static_cast<uint8_t>(mul255(cb, a)), static_cast<uint8_t>(mul255(cg, a)),
+                            static_cast<uint8_t>(mul255(cr, a))};
+      if (recordLayers) std::copy(l, l + 3, layer + i * 3);
+      uint8_t* p = d + i * 3;
+      for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>(std::min<uint32_t>(255, mul255(p[c], keep) + l[c]));
+      if (shadow)
+        for (int c = 3; c < 6; ++c) p[c] = static_cast<uint8_t>(mul255(p[c], keep));
+    }
+  }
+}
+
+void lookAhead(std::string_view rest, std::vector<Char2>& out, bool* waitFollows) {
+  out.clear();
+  if (waitFollows) *waitFollows = false;
+  auto at = [&](size_t i) { return i < rest.size() ? static_cast<uint8_t>(rest[i]) : uint8_t{0}; };
+  for (size_t k = 0, steps = 0; steps < kLookaheadSteps && at(k) != 0; ++steps) {
+    const uint8_t b = at(k);
+    if (!isLeadByte(b)) {
+      if (waitFollows && out.empty() && (b == '@' || b == '\\')) *waitFollows = true;
+      ++k;
+      continue;
+    }
+    if (at(k + 1) == 0) break;
+    out.push_back({b, at(k + 1)});
+    k += 2;
+  }
+}
+
+size_t keptTogether(const std::vector<Char2>& ahead) {
+  size_t keep = 0;
+  while (keep + 1 < ahead.size() &&
+         (inSet(texttext::kNoLineEnd, ahead[keep]) || inSet(texttext::kNoLineStart, ahead[keep + 1])))
+    ++keep;
+  return keep;
+}
+
+}  // namespace zorv::engine

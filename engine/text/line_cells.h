@@ -1,0 +1,35 @@
+// What the message drawer and the choice items share: the blend of one glyph into the front picture
+// (and, for page text, into the text layers that keep it across recompositions), and the look-ahead
+// that keeps forbidden pairs on one line.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "engine/text/glyph_cache.h"
+#include "engine/text/text_state.h"
+
+namespace zorv::engine {
+
+struct Engine;
+
+struct Char2 {
+  uint8_t first, second;
+};
+
+// Blends `g` at (x, y) into frontSurface in `colour`, the shadow darkening each covered pixel's right
+// neighbour. The caller has checked that the cell and one pixel to its right lie on the screen. With
+// `recordLayers` the cell's coverage and colour also go into the text layers (page text; a menu drawn
+// over the page must leave them as they are).
+void blendGlyph(Engine& e, const FilteredGlyph& g, int x, int y, Rgb colour, bool shadow, bool recordLayers);
+
+// The two-byte characters of `rest` (single bytes skipped), at most 128 steps; `waitFollows` (when
+// given) tells whether a `@` or `\` comes before the first of them.
+void lookAhead(std::string_view rest, std::vector<Char2>& out, bool* waitFollows);
+
+// How many cells after the current one must stay with it on its line: runs of characters that may
+// not end a line, or whose successor may not start one.
+size_t keptTogether(const std::vector<Char2>& ahead);
+
+}  // namespace zorv::engine
