@@ -8,8 +8,8 @@
 #include "engine/core/error_box.h"
 #include "engine/core/message_pump.h"
 #include "engine/graphics/effects.h"
-#include "engine/graphics/mul_table.h"
 #include "engine/script/reader.h"
+#include "engine/text/glyph_blend.h"
 #include "engine/text/text_glyphs.h"
 #include "engine/text/text_texts.h"
 #include "engine/text/text_window.h"
@@ -185,33 +185,13 @@ bool Drawer::pageWaitHere() {
 void Drawer::blendGlyph(const FilteredGlyph& g, Rgb colour) {
   TextState& t = e_.text;
   Surface& front = e_.graphics.frontSurface;
-  const uint32_t cb = colour.b, cg = colour.g, cr = colour.r;
-  const bool shadow = w_.shadow != 0;
-  for (int j = 0; j < g.height; ++j) {
-    const int y = y_ + j;
-    const uint8_t* alpha = g.alpha.data() + static_cast<size_t>(j) * static_cast<size_t>(g.width);
-    uint8_t* map = t.glyphAlpha.data() + static_cast<size_t>(y) * kScreenWidth + x_;
-    uint8_t* layer = t.colourLayer.rowFromTop(y) + x_ * 3;
-    uint8_t* d = front.rowFromTop(y) + x_ * 3;
-    std::copy(alpha, alpha + g.width, map);
-    std::fill(layer, layer + g.width * 3, uint8_t{0});
-    // Most of a cell is uncovered, and an uncovered pixel leaves the picture (and its right
-    // neighbour's shadow) as it is; mul255 gives mulTable's bytes without its loads.
-    for (int i = 0; i < g.width; ++i) {
-      const uint32_t a = alpha[i];
-      if (a == 0) continue;
-      const uint32_t keep = 255 - a;
-      uint8_t* l = layer + i * 3;
-      l[0] = static_cast<uint8_t>(mul255(cb, a));
-      l[1] = static_cast<uint8_t>(mul255(cg, a));
-      l[2] = static_cast<uint8_t>(mul255(cr, a));
-      uint8_t* p = d + i * 3;
-      for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>(std::min<uint32_t>(255, mul255(p[c], keep) + l[c]));
-      // The cell lies inside the screen with room to its right (the bounds test), so x + 1 is on it.
-      if (shadow)
-        for (int c = 3; c < 6; ++c) p[c] = static_cast<uint8_t>(mul255(p[c], keep));
-    }
-  }
+  Surface& layer = t.colourLayer;
+  // The cell lies inside the screen with room to its right (the bounds test), so the shadow's pixel
+  // one past the cell is on the row. Both pictures are stored bottom up.
+  const GlyphCellTarget to{t.glyphAlpha.data() + static_cast<size_t>(y_) * kScreenWidth + x_, kScreenWidth,
+                           layer.rowFromTop(y_) + x_ * 3, -static_cast<ptrdiff_t>(layer.stride()),
+                           front.rowFromTop(y_) + x_ * 3, -static_cast<ptrdiff_t>(front.stride())};
+  activeGlyphCellKernel().blendCell(g.alpha.data(), g.width, g.height, to, colour.b, colour.g, colour.r, w_.shadow != 0);
 }
 
 void Drawer::characterDelay(uint32_t t0) {
