@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "common/sjis.h"
 
@@ -31,7 +32,16 @@ Rect ClientImage::blitBottomUp24(const uint8_t* bits, int width, int height, int
     // Row 0 of a bottom-up picture is its last row in memory.
     const uint8_t* s = bits + static_cast<size_t>(height - 1 - (src.y + y)) * stride + src.x * 3;
     uint32_t* d = row(dstY + y) + dstX;
-    for (int x = 0; x < src.w; ++x, s += 3) d[x] = s[0] | (s[1] << 8) | (static_cast<uint32_t>(s[2]) << 16);
+    // Four bytes a pixel where the fourth is still on the picture's row (all but a row's last pixel):
+    // one load instead of three, which the compiler can also widen.
+    const int wide = src.x + src.w < width ? src.w : src.w - 1;
+    for (int x = 0; x < wide; ++x) {
+      uint32_t v;
+      std::memcpy(&v, s + 3 * x, sizeof v);
+      d[x] = v & 0x00FFFFFFu;
+    }
+    for (int x = std::max(wide, 0); x < src.w; ++x)
+      d[x] = s[3 * x] | (s[3 * x + 1] << 8) | (static_cast<uint32_t>(s[3 * x + 2]) << 16);
   }
   return Rect{dstX, dstY, src.w, src.h};
 }

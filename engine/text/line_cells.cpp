@@ -5,6 +5,7 @@
 #include "common/sjis.h"
 #include "engine/core/engine.h"
 #include "engine/graphics/mul_table.h"
+#include "engine/text/glyph_blend.h"
 #include "engine/text/text_texts.h"
 
 namespace zorv::engine {
@@ -24,26 +25,28 @@ bool inSet(std::string_view set, Char2 c) {
 void blendGlyph(Engine& e, const FilteredGlyph& g, int x, int y, Rgb colour, bool shadow, bool recordLayers) {
   TextState& t = e.text;
   Surface& front = e.graphics.frontSurface;
+  if (recordLayers) {
+    // Page text: the vector kernel writes the coverage map, the colour layer and the front picture
+    // in one pass. Both pictures are stored bottom up.
+    Surface& layer = t.colourLayer;
+    const GlyphCellTarget to{t.glyphAlpha.data() + static_cast<size_t>(y) * kScreenWidth + x, kScreenWidth,
+                             layer.rowFromTop(y) + x * 3, -static_cast<ptrdiff_t>(layer.stride()),
+                             front.rowFromTop(y) + x * 3, -static_cast<ptrdiff_t>(front.stride())};
+    activeGlyphCellKernel().blendCell(g.alpha.data(), g.width, g.height, to, colour.b, colour.g, colour.r, shadow);
+    return;
+  }
+  // A menu's item over the page leaves the text layers as they are: the front picture only, by the
+  // same arithmetic as the kernel. Most of a cell is uncovered, and an uncovered pixel leaves the
+  // picture (and its right neighbour's shadow) as it is.
   const uint32_t cb = colour.b, cg = colour.g, cr = colour.r;
   for (int j = 0; j < g.height; ++j) {
-    const int row = y + j;
     const uint8_t* alpha = g.alpha.data() + static_cast<size_t>(j) * static_cast<size_t>(g.width);
-    uint8_t* map = t.glyphAlpha.data() + static_cast<size_t>(row) * kScreenWidth + x;
-    uint8_t* layer = t.colourLayer.rowFromTop(row) + x * 3;
-    uint8_t* d = front.rowFromTop(row) + x * 3;
-    if (recordLayers) {
-      std::copy(alpha, alpha + g.width, map);
-      std::fill(layer, layer + g.width * 3, uint8_t{0});
-    }
-    // Most of a cell is uncovered, and an uncovered pixel leaves the picture (and its right
-    // neighbour's shadow) as it is; mul255 gives mulTable's bytes without its loads.
+    uint8_t* d = front.rowFromTop(y + j) + x * 3;
     for (int i = 0; i < g.width; ++i) {
       const uint32_t a = alpha[i];
       if (a == 0) continue;
       const uint32_t keep = 255 - a;
-      const uint8_t l[3] = {static_cast<uint8_t>(mul255(cb, a)), static_cast<uint8_t>(mul255(cg, a)),
-                            static_cast<uint8_t>(mul255(cr, a))};
-      if (recordLayers) std::copy(l, l + 3, layer + i * 3);
+      const uint32_t l[3] = {mul255(cb, a), mul255(cg, a), mul255(cr, a)};
       uint8_t* p = d + i * 3;
       for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>(std::min<uint32_t>(255, mul255(p[c], keep) + l[c]));
       if (shadow)

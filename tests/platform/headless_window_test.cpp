@@ -170,5 +170,21 @@ TEST(HeadlessSetupErrors, NameTheFileAndTheProblem) {
   EXPECT_EQ(why, "cannot make the shots folder " + (dir / "file/shots"));
 }
 
+TEST(ClientImage, ABottomUpPictureIsReadToItsLastByteAndNoFurther) {
+  // 4x2 pixels with unpadded rows, in a vector of exactly its size, so that reading a fourth byte
+  // after the last pixel in memory (the top row's last) is caught by the address sanitizer.
+  std::vector<uint8_t> bgr(24);
+  for (size_t i = 0; i < bgr.size(); ++i) bgr[i] = static_cast<uint8_t>(i + 1);
+  ClientImage c;
+  for (Rect src : {Rect{0, 0, 4, 2}, Rect{1, 0, 3, 2}, Rect{0, 0, 2, 2}}) {
+    c.blitBottomUp24(bgr.data(), 4, 2, 12, src, src.x, 0);
+    for (int y = 0; y < 2; ++y)
+      for (int x = src.x; x < src.x + src.w; ++x) {
+        const uint8_t* p = bgr.data() + (1 - y) * 12 + 3 * x;
+        EXPECT_EQ(c.at(x, y), p[0] | p[1] << 8 | uint32_t{p[2]} << 16) << x << "," << y;
+      }
+  }
+}
+
 }  // namespace
 }  // namespace zorv::platform
