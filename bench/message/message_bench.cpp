@@ -6,13 +6,12 @@
 // scenario of 1000 pages with a background change every 10 pages (pages per second; the summary's
 // ratio is for all 1000 pages against one compose).
 #include <benchmark/benchmark.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
 
 #include <cstdlib>
 #include <string>
 
 #include "bench/graphics/bench_summary.h"
+#include "bench/text/freetype_anchor.h"
 #include "engine/graphics/layers.h"
 #include "engine/script/statement_loop.h"
 #include "engine/text/text_glyphs.h"
@@ -22,7 +21,7 @@
 namespace zorv::engine {
 namespace {
 
-constexpr const char* kFontFile = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
+constexpr const char* kFontFile = bench::kPinnedFontFile;
 
 // Virtual time runs on for as long as the benchmark does.
 constexpr uint32_t kNoIdleLimit = 1u << 31;
@@ -30,15 +29,21 @@ constexpr uint32_t kNoIdleLimit = 1u << 31;
 // Pins the font for every harness of the run, as the tests do.
 const bool kPinned = [] { return setenv("ZORV_FONT_FILE", kFontFile, 1) == 0; }();
 
+// An engine at the top of an empty game block, its pictures made.
+Engine& readyGame(testing::ScriptHarness& h) {
+  h.load("*define\ngame\n*start\nend\n");
+  Engine& e = h.engine();
+  runBlock(e, Block::Define);
+  reset(e);
+  return e;
+}
+
 // 22 full-width characters of real prose (Shift-JIS), one line of a 23-column page.
 const std::string kLine = testing::sjis("ある日の暮方の事である。一人の下人が羅生門");
 
 void WholeScreenCompose(benchmark::State& state) {
   testing::ScriptHarness h("", kNoIdleLimit, false);
-  h.load("*define\ngame\n*start\nend\n");
-  Engine& e = h.engine();
-  runBlock(e, Block::Define);
-  reset(e);
+  Engine& e = readyGame(h);
   for (auto _ : state) {
     compose(e, kWholeScreen);
     benchmark::DoNotOptimize(e.graphics.composeSurface.bits.data());
@@ -49,10 +54,7 @@ BENCHMARK(WholeScreenCompose)->Unit(benchmark::kMicrosecond);
 // A page of 16 lines of 22 characters; the last line ends with `/` (a full last line would overflow).
 void FullPageAtSpeedZero(benchmark::State& state) {
   testing::ScriptHarness h("", kNoIdleLimit, false);
-  h.load("*define\ngame\n*start\nend\n");
-  Engine& e = h.engine();
-  runBlock(e, Block::Define);
-  reset(e);
+  Engine& e = readyGame(h);
   e.text.window.speed = 0;
   const std::string last = kLine + "/";
   drawMessage(e, kLine);  // the window shown, the glyphs in the cache
@@ -65,34 +67,15 @@ void FullPageAtSpeedZero(benchmark::State& state) {
 }
 BENCHMARK(FullPageAtSpeedZero)->Unit(benchmark::kMicrosecond);
 
-// 漢 (Shift-JIS 8A BF), a character of many strokes.
-constexpr char32_t kCodePoint = 0x6F22;
+// 漢 (Shift-JIS 8A BF), the anchor's character.
 const std::string kCell = "\x8a\xbf/";  // the `/` keeps the pen on its line
 
-void FreeTypeRender78(benchmark::State& state) {
-  FT_Library lib;
-  FT_Face face;
-  if (FT_Init_FreeType(&lib) != 0 || FT_New_Face(lib, kFontFile, 0, &face) != 0) {
-    state.SkipWithError("FreeType cannot open the font");
-    return;
-  }
-  FT_Set_Pixel_Sizes(face, 0, 78);
-  for (auto _ : state) {
-    FT_Load_Char(face, kCodePoint, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP);
-    FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL);
-    benchmark::DoNotOptimize(face->glyph->bitmap.buffer);
-  }
-  FT_Done_Face(face);
-  FT_Done_FreeType(lib);
-}
+void FreeTypeRender78(benchmark::State& state) { bench::freeTypeRender78(state); }
 BENCHMARK(FreeTypeRender78);
 
 void drawCell(benchmark::State& state, bool fromCache) {
   testing::ScriptHarness h("", kNoIdleLimit, false);
-  h.load("*define\ngame\n*start\nend\n");
-  Engine& e = h.engine();
-  runBlock(e, Block::Define);
-  reset(e);
+  Engine& e = readyGame(h);
   e.text.window.speed = 0;
   e.text.window.bold = 0;
   drawMessage(e, kCell);

@@ -3,24 +3,21 @@
 // FreeType's own render of the same character at 78 pixels in the same run: what any renderer pays
 // for that glyph at that size.
 #include <benchmark/benchmark.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
 
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 #include "bench/graphics/bench_summary.h"
+#include "bench/text/freetype_anchor.h"
 #include "engine/text/glyph_cache.h"
 
 namespace zorv::engine {
 namespace {
 
-// The font the tests pin, so that the figures are for the same outlines on every machine.
-constexpr const char* kFontFile = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
+constexpr const char* kFontFile = bench::kPinnedFontFile;
 constexpr int kRepetitions = 12;
-// 漢: a character with many strokes, Shift-JIS 8A BF.
-constexpr char32_t kCodePoint = 0x6F22;
+// 漢, the anchor's character.
 constexpr uint8_t kLead = 0x8A, kTrail = 0xBF;
 
 platform::GlyphService& service() {
@@ -38,24 +35,7 @@ platform::GlyphService& service() {
   return *s;
 }
 
-// FreeType on its own: the face set to 78 pixels, the character loaded and rendered, as a program
-// drawing it without any filter would.
-void BM_FreeTypeRender78(benchmark::State& state) {
-  FT_Library lib;
-  FT_Face face;
-  if (FT_Init_FreeType(&lib) != 0 || FT_New_Face(lib, kFontFile, 0, &face) != 0) {
-    state.SkipWithError("FreeType cannot open the font");
-    return;
-  }
-  FT_Set_Pixel_Sizes(face, 0, 78);
-  // The service's own load flags, so that both sides do the same work per glyph.
-  for (auto _ : state) {
-    FT_Load_Char(face, kCodePoint, FT_LOAD_RENDER | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP);
-    benchmark::DoNotOptimize(face->glyph->bitmap.buffer);
-  }
-  FT_Done_Face(face);
-  FT_Done_FreeType(lib);
-}
+void BM_FreeTypeRender78(benchmark::State& state) { bench::freeTypeRender78(state); }
 
 void firstDraw(benchmark::State& state, bool bold) {
   platform::FaceId face = *service().findFace("");

@@ -33,12 +33,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   folder().write(archive ? engine::kFiveByteArchiveName : "0.txt", bytes);
 
   testing::ScriptHarness h("", 50, false);
-  engine::Engine& e = h.engine();
-  bool loaded = false;
-  testing::Outcome o = h.attempt([&] {
-    loaded = engine::loadScenario(folder().path(), e.script.text);
-    if (loaded) engine::scanLabels(e);
-  });
-  if (loaded && !o.ended) h.run(20000);
+  h.runFolder(folder().path(), 20000);
   return 0;
 }

@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/script/label_table.h"
 #include "engine/script/script_text.h"
 #include "tests/support/script_harness.h"
 
@@ -55,12 +54,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   folder().write("0.txt", text);
 
   testing::ScriptHarness h("", 50, false);
-  engine::Engine& e = h.engine();
-  bool loaded = false;
-  testing::Outcome o = h.attempt([&] {
-    loaded = engine::loadScenario(folder().path(), e.script.text);
-    if (loaded) engine::scanLabels(e);
-  });
-  if (loaded && !o.ended) h.run(20000);
+  h.runFolder(folder().path(), 20000);
   return 0;
 }

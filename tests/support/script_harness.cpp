@@ -7,6 +7,8 @@
 #include "engine/host/lifecycle.h"
 #include "engine/host/subsystems.h"
 #include "engine/host/window_proc.h"
+#include "engine/script/label_table.h"
+#include "engine/script/script_text.h"
 #include "engine/script/statement_loop.h"
 #include "platform/headless/headless_platform.h"
 
@@ -151,6 +153,15 @@ std::vector<std::string> ScriptHarness::lines(std::string_view kind, size_t from
     all.remove_prefix(n + 1);
   }
   return out;
+}
+
+void ScriptHarness::runFolder(const std::string& folder, uint64_t statementLimit) {
+  bool loaded = false;
+  Outcome o = attempt([&] {
+    loaded = engine::loadScenario(folder, engine_->script.text);
+    if (loaded) engine::scanLabels(*engine_);
+  });
+  if (loaded && !o.ended) run(statementLimit);
 }
 
 }  // namespace zorv::testing

@@ -58,6 +58,9 @@ class ScriptHarness {
   Outcome run(uint64_t statementLimit = 1'000'000);
   // load() then run().
   Outcome run(std::string_view utf8Text, uint64_t statementLimit = 1'000'000);
+  // The scenario of a game folder (its numbered files or an archive) loaded and scanned as the
+  // start-up does, then run() when that went through: fuzz targets feed the engine whole folders.
+  void runFolder(const std::string& folder, uint64_t statementLimit);
   // Runs one piece of work that may end the program, and reports how it ended (the box it showed).
   // The engine can go on afterwards.
   template <class F>
