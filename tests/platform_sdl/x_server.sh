@@ -33,8 +33,10 @@ answer() {
 
 # start_xvfb DIR: starts Xvfb (1600x1200) on a free display and exports DISPLAY; its pid is in $xvfb.
 start_xvfb() {
-  # -displayfd picks a free display number and reports it.
-  Xvfb -displayfd 4 -screen 0 1600x1200x24 -nolisten tcp 4>"$1/display" 2>"$1/xvfb.log" &
+  # -displayfd picks a free display number and reports it. -noreset: by default the server starts
+  # itself over when its last client leaves, and a program connecting in that moment is refused (a
+  # test starting the next copy right after one ended saw "cannot open the display").
+  Xvfb -displayfd 4 -screen 0 1600x1200x24 -nolisten tcp -noreset 4>"$1/display" 2>"$1/xvfb.log" &
   xvfb=$!
   for _ in $(seq 100); do [ -s "$1/display" ] && break; sleep 0.1; done
   [ -s "$1/display" ] || { echo "Xvfb did not start" >&2; cat "$1/xvfb.log" >&2; exit 1; }
