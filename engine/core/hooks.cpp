@@ -14,6 +14,8 @@ uint32_t never(Engine&) { return UINT32_MAX; }
 void transcribeText(Engine& e, std::string_view line) { e.platform.transcript().noteSjis("text", {line}); }
 void composeNoWindow(Engine&, const InclusiveRect&) {}
 std::string nowhere(const Engine&) { return {}; }
+void noMenu(Engine&, int) {}
+bool showsNothing(Engine&) { return false; }
 [[noreturn]] void justEnd(Engine&) { throw ProgramEnd{0}; }
 std::vector<std::string> platformFonts(Engine&) { return platform::installedJapaneseFixedFaces(); }
 bool noArchives(Engine&, std::string&) { return false; }
@@ -30,6 +32,8 @@ EngineHooks::EngineHooks()
       atPageTop("atPageTop", always),
       showText("showText", transcribeText),
       messageWindow("messageWindow", {nothing, composeNoWindow}),
+      systemMenu("systemMenu", noMenu),
+      showLookback("showLookback", showsNothing),
       whereText("whereText", nowhere),
       shutdown("shutdown", justEnd),
       installedFonts("installedFonts", platformFonts),

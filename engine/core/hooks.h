@@ -133,6 +133,13 @@ struct EngineHooks {
   // Draws one expanded display line (Shift-JIS); by default it goes only to the transcript.
   Service<void (*)(Engine&, std::string_view line)> showText;
   Service<MessageWindow> messageWindow;  // by default never shown
+  // The system functions a right click or `systemcall` opens: selector -1 is a right click, 0..5 a
+  // function code. Callers then look at e.script.resetRequested and e.script.loadPerformed. By default
+  // a right click opens nothing.
+  Service<void (*)(Engine&, int selector)> systemMenu;
+  // The lookback screen over the message history; false when it showed nothing (no page yet). By
+  // default there is no history to show.
+  Service<bool (*)(Engine&)> showLookback;
   // The script file, line and excerpt of the current position, for the error box; by default none.
   Service<std::string (*)(const Engine&)> whereText;
   // The shutdown every end of the program goes through; it ends by throwing ProgramEnd. By default
