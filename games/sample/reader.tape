@@ -4,6 +4,9 @@
 # choice, and the screens are shot once they have settled.
 sleep 4000
 shot title
+# A click beside the buttons takes none: the title waits on.
+click 620 470
+sleep 300
 # はじめから
 move 300 328
 sleep 300
