@@ -1,7 +1,7 @@
 // The sample game, built as `./zorv demo` runs it, played headless by the reader's tape: the title's
 // buttons, the link at the foot of the ladder, both branches of the choice to both endings, back to
-// the title each time, and out by its おわり button. The title and both endings are compared with
-// golden pictures; a picture that differs (or has none yet) is written to build/sample-golden/ and
+// the title each time, and out by its おわり button. The title, the links, the choice and both
+// endings are compared with golden pictures; a picture that differs (or has none yet) is written to build/sample-golden/ and
 // named in the failure, to be looked at and, once right, copied over.
 #include <gtest/gtest.h>
 
@@ -74,7 +74,9 @@ TEST(SampleGame, TheReaderPlaysEveryRouteToItsEnding) {
   EXPECT_LT(note, secondEnd);
   EXPECT_EQ(run.transcript.find("text\t　羅生門は、平安京の", note + 1), std::string::npos);
 
-  for (const char* name : {"title-hover", "ending-in", "ending-out"}) EXPECT_EQ(compareGolden(shots, name), "");
+  // The screens the real-window test waits for are these pictures too.
+  for (const char* name : {"title", "title-hover", "links", "choice", "ending-in", "ending-out"})
+    EXPECT_EQ(compareGolden(shots, name), "");
 }
 
 }  // namespace

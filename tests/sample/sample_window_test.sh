@@ -2,8 +2,8 @@
 # The sample game in a real window under a private Xvfb server, played by the keyboard alone through
 # its second route: Tab and Enter on the title's buttons, the menu bar's skip to the gate's upper
 # floor, Tab and Enter on the link there, Enter and space through the pages, Down and space on the
-# choice, Enter to the ending. Each screen waited for is, pixel for pixel, what a headless run of the
-# reader's tape shows of it, and the ending is the headless golden picture.
+# choice, Enter to the ending. Each screen waited for is, pixel for pixel, the golden picture of what
+# a headless run of the reader's tape shows of it.
 # Usage: sample_window_test.sh PATH/TO/zorvel GAME_DIR SOURCE_DIR PATH/TO/shot_compare
 set -euo pipefail
 zorvel=$1
@@ -34,17 +34,13 @@ chmod 700 "$tmp/runtime"
 export XDG_RUNTIME_DIR="$tmp/runtime" XDG_CONFIG_HOME="$tmp/config" TMPDIR="$tmp/temp"
 export ZORV_FONT_FILE=/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf
 [ -f "$ZORV_FONT_FILE" ] || fail "$ZORV_FONT_FILE is missing: install the package fonts-ipafont-gothic"
-# Copies, so that the settings files each run writes into its game folder never meet.
-cp -r "$game_dir" "$tmp/headless-game"
+# A copy, so that the settings files a run writes into its game folder stay out of the build's.
 cp -r "$game_dir" "$tmp/game"
-
-# The headless pictures of the screens on the way.
-"$zorvel" --tape "$source_dir/games/sample/reader.tape" --shots "$tmp/shots" --idle-limit 1000 \
-  --transcript "$tmp/headless.transcript" "$tmp/headless-game" 2>"$tmp/headless.err" || fail "the headless run failed"
+# The headless pictures of the screens on the way, which the headless test of the reader's tape
+# checks against the same files.
 golden="$source_dir/tests/sample/golden"
-for f in "$tmp/shots/title.png" "$tmp/shots/links.png" "$tmp/shots/choice.png" "$golden/title-hover.png" \
-  "$golden/ending-out.png"; do
-  [ -f "$f" ] || fail "no picture $f"
+for f in title title-hover links choice ending-out; do
+  [ -f "$golden/$f.png" ] || fail "no picture $golden/$f.png"
 done
 
 start_xvfb "$tmp"
@@ -79,7 +75,7 @@ shows() {
     "$compare" "$tmp/window.ppm" "$1" 2>"$tmp/compare.out"
 }
 # await PNG WHAT [KEY]: waits until the window shows PNG, pressing KEY (if given) between looks,
-# for up to 60 s. Pages are drawn and effects run at their own pace on the real clock; a key that
+# for a minute or so. Pages are drawn and effects run at their own pace on the real clock; a key that
 # comes while nothing waits for it is dropped, and the screens waited for here take no Enter or
 # space without a highlighted item, so a key to spare changes nothing.
 await() {
@@ -90,8 +86,10 @@ await() {
     if [ -n "$key" ]; then
       until_ok 50 has_focus "$wid" || true
       xdotool key "$key"
+      sleep 0.25
+      xdotool key "$key"
     fi
-    sleep 0.5
+    sleep 0.25
   done
   fail "the window never showed $what: $(cat "$tmp/compare.out")"
 }
@@ -105,7 +103,7 @@ keys() {
   done
 }
 
-await "$tmp/shots/title.png" "the title"
+await "$golden/title.png" "the title"
 # Tab highlights the first button exactly as the pointer over it does.
 keys Tab
 await "$golden/title-hover.png" "the first button highlighted"
@@ -113,9 +111,9 @@ keys Return
 # The menu bar's sixth entry, the skip to the next choice, runs the opening to the links.
 sleep 1
 keys F10 Right Right Right Right Right Return
-await "$tmp/shots/links.png" "the links at the foot of the ladder"
+await "$golden/links.png" "the links at the foot of the ladder"
 keys Tab Return
-await "$tmp/shots/choice.png" "the choice" space
+await "$golden/choice.png" "the choice" space
 keys Down Down space
 await "$golden/ending-out.png" "the second ending" Return
 echo "the second route played by the keys ends on the headless ending's picture"
