@@ -62,10 +62,12 @@ class Lettering {
   void draw(Surface& s, int x, int y, int size, std::string_view utf8, uint32_t colour) {
     const std::string sjis = zorv::utf8ToSjis(utf8);
     for (size_t i = 0; i + 1 < sjis.size(); i += 2, x += size) {
-      service_->renderCell(face_, size, size, false, static_cast<uint8_t>(sjis[i]), static_cast<uint8_t>(sjis[i + 1]),
-                           canvas_);
+      if (!service_->renderCell(face_, size, size, false, static_cast<uint8_t>(sjis[i]),
+                                static_cast<uint8_t>(sjis[i + 1]), canvas_))
+        continue;
       for (int j = 0; j < size; ++j)
         for (int k = 0; k < size; ++k) {
+          if (x + k < 0 || y + j < 0 || x + k >= s.width || y + j >= s.height) continue;
           int sum = 0;
           for (int dy = 0; dy < 3; ++dy)
             for (int dx = 0; dx < 3; ++dx) sum += canvas_.row(3 * j + dy)[3 * k + dx];
