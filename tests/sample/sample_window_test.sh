@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The sample game in a real window under a private Xvfb server, played by the keyboard alone through
 # its second route: Tab and Enter on the title's buttons, the menu bar's skip to the gate's upper
-# floor, Tab and Enter on the link there, Enter and space through the pages, Down and space on the
-# choice, Enter to the ending. Each screen waited for is, pixel for pixel, the golden picture of what
-# a headless run of the reader's tape shows of it.
+# floor, Tab and Enter on the link there, Enter and space through the pages, Down and Up on the
+# choice and space to take it, Enter to the ending. Each screen waited for is, pixel for pixel, the
+# golden picture of what a headless run of the reader's tape shows of it.
 # Usage: sample_window_test.sh PATH/TO/zorvel GAME_DIR SOURCE_DIR PATH/TO/shot_compare
 set -euo pipefail
 zorvel=$1
@@ -114,6 +114,6 @@ keys F10 Right Right Right Right Right Return
 await "$golden/links.png" "the links at the foot of the ladder"
 keys Tab Return
 await "$golden/choice.png" "the choice" space
-keys Down Down space
+keys Down Down Up Down space
 await "$golden/ending-out.png" "the second ending" Return
 echo "the second route played by the keys ends on the headless ending's picture"
