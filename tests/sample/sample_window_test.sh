@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# The sample game in a real window under a private Xvfb server, played by the keyboard alone through
+# its second route: Tab and Enter on the title's buttons, the menu bar's skip to the gate's upper
+# floor, Tab and Enter on the link there, Enter and space through the pages, Down and Up on the
+# choice and space to take it, Enter to the ending. Each screen waited for is, pixel for pixel, the
+# golden picture of what a headless run of the reader's tape shows of it.
+# Usage: sample_window_test.sh PATH/TO/zorvel GAME_DIR SOURCE_DIR PATH/TO/shot_compare
+set -euo pipefail
+zorvel=$1
+game_dir=$2
+source_dir=$3
+compare=$4
+source "$source_dir/tests/platform_sdl/x_server.sh"
+need_tools Xvfb xdotool import
+
+tmp=$(mktemp -d)
+xvfb=""
+pid=""
+cleanup() {
+  [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null || true
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  for f in "$tmp"/*.err; do [ -f "$f" ] && { echo "--- $f" >&2; cat "$f" >&2; }; done
+  exit 1
+}
+
+mkdir -p "$tmp/runtime" "$tmp/config" "$tmp/temp"
+chmod 700 "$tmp/runtime"
+export XDG_RUNTIME_DIR="$tmp/runtime" XDG_CONFIG_HOME="$tmp/config" TMPDIR="$tmp/temp"
+export ZORV_FONT_FILE=/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf
+[ -f "$ZORV_FONT_FILE" ] || fail "$ZORV_FONT_FILE is missing: install the package fonts-ipafont-gothic"
+# A copy, so that the settings files a run writes into its game folder stay out of the build's.
+cp -r "$game_dir" "$tmp/game"
+# The headless pictures of the screens on the way, which the headless test of the reader's tape
+# checks against the same files.
+golden="$source_dir/tests/sample/golden"
+for f in title title-hover links choice ending-out; do
+  [ -f "$golden/$f.png" ] || fail "no picture $golden/$f.png"
+done
+
+start_xvfb "$tmp"
+wid=""
+# A server that has just started may not take the first connection on a loaded machine: the program
+# then ends at once saying so, and is started again.
+for attempt in 1 2 3; do
+  "$zorvel" "$tmp/game" 2>"$tmp/window.err" &
+  pid=$!
+  for _ in $(seq 100); do
+    wid=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n1 || true)
+    [ -n "$wid" ] && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  [ -n "$wid" ] && break
+  grep -q "cannot open the display" "$tmp/window.err" || break
+  wait "$pid" 2>/dev/null || true
+  pid=""
+  sleep 1
+done
+[ -n "$wid" ] || fail "the game showed no window"
+xdotool windowmove --sync "$wid" 0 0
+# The picture at its own size below the 20-pixel menu strip.
+xdotool windowsize --sync "$wid" 640 500
+# The pointer far from the window, so that only the keys highlight anything.
+xdotool mousemove --sync 1500 1100
+
+# shows PNG: whether the window's picture is that picture now.
+shows() {
+  import -window "$wid" -crop 640x480+0+20 -depth 8 "$tmp/window.ppm" 2>/dev/null &&
+    "$compare" "$tmp/window.ppm" "$1" 2>"$tmp/compare.out"
+}
+# await PNG WHAT [KEY]: waits until the window shows PNG, pressing KEY (if given) between looks,
+# for a minute or so. Pages are drawn and effects run at their own pace on the real clock; a key that
+# comes while nothing waits for it is dropped, and the screens waited for here take no Enter or
+# space without a highlighted item, so a key to spare changes nothing.
+await() {
+  echo "$(date +%T.%N | cut -c1-10) waiting for $2" >&2
+  local png=$1 what=$2 key=${3:-}
+  for _ in $(seq 120); do
+    shows "$png" && return 0
+    if [ -n "$key" ]; then
+      until_ok 50 has_focus "$wid" || true
+      xdotool key "$key"
+      sleep 0.25
+      xdotool key "$key"
+    fi
+    sleep 0.25
+  done
+  fail "the window never showed $what: $(cat "$tmp/compare.out")"
+}
+# keys KEY...: gives the window the focus and presses the keys, one at a time.
+keys() {
+  until_ok 50 has_focus "$wid" || true
+  local k
+  for k in "$@"; do
+    xdotool key "$k"
+    sleep 0.2
+  done
+}
+
+await "$golden/title.png" "the title"
+# Tab highlights the first button exactly as the pointer over it does.
+keys Tab
+await "$golden/title-hover.png" "the first button highlighted"
+keys Return
+# The menu bar's sixth entry, the skip to the next choice, runs the opening to the links.
+sleep 1
+keys F10 Right Right Right Right Right Return
+await "$golden/links.png" "the links at the foot of the ladder"
+keys Tab Return
+await "$golden/choice.png" "the choice" space
+keys Down Down Up Down space
+await "$golden/ending-out.png" "the second ending" Return
+echo "the second route played by the keys ends on the headless ending's picture"
