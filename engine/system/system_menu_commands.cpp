@@ -104,6 +104,8 @@ void cmdMenusetwindow(Engine& e) {
     OperandText text;
     readStringOperand(e, text);
     if (!text.view().empty() && text.view().front() == '#') m.tint = parseColour(e, text.view().substr(1));
+  } else if (c != '\n' && c != '\r' && c != ':' && c != ';' && c != '\0') {
+    readNumberOperand(e);  // any other operand leaves the tint as it is
   }
 }
 
