@@ -139,6 +139,24 @@ TEST_F(SystemMenu, TheResetStopsTheMusicAndResetsRmode) {
                                              "wave\tstop\tloop.wav\t1"}));
 }
 
+TEST_F(SystemMenu, TheSoundsOfTheBox) {
+  GameFolder folder;
+  for (const char* name : {"op", "ca", "mv", "de", "re", "ye", "no"})
+    folder.write(std::string(name) + ".wav", waveBytes({}, 441, sine(440, 44100)));
+  const std::string calls = "systemcall reset\nsystemcall reset\nsystemcall reset\nmov %1,1";
+  // Onto "はい", onto "いいえ", cancelled; a click on "いいえ"; a click on "はい".
+  ScriptHarness h("move 240 280\nmove 430 280\nrclick 600 400\nclick 430 280\nclick 240 280", 1000);
+  const Outcome o = h.run(game(
+      "menuselectvoice \"op.wav\",\"ca.wav\",\"mv.wav\",\"de.wav\",\"re.wav\",\"ye.wav\",\"no.wav\"\n", calls));
+  EXPECT_EQ(o.title + o.message, "");
+  EXPECT_EQ(h.num(200), 2);
+  std::string played;
+  for (const std::string& line : h.lines("sound"))
+    if (line.find("\tplay\t") != std::string::npos) played += line.substr(line.find("play\t") + 5, 2) + " ";
+  // The last box is the second run's first call, waiting for an answer at the end.
+  EXPECT_EQ(played, "op mv mv ca op mv no op mv ye op ");
+}
+
 TEST_F(SystemMenu, ABusyMenuOpensNoOther) {
   ScriptHarness h("", 1000);
   h.run(game(kMenu, ""));
