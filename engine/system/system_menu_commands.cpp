@@ -4,6 +4,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "engine/core/engine.h"
@@ -38,11 +39,20 @@ std::optional<SystemFunction> functionOf(std::string_view word) {
   return std::nullopt;
 }
 
+// The keyword as a bare word, or (as some games write it) a string operand.
 SystemFunction readFunction(Engine& e, std::string_view badMessage) {
   skipBlanks(e);
   OperandText word;
-  readToken(e, word);
-  const std::optional<SystemFunction> f = functionOf(word.view());
+  const char c = currentByte(e);
+  std::string lower;
+  if (c == '"' || c == '$') {
+    readStringOperand(e, word);
+    for (char ch : word.view()) lower += ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
+  } else {
+    readToken(e, word);
+    lower = word.view();
+  }
+  const std::optional<SystemFunction> f = functionOf(lower);
   if (!f) errorBox(e, title::kError, badMessage);
   return *f;
 }
@@ -60,6 +70,8 @@ void cmdRmenu(Engine& e) {
   int32_t count = 0;
   OperandText label;
   do {
+    // A line ending in a comma goes on on the next, as a choice's items do.
+    skipBlanksAndLines(e);
     readStringOperand(e, label);
     expectComma(e);
     const SystemFunction f = readFunction(e, menutext::kBadRmenu);

@@ -198,7 +198,7 @@ TEST_F(SystemMenu, MistakesEndTheProgram) {
 
 TEST_F(SystemMenu, TheCommandsSettings) {
   ScriptHarness h("", 1000);
-  const Outcome o = h.run(game("rmenu \"あ\",save,$1,reset\nmenusetwindow 20,22,4,6,1,1,#102030\n", ""));
+  const Outcome o = h.run(game("rmenu \"あ\",save,\n  $1,\"Reset\"\nmenusetwindow 20,22,4,6,1,1,#102030\n", ""));
   EXPECT_EQ(o.title + o.message, "");
   const Engine& e = h.engine();
   const SystemMenuState& s = e.system.systemMenu;
