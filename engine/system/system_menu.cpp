@@ -91,19 +91,20 @@ int32_t chooseFromRightMenu(Engine& e) {
 // Save or load through the slot menu, each slot confirmed; a cancelled slot menu returns to the page.
 void slotFunction(Engine& e, SlotMenuKind kind) {
   const char* question = kind == SlotMenuKind::Save ? menutext::kConfirmSave : menutext::kConfirmLoad;
+  const SlotCalls& slots = e.system.systemMenu.slots;
   for (;;) {
     newMenuScreen(e);
-    const int slot = slotMenu(e, kind);
+    const int slot = slots.menu(e, kind);
     if (slot < 0) break;
-    const std::string message = formatMessage(question, slotLabel(e, slot).c_str());
+    const std::string message = formatMessage(question, slots.label(e, slot).c_str());
     newMenuScreen(e);
     if (confirm(e, message) != 1) continue;
     if (kind == SlotMenuKind::Save) {
-      writeSlot(e, slot + 1);
+      slots.write(e, slot + 1);
       break;
     }
     // A slot that could not be read leaves the game as it was: nothing was loaded.
-    if (readSlot(e, slot + 1)) {
+    if (slots.read(e, slot + 1)) {
       e.script.loadPerformed = true;
       return;
     }
@@ -258,7 +259,13 @@ void serveSystemMenu(Engine& e, int selector) { systemMenu(e, selector); }
 
 void resetSystemMenu(Engine& e) { e.system.systemMenu.rightClickEnabled = 1; }
 
-void startSystemMenu(Engine& e) { e.system.systemMenu = SystemMenuState{}; }
+// The start values; the slots stay as they are reached.
+void startSystemMenu(Engine& e) {
+  SystemMenuState& s = e.system.systemMenu;
+  const SlotCalls slots = s.slots;
+  s = SystemMenuState{};
+  s.slots = slots;
+}
 
 // Clears the busy flag however the menu ends (an error box ends the program from inside it).
 struct Busy {

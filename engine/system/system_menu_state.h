@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/graphics/surface.h"
+#include "engine/system/save_slots.h"
 
 namespace zorv::engine {
 
@@ -34,6 +35,15 @@ struct SavedPage {
   bool shown = false, composed = false;
 };
 
+// The save slots as the save and load functions reach them: the slot files' own operations
+// (save_slots.h), which a test may stand in for on the engine it runs.
+struct SlotCalls {
+  int (*menu)(Engine&, SlotMenuKind) = slotMenu;
+  std::string (*label)(Engine&, int slot) = slotLabel;
+  bool (*write)(Engine&, int number) = writeSlot;
+  bool (*read)(Engine&, int number) = readSlot;
+};
+
 struct SystemMenuState {
   // Set by the define block and kept over every reset; not part of a saved game.
   RightClickMode rightClickMode = RightClickMode::WindowErase;
@@ -42,6 +52,7 @@ struct SystemMenuState {
   // `rmode`: 0 turns the right click off (systemcall still works). Reset to 1, and saved with a game.
   int32_t rightClickEnabled = 1;
   SavedPage page;
+  SlotCalls slots;
 };
 
 }  // namespace zorv::engine

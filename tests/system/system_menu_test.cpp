@@ -3,6 +3,8 @@
 // `click` command, the commands' mistakes, and the menu bar entries a game takes away.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/host/menu.h"
 #include "engine/system/system_menu.h"
 #include "tests/media/sound_fixtures.h"
@@ -155,6 +157,77 @@ TEST_F(SystemMenu, TheSoundsOfTheBox) {
     if (line.find("\tplay\t") != std::string::npos) played += line.substr(line.find("play\t") + 5, 2) + " ";
   // The last box is the second run's first call, waiting for an answer at the end.
   EXPECT_EQ(played, "op mv mv ca op mv no op mv ye op ");
+}
+
+// The save and load functions over a stand-in for the slot files, which notes each call in the
+// engine's transcript. Its slot menu takes its answers in turn from %250, %251, ... (a slot index, -1
+// for a cancelled menu); reading a slot moves the script to *loaded, except slot 9, which cannot be
+// read.
+int standInMenu(Engine& e, SlotMenuKind kind) {
+  e.platform.transcript().note("slot-menu", {kind == SlotMenuKind::Save ? "save" : "load"});
+  const int32_t answer = e.script.vars.num(250);
+  for (int32_t i = 250; i < 259; ++i) e.script.vars.setNum(i, e.script.vars.num(i + 1));
+  return answer;
+}
+std::string standInLabel(Engine&, int slot) { return "slot" + std::to_string(slot + 1); }
+bool standInWrite(Engine& e, int n) {
+  e.platform.transcript().note("slot-write", {std::to_string(n)});
+  return true;
+}
+bool standInRead(Engine& e, int n) {
+  e.platform.transcript().note("slot-read", {std::to_string(n)});
+  if (n == 9) return false;
+  jumpToLabel(e, "loaded");
+  return true;
+}
+
+TEST_F(SystemMenu, SavingAndLoading) {
+  const std::string answers = "mov %250,2\nmov %251,4\nmov %252,-1\n";
+  const std::string choice = "select \"あ\",*a,\"い\",*a\n*a\nmov %1,1";
+  const std::string s = kRight;
+  struct Case {
+    const char* name;
+    std::string define, body, tape;
+    std::vector<std::string> calls;  // the stand-in's notes, "slot-menu save" and the like
+    int passed;                      // %1 at the end: 1 the wait or choice passed, 2 the loaded place
+  } cases[] = {
+      {"save, slot 3, yes: written, the page back", kMenu + answers, kPage, s + kSave + kYes + kClick,
+       {"slot-menu save", "slot-write 3"}, 1},
+      {"save, no: the slot menu again; slot 5, yes", kMenu + answers, kPage, s + kSave + kNo + kYes + kClick,
+       {"slot-menu save", "slot-menu save", "slot-write 5"}, 1},
+      {"save, no, no: the slot menu a third time, cancelled", kMenu + answers, kPage, s + kSave + kNo + kNo + kClick,
+       {"slot-menu save", "slot-menu save", "slot-menu save"}, 1},
+      {"save, the box cancelled: the slot menu again", kMenu + answers, kPage, s + kSave + kRight + kYes + kClick,
+       {"slot-menu save", "slot-menu save", "slot-write 5"}, 1},
+      {"load, yes: the game goes on where it was loaded", kMenu + answers, kPage, s + kLoad + kYes,
+       {"slot-menu load", "slot-read 3"}, 2},
+      {"load in a choice, yes: the choice ends", kMenu + answers, choice, s + kLoad + kYes,
+       {"slot-menu load", "slot-read 3"}, 2},
+      {"load, no, then cancelled: the page back", kMenu + answers, kPage, s + kLoad + kNo + kNo + kClick,
+       {"slot-menu load", "slot-menu load", "slot-menu load"}, 1},
+      {"load of a slot that cannot be read: nothing loaded", kMenu + "mov %250,8\n", kPage, s + kLoad + kYes + kClick,
+       {"slot-menu load", "slot-read 9"}, 1},
+      {"systemcall save", answers, "systemcall save\nmov %1,1", kYes, {"slot-menu save", "slot-write 3"}, 1},
+      {"systemcall load", answers, "systemcall load\nmov %1,1", kYes, {"slot-menu load", "slot-read 3"}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptHarness h(c.tape, 1000);
+    SlotCalls& slots = h.engine().system.systemMenu.slots;
+    slots = {standInMenu, standInLabel, standInWrite, standInRead};
+    const Outcome o = h.run(game(c.define, c.body + "\nend\n*loaded\nmov %1,2"));
+    EXPECT_EQ(o.title + o.message, "");
+    std::vector<std::string> calls;
+    for (const char* kind : {"slot-menu", "slot-write", "slot-read"})
+      for (const std::string& line : h.lines(kind)) calls.push_back(std::string(kind) + " " + line);
+    std::vector<std::string> want = c.calls;
+    std::sort(want.begin(), want.end());
+    std::sort(calls.begin(), calls.end());
+    EXPECT_EQ(calls, want);
+    EXPECT_EQ(h.num(1), c.passed);
+    EXPECT_EQ(h.num(200), 1);
+    EXPECT_FALSE(h.engine().script.loadPerformed);
+  }
 }
 
 TEST_F(SystemMenu, ABusyMenuOpensNoOther) {
