@@ -3,6 +3,7 @@
 // way back to it, the window erased until the next click, and the menu's tint.
 #include <gtest/gtest.h>
 
+#include "tests/graphics/pictures.h"
 #include "tests/platform_glyphs/installed_fonts.h"
 #include "tests/support/script_harness.h"
 #include "tests/system/golden_picture.h"
@@ -98,6 +99,22 @@ TEST_F(SystemMenuPictures, AChoiceBelowTheMenu) {
   ASSERT_NE(h.snapshot(450), nullptr);
   EXPECT_EQ(h.snapshot(450)->at(10, 470), 0x300000u);
   EXPECT_EQ(samePicture(h, 750, 250), "");
+}
+
+// The wait's cursor comes back with the page, and goes when the wait ends.
+TEST_F(SystemMenuPictures, TheCursorAfterTheMenu) {
+  GameFolder folder;
+  Surface cursor = solidPicture(16, 16, 0xff00ff);
+  setPixel(cursor, 0, 0, 0);  // the top-left pixel's colour is the transparent one
+  folder.addPicture("cur.bmp", cursor);
+  ScriptHarness h("sleep 300\nrclick 600 400\nsleep 300\nrclick 600 400\nsleep 300\nclick 600 400\n", 1000);
+  for (uint32_t t : {250u, 450u, 750u}) h.snapshotAt(t);
+  h.run("*define\nrmenu \"セーブ\",save\ngame\n*start\nbg #305070,1\nabssetcursor 0,\"cur.bmp\",100,100\nあ@\nend\n");
+  for (uint32_t t : {250u, 450u, 750u}) ASSERT_NE(h.snapshot(t), nullptr) << t;
+  EXPECT_EQ(h.snapshot(250)->at(108, 108), 0xff00ffu);
+  EXPECT_NE(h.snapshot(450)->at(108, 108), 0xff00ffu);  // the menu covers it
+  EXPECT_EQ(samePicture(h, 750, 250), "");
+  EXPECT_NE(pixelAt(h.windowPicture(), 108, 108), 0xff00ffu);
 }
 
 }  // namespace
