@@ -91,7 +91,11 @@ int32_t chooseFromRightMenu(Engine& e) {
 // Save or load through the slot menu, each slot confirmed; a cancelled slot menu returns to the page.
 void slotFunction(Engine& e, SlotMenuKind kind) {
   const char* question = kind == SlotMenuKind::Save ? menutext::kConfirmSave : menutext::kConfirmLoad;
-  const SlotCalls& slots = e.system.systemMenu.slots;
+  SlotCalls slots = e.system.systemMenu.slots;
+  if (!slots.menu) slots.menu = slotMenu;
+  if (!slots.label) slots.label = slotLabel;
+  if (!slots.write) slots.write = writeSlot;
+  if (!slots.read) slots.read = readSlot;
   for (;;) {
     newMenuScreen(e);
     const int slot = slots.menu(e, kind);

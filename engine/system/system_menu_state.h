@@ -35,13 +35,13 @@ struct SavedPage {
   bool shown = false, composed = false;
 };
 
-// The save slots as the save and load functions reach them: the slot files' own operations
-// (save_slots.h), which a test may stand in for on the engine it runs.
+// The save slots as the save and load functions reach them: an empty entry is the slot files' own
+// operation (save_slots.h); a test may stand in for any of them on the engine it runs.
 struct SlotCalls {
-  int (*menu)(Engine&, SlotMenuKind) = slotMenu;
-  std::string (*label)(Engine&, int slot) = slotLabel;
-  bool (*write)(Engine&, int number) = writeSlot;
-  bool (*read)(Engine&, int number) = readSlot;
+  int (*menu)(Engine&, SlotMenuKind) = nullptr;
+  std::string (*label)(Engine&, int slot) = nullptr;
+  bool (*write)(Engine&, int number) = nullptr;
+  bool (*read)(Engine&, int number) = nullptr;
 };
 
 struct SystemMenuState {
