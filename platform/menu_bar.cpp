@@ -38,6 +38,13 @@ int MenuBar::findItem(size_t entry, int32_t id) const {
   return -1;
 }
 
+bool MenuBar::removeEntry(size_t pos) {
+  if (pos >= entries_.size()) return false;
+  entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(pos));
+  ++revision_;
+  return true;
+}
+
 bool MenuBar::remove(int32_t id) {
   for (auto e = entries_.begin(); e != entries_.end(); ++e) {
     if (e->isCommand() && e->id == id) {

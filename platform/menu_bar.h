@@ -36,6 +36,8 @@ class MenuBar {
   int findItem(size_t entry, int32_t id) const;
   // Removes the item or bar command with this id, wherever it is; false when there is none.
   bool remove(int32_t id);
+  // Removes the top-level entry at position `pos`, popup or command; false when there is none.
+  bool removeEntry(size_t pos);
   // Sets or clears the check mark of every item with this id; false when there is none.
   bool check(int32_t id, bool on);
   bool isChecked(int32_t id) const;

@@ -9,6 +9,7 @@
 #include "engine/script/statement_loop.h"
 #include "engine/system/system_commands.h"
 #include "engine/system/choice_commands.h"
+#include "engine/system/system_menu.h"
 #include "engine/text/text_commands.h"
 
 namespace zorv::engine {
@@ -41,6 +42,7 @@ void installSubsystems(Engine& e) {
   installChoices(e);
   installMedia(e);
   installSystem(e);
+  installSystemMenu(e);
   installGraphics(e);
 }
 

@@ -230,7 +230,7 @@ int32_t Choice::run() {
       if (menu_) playChoiceSound(e_, c_.menuCancel);
       highlight(-1);
       if (menu_) return -1;
-      // The right-click menu of the system subsystem opens here once it exists.
+      e_.hooks.systemMenu.call(e_, -1);
       if (e_.script.resetRequested || e_.script.loadPerformed) return -1;
       queue.post({MsgKind::MouseMove, h.mouseX, h.mouseY});
     }

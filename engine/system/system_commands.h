@@ -6,6 +6,7 @@
 #include "engine/system/button_commands.h"
 #include "engine/system/choice_commands.h"
 #include "engine/system/input_dialog.h"
+#include "engine/system/system_menu_commands.h"
 
 namespace zorv::engine {
 
@@ -23,20 +24,20 @@ inline constexpr CommandRow kSystemCommands[] = {
     {"savenumber", Group::Define, nullptr},
     {"savename", Group::Define, nullptr},
     {"filelog", Group::Define, cmdFilelog},
-    {"killmenu", Group::Define, nullptr},
+    {"killmenu", Group::Define, cmdKillmenu},
     {"selectcolor", Group::Define, cmdSelectcolor},
     {"menuselectcolor", Group::Define, cmdMenuselectcolor},
     {"selectvoice", Group::Define, cmdSelectvoice},
     {"menuselectvoice", Group::Define, cmdMenuselectvoice},
     {"globalon", Group::Define, cmdGlobalon},
-    {"rlookback", Group::Define, nullptr},
-    {"roff", Group::Define, nullptr},
-    {"rmenu", Group::Define, nullptr},
-    {"menusetwindow", Group::Define, nullptr},
+    {"rlookback", Group::Define, cmdRlookback},
+    {"roff", Group::Define, cmdRoff},
+    {"rmenu", Group::Define, cmdRmenu},
+    {"menusetwindow", Group::Define, cmdMenusetwindow},
     {"inputstr", Group::Game, cmdInputstr},
     {"inputnum", Group::Game, cmdInputnum},
-    {"rmode", Group::Game, nullptr},
-    {"systemcall", Group::Game, nullptr},
+    {"rmode", Group::Game, cmdRmode},
+    {"systemcall", Group::Game, cmdSystemcall},
     {"select", Group::Game, cmdSelect},
     {"selgosub", Group::Game, cmdSelgosub},
     {"selnum", Group::Game, cmdSelnum},

@@ -7,6 +7,7 @@
 
 #include "engine/system/button_state.h"
 #include "engine/system/choice_state.h"
+#include "engine/system/system_menu_state.h"
 
 namespace zorv::engine {
 
@@ -29,6 +30,7 @@ struct SystemState {
   PictureLog fileLog;
   ChoiceState choices;
   ButtonState buttons;
+  SystemMenuState systemMenu;
 };
 
 }  // namespace zorv::engine

@@ -38,9 +38,14 @@ void afterClickCommand(Engine& e) {
   e.script.loadPerformed = false;
 }
 
+// A right click during this wait opens nothing: the right-click mode is off for it.
 void clickNoCursor(Engine& e) {
+  RightClickMode& mode = e.system.systemMenu.rightClickMode;
+  const RightClickMode kept = mode;
+  mode = RightClickMode::Off;
   e.text.selectedCursor = 0;
   clickWait(e);
+  mode = kept;
   afterClickCommand(e);
 }
 
@@ -169,7 +174,6 @@ void cmdLinkcolor(Engine& e) {
 void cmdLookbackflush(Engine& e) { lookbackClear(e); }
 
 void cmdClick(Engine& e) {
-  // A right click during this wait opens nothing (the right-click menu is kept out of it).
   clickNoCursor(e);
 }
 

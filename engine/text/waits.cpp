@@ -105,9 +105,15 @@ void clickWait(Engine& e) {
       }
       if (h.skipMode) break;
       if (h.rightClicked) {
-        // The right-click menu of the system subsystem opens here once it exists.
         h.rightClicked = false;
+        e.hooks.systemMenu.call(e, -1);
         if (e.script.resetRequested || e.script.loadPerformed) return;
+        // The menu rebuilt the screen from its layers, which hold no cursor: it is drawn again over
+        // what now lies beneath it.
+        if (cursor) {
+          t.saveUnder.copyFrom(0, 0, t.saveUnder.width, t.saveUnder.height, e.graphics.frontSurface, t.cursorX, t.cursorY);
+          drawCursor(e, *cursor);
+        }
       }
     }
     e.hooks.animateTick.call(e);

@@ -4,40 +4,18 @@
 // to build/choice-golden/ and named in the failure, to be looked at and, once right, copied over.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "engine/system/choice_list.h"
-#include "platform/png_file.h"
+#include "tests/system/golden_picture.h"
 #include "tests/platform_glyphs/installed_fonts.h"
 #include "tests/support/script_harness.h"
 
 namespace zorv::testing {
 namespace {
 
-namespace fs = std::filesystem;
 using namespace engine;
 
 std::string compareGolden(const platform::ClientImage* got, const std::string& name) {
-  if (!got) return name + ": no picture was taken";
-  const fs::path out = fs::path(ZORV_BINARY_DIR) / "choice-golden" / (name + ".png");
-  auto keep = [&] {
-    fs::create_directories(out.parent_path());
-    platform::writePng(out.string(), got->data(), platform::kClientWidth, platform::kClientHeight);
-  };
-  std::string why;
-  auto want = platform::readPng((fs::path(ZORV_SOURCE_DIR) / "tests/system/golden" / (name + ".png")).string(), &why);
-  if (!want) {
-    keep();
-    return name + ": no golden picture (" + why + "); this run's is " + out.string();
-  }
-  for (int y = 0; y < platform::kClientHeight; ++y)
-    for (int x = 0; x < platform::kClientWidth; ++x)
-      if (want->at(x, y) != got->at(x, y)) {
-        keep();
-        return name + ": differs at (" + std::to_string(x) + "," + std::to_string(y) + "); this run's is " +
-               out.string();
-      }
-  return "";
+  return testing::compareGolden(got, name, "choice-golden");
 }
 
 class ChoicePictures : public ::testing::Test {

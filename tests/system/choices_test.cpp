@@ -56,7 +56,7 @@ TEST_F(Choices, WhatTheReaderTakes) {
       {"the item after a wrapped one starts below it", "",
        pick + "setwindow 8,16,4,16,26,26,0,2,0,1,1,#999999,0,0,639,479\nselect \"あいうえおか\",*a,\"き\",*b",
        "click 20 80", 2},
-      {"a right click goes on choosing", "", pick + "select \"あ\",*a,\"い\",*b", "rclick 20 50\nclick 20 20", 1},
+      {"a right click that opens nothing goes on choosing", "roff\n", pick + "select \"あ\",*a,\"い\",*b", "rclick 20 50\nclick 20 20", 1},
       {"enter with nothing highlighted takes nothing", "", pick + "select \"あ\",*a,\"い\",*b",
        "char enter\nclick 20 50", 2},
       {"down highlights the first item, enter takes it", "", pick + "select \"あ\",*a,\"い\",*b",
