@@ -6,6 +6,7 @@
 #include <set>
 
 #include "tests/graphics/pictures.h"
+#include "tests/media/sound_fixtures.h"
 #include "tests/platform_glyphs/installed_fonts.h"
 #include "tests/support/game_folder.h"
 #include "tests/support/script_harness.h"
@@ -73,6 +74,36 @@ TEST_F(Waits, HowLongEachWaitLasts) {
 
 // One click during the character delays shows the rest of the line up to its next wait at once; the
 // text after the wait, and the next line, have their delays again.
+// Auto mode lets a voice the script started end before it goes on, and waits automode_time as well; a
+// click needs no voice to end. The voices are real WAVE files, played by the mixer on the virtual clock.
+TEST_F(Waits, AutoModeLetsAVoiceEnd) {
+  GameFolder folder;
+  const WaveLayout layout{22050, 1, 8};
+  folder.write("long.wav", waveBytes(layout, 22050 * 3 / 2, sine(440, 22050)));  // 1500 ms
+  folder.write("short.wav", waveBytes(layout, 22050 / 5, sine(440, 22050)));     // 200 ms
+  struct Case {
+    const char* name;
+    const char* body;  // ends with gettimer %0
+    const char* tape;
+    int atLeast, below;
+  } cases[] = {
+      {"a voice longer than automode_time", "wave \"long.wav\"\nresettimer\nあ@\ngettimer %0", "menu 40019", 1500, 1530},
+      {"a voice shorter than automode_time", "wave \"short.wav\"\nresettimer\nあ@\ngettimer %0", "menu 40019", 300, 340},
+      {"a looping voice stopped by a click", "waveloop \"short.wav\"\nresettimer\nあ@\ngettimer %0",
+       "menu 40019\nsleep 800\nclick 5 5\nsleep 100\nclick 5 5", 900, 920},
+      {"without auto mode a click ends it", "wave \"long.wav\"\nresettimer\nあ@\ngettimer %0", "sleep 400\nclick 5 5",
+       400, 420},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptHarness h(c.tape);
+    Outcome o = h.run(game("automode_time 300\n", c.body));
+    EXPECT_EQ(o.message, "");
+    EXPECT_GE(h.num(0), c.atLeast);
+    EXPECT_LT(h.num(0), c.below);
+  }
+}
+
 TEST_F(Waits, AClickShowsTheTextUpToTheNextWait) {
   ScriptHarness h("sleep 150\nclick 5 5\nsleep 1000\nclick 5 5");
   h.run(game("", "textspeed 100\nresettimer\nあいうえお\ngettimer %0\nかき@くけ\ngettimer %1\nこさ\ngettimer %2"));
