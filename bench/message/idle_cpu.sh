@@ -51,7 +51,7 @@ measure() {
 
 measure "click wait" $'*define\ngame\n*start\n「読者を待つ。」@\nend\n'
 measure "waittimer loop" $'*define\ngame\n*start\n*loop\nresettimer\nwaittimer 500\ngoto *loop\n'
-# The sample's title page: its click wait has an animated cursor (a cell every 160 ms). Each cell is
-# one upload of the cursor's rectangle and one present; under Xvfb the OpenGL driver renders in
-# software, and redrawing the whole scaled window for each present is nearly all of this game's share.
+# The sample's title page: its click wait has an animated cursor (a cell every 160 ms). Each cell
+# paints the cursor's rectangle at the window's scale into the window's pixels and sends only that
+# rectangle to the X server (whose own share is not counted here).
 [ -d "$root/build/games/sample/game" ] && watch "sample at its first wait" "$root/build/games/sample/game" 6
