@@ -79,7 +79,9 @@ TEST(GlyphCell, Avx2GivesThePlainBytes) {
         }
         std::vector<uint8_t> front(static_cast<size_t>(height + 2) * (3 * width + 2 * kGuard));
         for (uint8_t& f : front) f = byte();
-        const uint8_t b = byte(), g = byte(), r = byte();
+        // White, the usual colour of text, has a way of its own.
+        const bool white = trial % 5 == 0;
+        const uint8_t b = white ? 255 : byte(), g = white ? 255 : byte(), r = white ? 255 : byte();
         const Pictures plain = run(scalarGlyphCellKernel(), width, alpha, front, b, g, r, shadow);
         const Pictures fast = run(*avx, width, alpha, front, b, g, r, shadow);
         ASSERT_EQ(fast.map, plain.map) << "width " << width << " shadow " << shadow;
