@@ -61,6 +61,13 @@ template <bool White>
 [[gnu::target("avx2")]] inline void step(const RowConstants& k, __m128i a, __m128i before, int first, uint8_t* map,
                                          uint8_t* layer, uint8_t* front, bool shadow) {
   _mm_storeu_si128(reinterpret_cast<__m128i*>(map), a);
+  // A step that nothing covers (the rows above and below a glyph) leaves the front picture as it
+  // is, shadow and all, and the layer black.
+  if (_mm_testz_si128(_mm_or_si128(a, shadow ? before : _mm_setzero_si128()), _mm_set1_epi8(-1))) {
+    const __m128i zero = _mm_setzero_si128();
+    for (int b = 0; b < 3; ++b) _mm_storeu_si128(reinterpret_cast<__m128i*>(layer + 16 * b), zero);
+    return;
+  }
   __m128i own = a;
   if (first > 0) {
     const __m128i lane = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kLaneNumbers.data()));
