@@ -33,20 +33,30 @@ void bgrRowPlain(const uint8_t* s, uint32_t* d, int pixels, int wide, int /*wide
 // Sixteen pixels a step from three loads of 16 bytes, spread to their lanes by byte shuffles: a
 // message window's present per character is mostly this copy. The loads start where the cell blend
 // stored its blocks, on the same bytes, so that each takes what was just stored whole.
+// The three loads read exactly the 16 pixels.
+[[gnu::target("ssse3")]] inline void sixteenPixels(const uint8_t* s, uint32_t* d, __m128i spread) {
+  const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+  const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 16));
+  const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 32));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_shuffle_epi8(a, spread));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4), _mm_shuffle_epi8(_mm_alignr_epi8(b, a, 12), spread));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 8), _mm_shuffle_epi8(_mm_alignr_epi8(c, b, 8), spread));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 12), _mm_shuffle_epi8(_mm_srli_si128(c, 4), spread));
+}
+
 [[gnu::target("ssse3")]] void bgrRowSsse3(const uint8_t* s, uint32_t* d, int pixels, int wide, int wider) {
   const __m128i spread = _mm_setr_epi8(0, 1, 2, -128, 3, 4, 5, -128, 6, 7, 8, -128, 9, 10, 11, -128);
-  auto load = [](const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
-  auto store = [](uint32_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); };
-  int x = 0;
-  // The three loads of a step read exactly its 16 pixels.
-  for (; x + 16 <= pixels; x += 16) {
-    const __m128i a = load(s + 3 * x), b = load(s + 3 * x + 16), c = load(s + 3 * x + 32);
-    store(d + x, _mm_shuffle_epi8(a, spread));
-    store(d + x + 4, _mm_shuffle_epi8(_mm_alignr_epi8(b, a, 12), spread));
-    store(d + x + 8, _mm_shuffle_epi8(_mm_alignr_epi8(c, b, 8), spread));
-    store(d + x + 12, _mm_shuffle_epi8(_mm_srli_si128(c, 4), spread));
+  if (pixels >= 16) {
+    int x = 0;
+    for (; x + 16 <= pixels; x += 16) sixteenPixels(s + 3 * x, d + x, spread);
+    // The rest as a last step ending on the row's last pixel, over pixels already copied.
+    if (x < pixels) sixteenPixels(s + 3 * (pixels - 16), d + pixels - 16, spread);
+    return;
   }
-  for (; x + 4 <= pixels && x < wider; x += 4) store(d + x, _mm_shuffle_epi8(load(s + 3 * x), spread));
+  int x = 0;
+  for (; x + 4 <= pixels && x < wider; x += 4)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x),
+                     _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 3 * x)), spread));
   bgrRowPlain(s + 3 * x, d + x, pixels - x, wide - x, 0);
 }
 #endif
