@@ -152,6 +152,7 @@ template <bool White>
   if (shadow)
     for (int j = 0; j < height; ++j) {
       const uint32_t keep = 255u - alphaRow(j)[width - 1];
+      if (keep == 255) continue;  // mostly: a glyph seldom reaches its cell's last column
       uint8_t* p = frontRow(j) + 3 * width;
       for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>(mul255(p[c], keep));
     }
