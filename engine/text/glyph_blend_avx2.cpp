@@ -76,7 +76,8 @@ template <bool White>
     before = _mm_and_si128(before, mine);
   }
   for (int b = 0; b < 3; ++b) {
-    const __m256i cover = _mm256_cvtepu8_epi16(_mm_shuffle_epi8(a, k.spread[b]));
+    const __m128i coverBytes = _mm_shuffle_epi8(a, k.spread[b]);
+    const __m256i cover = _mm256_cvtepu8_epi16(coverBytes);
     const __m256i lay = White ? cover : mulDiv255(k.colour[b], cover);
     __m256i ownCover = cover, ownLay = lay;
     if (first > 0) {
@@ -89,7 +90,7 @@ template <bool White>
       p = mulDiv255(p, _mm256_sub_epi16(k.full, left));
     }
     p = _mm256_add_epi16(mulDiv255(p, _mm256_sub_epi16(k.full, ownCover)), ownLay);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(layer + 16 * b), narrow(lay));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(layer + 16 * b), White ? coverBytes : narrow(lay));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(front + 16 * b), narrow(p));
   }
 }
