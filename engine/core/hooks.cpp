@@ -37,7 +37,6 @@ EngineHooks::EngineHooks()
       whereText("whereText", nowhere),
       shutdown("shutdown", justEnd),
       installedFonts("installedFonts", platformFonts),
-      waveSounding("waveSounding", showsNothing),
       archives("archives", noArchives),
       fileLog("fileLog", {noteNothing, holdsNothing}),
       imagePlugins("imagePlugins", noPlugins) {}

@@ -148,9 +148,6 @@ struct EngineHooks {
   // The installed font faces the font menu lists, in the order they are offered; by default the
   // platform's fixed-pitch Japanese faces.
   Service<std::vector<std::string> (*)(Engine&)> installedFonts;
-  // Whether the WAVE sound the script started still sounds: auto mode lets a voice end before it
-  // goes on. By default nothing sounds.
-  Service<bool (*)(Engine&)> waveSounding;
 
   // Files and pictures a script names, grouped by what provides them; by default there are none.
   Service<ExtractFromArchive> archives;

@@ -110,7 +110,6 @@ void installMedia(Engine& e) {
   h.timer.push_back(restartLoopingMidi);
   h.archives.claim("media", extractFromArchive);
   h.imagePlugins.claim("media", readWithImagePlugin);
-  h.waveSounding.claim("media", waveSounding);
 }
 
 }  // namespace zorv::engine

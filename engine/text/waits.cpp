@@ -7,6 +7,7 @@
 #include "engine/graphics/effects.h"
 #include "engine/graphics/image_loader.h"
 #include "engine/graphics/layers.h"
+#include "engine/media/sound_player.h"
 #include "engine/text/text_texts.h"
 
 namespace zorv::engine {
@@ -24,10 +25,10 @@ bool due(uint32_t now, uint32_t deadline) { return static_cast<int32_t>(now - de
 // How often auto mode asks whether its voice has ended: the mixer's block, 10 ms.
 constexpr uint32_t kVoicePollMs = 10;
 
-// Where the sound would start, until the mixer plays it: a transcript line names it.
+// The click sounds are WAVE sounds like any other: one replaces the voice still sounding.
 void playClickSound(Engine& e, const std::string& name) {
   if (name.empty() || e.host.skipMode) return;
-  e.platform.transcript().noteSjis("sound", {"wave", "play", name, "0"});
+  playWave(e, name, false);
 }
 
 // The area a cursor takes: its cell and one pixel more each way.
@@ -90,7 +91,7 @@ void clickWait(Engine& e) {
   for (;;) {
     uint32_t now = clock.now();
     // Auto mode goes on once its time is out and a voice the script started has ended.
-    const bool voice = h.autoMode && e.hooks.waveSounding.call(e);
+    const bool voice = h.autoMode && waveSounding(e);
     if (h.autoMode && !voice && due(now, t0 + static_cast<uint32_t>(t.automodeTime))) break;
     if (t.autoclickMs != 0 && due(now, t0 + static_cast<uint32_t>(t.autoclickMs))) break;
 
