@@ -70,7 +70,7 @@ void paintPicture(const OutputPixels& out, const ClientImage& picture, Rect at) 
     return;
   }
   // Bilinear: each output pixel's centre mapped into the picture, its four neighbours weighted in
-  // eighths of 256.
+  // 256ths.
   const Rect painted = clipToOutput(out, at);
   const double sx = static_cast<double>(kClientWidth) / at.w, sy = static_cast<double>(kClientHeight) / at.h;
   auto sample = [](double pos, int size, int& i0, int& i1, uint32_t& w1) {
