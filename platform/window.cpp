@@ -8,9 +8,69 @@
 
 #include "common/sjis.h"
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace zorv::platform {
 
 namespace {
+
+// One row of 24-bit pixels to 32-bit ones. `wide` pixels may be read four bytes at a time (the fourth
+// byte still lies on the picture's row), the first `wider` sixteen bytes at a time.
+void bgrRowPlain(const uint8_t* s, uint32_t* d, int pixels, int wide, int /*wider*/) {
+  wide = std::min(wide, pixels);
+  for (int x = 0; x < wide; ++x) {
+    uint32_t v;
+    std::memcpy(&v, s + 3 * x, sizeof v);
+    d[x] = v & 0x00FFFFFFu;
+  }
+  for (int x = std::max(wide, 0); x < pixels; ++x)
+    d[x] = s[3 * x] | (s[3 * x + 1] << 8) | (static_cast<uint32_t>(s[3 * x + 2]) << 16);
+}
+
+#if defined(__x86_64__)
+// Sixteen pixels a step from three loads of 16 bytes, spread to their lanes by byte shuffles: a
+// message window's present per character is mostly this copy. The loads start where the cell blend
+// stored its blocks, on the same bytes, so that each takes what was just stored whole.
+// The three loads read exactly the 16 pixels.
+[[gnu::target("ssse3")]] inline void sixteenPixels(const uint8_t* s, uint32_t* d, __m128i spread) {
+  const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+  const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 16));
+  const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 32));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_shuffle_epi8(a, spread));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4), _mm_shuffle_epi8(_mm_alignr_epi8(b, a, 12), spread));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 8), _mm_shuffle_epi8(_mm_alignr_epi8(c, b, 8), spread));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 12), _mm_shuffle_epi8(_mm_srli_si128(c, 4), spread));
+}
+
+[[gnu::target("ssse3")]] void bgrRowSsse3(const uint8_t* s, uint32_t* d, int pixels, int wide, int wider) {
+  const __m128i spread = _mm_setr_epi8(0, 1, 2, -128, 3, 4, 5, -128, 6, 7, 8, -128, 9, 10, 11, -128);
+  if (pixels >= 16) {
+    int x = 0;
+    for (; x + 16 <= pixels; x += 16) sixteenPixels(s + 3 * x, d + x, spread);
+    // The rest as a last step ending on the row's last pixel, over pixels already copied.
+    if (x < pixels) sixteenPixels(s + 3 * (pixels - 16), d + pixels - 16, spread);
+    return;
+  }
+  int x = 0;
+  for (; x + 4 <= pixels && x < wider; x += 4)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x),
+                     _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 3 * x)), spread));
+  bgrRowPlain(s + 3 * x, d + x, pixels - x, wide - x, 0);
+}
+#endif
+
+using BgrRow = void (*)(const uint8_t*, uint32_t*, int, int, int);
+BgrRow bgrRow() {
+#if defined(__x86_64__)
+  static const BgrRow chosen = __builtin_cpu_supports("ssse3") ? bgrRowSsse3 : bgrRowPlain;
+  return chosen;
+#else
+  return bgrRowPlain;
+#endif
+}
+
 // Clips src to the source picture and the destination to the client; returns false when nothing is left.
 bool clip(Rect& src, int width, int height, int& dstX, int& dstY, int scale) {
   if (src.x < 0) { dstX -= src.x * scale; src.w += src.x; src.x = 0; }
@@ -28,20 +88,14 @@ bool clip(Rect& src, int width, int height, int& dstX, int& dstY, int scale) {
 Rect ClientImage::blitBottomUp24(const uint8_t* bits, int width, int height, int stride, Rect src, int dstX,
                                  int dstY) {
   if (!clip(src, width, height, dstX, dstY, 1)) return {};
+  const BgrRow convert = bgrRow();
+  // The pixels from src.x to the end of the picture's row: four-byte reads may start on all but the
+  // last, sixteen-byte reads on all but the last six (16 bytes reach 5 1/3 pixels on).
+  const int onRow = width - src.x;
   for (int y = 0; y < src.h; ++y) {
     // Row 0 of a bottom-up picture is its last row in memory.
     const uint8_t* s = bits + static_cast<size_t>(height - 1 - (src.y + y)) * stride + src.x * 3;
-    uint32_t* d = row(dstY + y) + dstX;
-    // Four bytes a pixel where the fourth is still on the picture's row (all but a row's last pixel):
-    // one load instead of three, which the compiler can also widen.
-    const int wide = src.x + src.w < width ? src.w : src.w - 1;
-    for (int x = 0; x < wide; ++x) {
-      uint32_t v;
-      std::memcpy(&v, s + 3 * x, sizeof v);
-      d[x] = v & 0x00FFFFFFu;
-    }
-    for (int x = std::max(wide, 0); x < src.w; ++x)
-      d[x] = s[3 * x] | (s[3 * x + 1] << 8) | (static_cast<uint32_t>(s[3 * x + 2]) << 16);
+    convert(s, row(dstY + y) + dstX, src.w, onRow - 1, onRow - 5);
   }
   return Rect{dstX, dstY, src.w, src.h};
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The processor share of the engine waiting for its reader in a real window (a private Xvfb server):
 # a game at a click wait, and a game in a waittimer loop, each watched for 10 s through the process's
-# own clock (utime + stime in /proc/PID/stat). Prints one line per game.
+# own clock (utime + stime in /proc/PID/stat), and the X server's share beside it. Prints one line per
+# game.
 # Usage: bench/message/idle_cpu.sh [PATH/TO/zorvel]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -32,15 +33,17 @@ watch() {
   "$zorvel" "$2" 2>"$tmp/$1.err" &
   pid=$!
   sleep "$3"
-  local before after
+  local before after xbefore xafter
   before=$(cpu_ticks "$pid")
+  xbefore=$(cpu_ticks "$xvfb")
   sleep 10
   after=$(cpu_ticks "$pid")
+  xafter=$(cpu_ticks "$xvfb")
   kill -9 "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   pid=""
-  awk -v n="$1" -v t=$((after - before)) -v hz="$ticks" \
-    'BEGIN { printf "%-26s %6.2f%% of a core over 10 s (%d ticks of 1/%d s)\n", n, 100 * t / hz / 10, t, hz }'
+  awk -v n="$1" -v t=$((after - before)) -v x=$((xafter - xbefore)) -v hz="$ticks" \
+    'BEGIN { printf "%-26s %6.2f%% of a core over 10 s (%d ticks of 1/%d s); the X server %.2f%%\n", n, 100 * t / hz / 10, t, hz, 100 * x / hz / 10 }'
 }
 # measure NAME SCENARIO: a game of that scenario alone, watched after 2 s.
 measure() {
@@ -51,7 +54,7 @@ measure() {
 
 measure "click wait" $'*define\ngame\n*start\n「読者を待つ。」@\nend\n'
 measure "waittimer loop" $'*define\ngame\n*start\n*loop\nresettimer\nwaittimer 500\ngoto *loop\n'
-# The sample's title page: its click wait has an animated cursor (a cell every 160 ms). Each cell is
-# one upload of the cursor's rectangle and one present; under Xvfb the OpenGL driver renders in
-# software, and redrawing the whole scaled window for each present is nearly all of this game's share.
+# The sample's title page: its click wait has an animated cursor (a cell every 160 ms). Each cell
+# paints the cursor's rectangle at the window's scale into the window's pixels and sends only that
+# rectangle to the X server (whose own share is not counted here).
 [ -d "$root/build/games/sample/game" ] && watch "sample at its first wait" "$root/build/games/sample/game" 6

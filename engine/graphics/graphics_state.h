@@ -41,6 +41,21 @@ struct EffectSlot {
   std::string mask;  // image tag of kinds 15 and 18
 };
 
+// The pictures that can animate (a defined slot whose picture has more than one cell), so that the
+// waits, which look for due cells between every two characters, visit only those. Slot numbers: the
+// sprites 0..255, then the standing pictures as 256..258. A fixed pool of one entry per slot, kept in
+// slot order (the order of the walk over every slot); an entry leaves when its slot is emptied or
+// loaded with a still picture.
+struct AnimationList {
+  static constexpr int kStandBase = kSpriteCount;
+  std::array<uint16_t, kSpriteCount + kStandCount> slots{};
+  int count = 0;
+
+  // Adds or drops one slot; nothing when it is already as asked.
+  void note(int slot, bool animates);
+  void clear() { count = 0; }
+};
+
 struct GraphicsState {
   // Pictures and image tags.
   TransMode defaultTransMode = TransMode::LeftUp;  // tags without a mode letter; set by `transmode`
@@ -61,6 +76,9 @@ struct GraphicsState {
   uint8_t tintR = 0, tintG = 0, tintB = 0;
   int32_t negaMode = 0;  // 0 off; 1 invert before the monochrome filter; 2 after it
   InclusiveRect dirtyRect;  // the screen area changed since the last effect; all 0 is empty
+  // Kept by the layer operations whenever they load or empty a slot; code that fills slots itself
+  // calls listAnimations() afterwards.
+  AnimationList animated;
 
   // Effects.
   std::array<EffectSlot, kEffectSlots> effects = initialEffects();

@@ -28,10 +28,15 @@ int32_t wrappingAdd(int32_t a, int32_t b) {
   return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
 }
 
+int standIndex(Engine& e, const StandSlot& st) {
+  return AnimationList::kStandBase + static_cast<int>(&st - e.graphics.stands.data());
+}
+
 void emptyStand(Engine& e, StandSlot& st) {
   markPicture(e, st.surface, st.x, st.y);
   st.surface.release();
   st.name.clear();
+  noteAnimation(e, standIndex(e, st));
 }
 
 }  // namespace
@@ -62,6 +67,7 @@ void finishBackground(Engine& e) {
   for (StandSlot& st : e.graphics.stands) {
     st.name.clear();
     st.surface.release();
+    noteAnimation(e, standIndex(e, st));
   }
   e.graphics.dirtyRect = kWholeScreen;
 }
@@ -81,6 +87,7 @@ void loadStand(Engine& e, int slot, std::string_view tag) {
   markPicture(e, st.surface, st.x, st.y);
   st.name = std::string(tag);
   loadTag(e, st.surface, tag);
+  noteAnimation(e, AnimationList::kStandBase + slot);
   st.x = g.standCentre[slot] - st.surface.cellWidth() / 2;
   st.y = g.underline - st.surface.height;
   markPicture(e, st.surface, st.x, st.y);
@@ -108,6 +115,7 @@ void loadSprite(Engine& e, int32_t n, std::string_view tag, int32_t x, int32_t y
   if (!sp.name.empty() && sp.visible) markPicture(e, sp.surface, sp.x, sp.y);
   sp.name = std::string(tag);
   loadTag(e, sp.surface, tag);
+  noteAnimation(e, n);
   sp.x = x;
   sp.y = y;
   sp.visible = visible ? 1 : 0;
@@ -121,6 +129,7 @@ void clearSprite(Engine& e, int32_t n) {
     if (sp.visible) markPicture(e, sp.surface, sp.x, sp.y);
     sp.name.clear();
     sp.surface.release();
+    noteAnimation(e, static_cast<int>(&sp - e.graphics.sprites.data()));
   };
   if (n == -1) {
     for (SpriteSlot& sp : e.graphics.sprites) clear(sp);

@@ -65,6 +65,7 @@ void resetGraphics(Engine& e) {
     sp.x = sp.y = 0;
     sp.surface.release();
   }
+  g.animated.clear();
   g.monochrome = false;
   g.negaMode = 0;
   g.dirtyRect = {};

@@ -36,6 +36,12 @@ void monochromeRegion(Surface& s, const InclusiveRect& region, uint8_t tintR, ui
 // other than 1 and 2 wrap like 0, so that no mode moves the cell outside the picture.
 bool advanceCell(Surface& s, uint32_t now);
 
+// Brings the slot's entry in the list of animated pictures up to date after its picture or name
+// changed (slot: a sprite number, or AnimationList::kStandBase + a standing picture's index).
+void noteAnimation(Engine& e, int slot);
+// Lists every slot again: after slots were filled other than through the layer operations.
+void listAnimations(Engine& e);
+
 // Milliseconds until the next animation cell is due (0: now); UINT32_MAX when nothing animates.
 uint32_t nextAnimationDue(Engine& e);
 

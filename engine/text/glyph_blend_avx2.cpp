@@ -52,13 +52,22 @@ struct RowConstants {
   __m256i full;       // 255 in every lane
 };
 
-// One step of 16 pixels. `a` is their coverage, `before` the coverage of the pixel left of each. The
+// One step of 16 pixels. For white text (the usual colour) the layer is the coverage itself, as
+// mul255(255, a) = a: a product less in each block. `a` is their coverage, `before` the coverage of the pixel left of each. The
 // pixels below lane `first` were drawn by the step before (the row's last step overlaps it): they
 // take no cover and no shadow, so their front bytes stay, and their map and layer bytes are written
 // again with the same values.
+template <bool White>
 [[gnu::target("avx2")]] inline void step(const RowConstants& k, __m128i a, __m128i before, int first, uint8_t* map,
                                          uint8_t* layer, uint8_t* front, bool shadow) {
   _mm_storeu_si128(reinterpret_cast<__m128i*>(map), a);
+  // A step that nothing covers (the rows above and below a glyph) leaves the front picture as it
+  // is, shadow and all, and the layer black.
+  if (_mm_testz_si128(_mm_or_si128(a, shadow ? before : _mm_setzero_si128()), _mm_set1_epi8(-1))) {
+    const __m128i zero = _mm_setzero_si128();
+    for (int b = 0; b < 3; ++b) _mm_storeu_si128(reinterpret_cast<__m128i*>(layer + 16 * b), zero);
+    return;
+  }
   __m128i own = a;
   if (first > 0) {
     const __m128i lane = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kLaneNumbers.data()));
@@ -67,12 +76,13 @@ struct RowConstants {
     before = _mm_and_si128(before, mine);
   }
   for (int b = 0; b < 3; ++b) {
-    const __m256i cover = _mm256_cvtepu8_epi16(_mm_shuffle_epi8(a, k.spread[b]));
-    const __m256i lay = mulDiv255(k.colour[b], cover);
+    const __m128i coverBytes = _mm_shuffle_epi8(a, k.spread[b]);
+    const __m256i cover = _mm256_cvtepu8_epi16(coverBytes);
+    const __m256i lay = White ? cover : mulDiv255(k.colour[b], cover);
     __m256i ownCover = cover, ownLay = lay;
     if (first > 0) {
       ownCover = _mm256_cvtepu8_epi16(_mm_shuffle_epi8(own, k.spread[b]));
-      ownLay = mulDiv255(k.colour[b], ownCover);
+      ownLay = White ? ownCover : mulDiv255(k.colour[b], ownCover);
     }
     __m256i p = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(front + 16 * b)));
     if (shadow) {
@@ -80,7 +90,7 @@ struct RowConstants {
       p = mulDiv255(p, _mm256_sub_epi16(k.full, left));
     }
     p = _mm256_add_epi16(mulDiv255(p, _mm256_sub_epi16(k.full, ownCover)), ownLay);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(layer + 16 * b), narrow(lay));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(layer + 16 * b), White ? coverBytes : narrow(lay));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(front + 16 * b), narrow(p));
   }
 }
@@ -89,9 +99,9 @@ struct RowConstants {
   return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
 }
 
-[[gnu::target("avx2")]] void blendCell(const uint8_t* alpha, int width, int height, const GlyphCellTarget& to,
-                                       uint8_t blue, uint8_t green, uint8_t red, bool shadow) {
-  if (width <= 0) return;
+template <bool White>
+[[gnu::target("avx2")]] void blendCellIn(const uint8_t* alpha, int width, int height, const GlyphCellTarget& to,
+                                         uint8_t blue, uint8_t green, uint8_t red, bool shadow) {
   RowConstants k;
   const __m128i colour = _mm_setr_epi8(static_cast<char>(blue), static_cast<char>(green), static_cast<char>(red), 0, 0,
                                        0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
@@ -115,7 +125,7 @@ struct RowConstants {
       std::memcpy(a, alphaRow(j), static_cast<size_t>(width));
       std::memcpy(f, frontRow(j), static_cast<size_t>(3 * width));
       const __m128i cover = _mm_load_si128(reinterpret_cast<const __m128i*>(a));
-      step(k, cover, _mm_slli_si128(cover, 1), 0, m, l, f, shadow);
+      step<White>(k, cover, _mm_slli_si128(cover, 1), 0, m, l, f, shadow);
       std::memcpy(mapRow(j), m, static_cast<size_t>(width));
       std::memcpy(layerRow(j), l, static_cast<size_t>(3 * width));
       std::memcpy(frontRow(j), f, static_cast<size_t>(3 * width));
@@ -126,26 +136,34 @@ struct RowConstants {
     // bytes stored a whole column earlier rather than just now.
     for (int j = 0; j < height; ++j) {
       const __m128i cover = loadBytes(alphaRow(j));
-      step(k, cover, _mm_slli_si128(cover, 1), 0, mapRow(j), layerRow(j), frontRow(j), shadow);
+      step<White>(k, cover, _mm_slli_si128(cover, 1), 0, mapRow(j), layerRow(j), frontRow(j), shadow);
     }
     int x = kStep;
     for (; x + kStep <= width; x += kStep)
       for (int j = 0; j < height; ++j)
-        step(k, loadBytes(alphaRow(j) + x), loadBytes(alphaRow(j) + x - 1), 0, mapRow(j) + x, layerRow(j) + 3 * x,
+        step<White>(k, loadBytes(alphaRow(j) + x), loadBytes(alphaRow(j) + x - 1), 0, mapRow(j) + x, layerRow(j) + 3 * x,
              frontRow(j) + 3 * x, shadow);
     if (x < width) {
       const int at = width - kStep;
       for (int j = 0; j < height; ++j)
-        step(k, loadBytes(alphaRow(j) + at), loadBytes(alphaRow(j) + at - 1), x - at, mapRow(j) + at,
+        step<White>(k, loadBytes(alphaRow(j) + at), loadBytes(alphaRow(j) + at - 1), x - at, mapRow(j) + at,
              layerRow(j) + 3 * at, frontRow(j) + 3 * at, shadow);
     }
   }
   if (shadow)
     for (int j = 0; j < height; ++j) {
       const uint32_t keep = 255u - alphaRow(j)[width - 1];
+      if (keep == 255) continue;  // mostly: a glyph seldom reaches its cell's last column
       uint8_t* p = frontRow(j) + 3 * width;
       for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>(mul255(p[c], keep));
     }
+}
+
+[[gnu::target("avx2")]] void blendCell(const uint8_t* alpha, int width, int height, const GlyphCellTarget& to,
+                                       uint8_t blue, uint8_t green, uint8_t red, bool shadow) {
+  if (width <= 0) return;
+  if (blue == 255 && green == 255 && red == 255) blendCellIn<true>(alpha, width, height, to, blue, green, red, shadow);
+  else blendCellIn<false>(alpha, width, height, to, blue, green, red, shadow);
 }
 
 constexpr GlyphCellKernel kAvx2{blendCell};

@@ -7,6 +7,7 @@
 #include "engine/graphics/effects.h"
 #include "engine/graphics/image_loader.h"
 #include "engine/graphics/layers.h"
+#include "engine/media/sound_player.h"
 #include "engine/text/text_texts.h"
 
 namespace zorv::engine {
@@ -21,10 +22,13 @@ constexpr platform::KindSet kStaleInput = kindBit(MsgKind::LButtonUp) | kindBit(
 
 bool due(uint32_t now, uint32_t deadline) { return static_cast<int32_t>(now - deadline) >= 0; }
 
-// Where the sound would start, until the mixer plays it: a transcript line names it.
+// How often auto mode asks whether its voice has ended: the mixer's block, 10 ms.
+constexpr uint32_t kVoicePollMs = 10;
+
+// The click sounds are WAVE sounds like any other: one replaces the voice still sounding.
 void playClickSound(Engine& e, const std::string& name) {
   if (name.empty() || e.host.skipMode) return;
-  e.platform.transcript().noteSjis("sound", {"wave", "play", name, "0"});
+  playWave(e, name, false);
 }
 
 // The area a cursor takes: its cell and one pixel more each way.
@@ -86,12 +90,15 @@ void clickWait(Engine& e) {
   const uint32_t t0 = clock.now();
   for (;;) {
     uint32_t now = clock.now();
-    // No sound of the mixer can be playing yet: auto mode waits out its time only.
-    if (h.autoMode && due(now, t0 + static_cast<uint32_t>(t.automodeTime))) break;
+    // Auto mode goes on once its time is out and a voice the script started has ended.
+    const bool voice = h.autoMode && waveSounding(e);
+    if (h.autoMode && !voice && due(now, t0 + static_cast<uint32_t>(t.automodeTime))) break;
     if (t.autoclickMs != 0 && due(now, t0 + static_cast<uint32_t>(t.autoclickMs))) break;
 
     uint32_t deadline = now + kWaitSliceMs;
     if (h.autoMode) deadline = std::min(deadline, t0 + static_cast<uint32_t>(t.automodeTime));
+    // The end of a voice posts no message: look again after each block of sound.
+    if (voice && due(now, t0 + static_cast<uint32_t>(t.automodeTime))) deadline = now + kVoicePollMs;
     if (t.autoclickMs != 0) deadline = std::min(deadline, t0 + static_cast<uint32_t>(t.autoclickMs));
     if (cursor) deadline = std::min(deadline, nextCellTime(*cursor, now));
     if (h.skipMode && t.autoclickMs == 0) deadline = now;

@@ -68,11 +68,13 @@ Answer SdlWindow::messageBox(std::string_view titleSjis, std::string_view textSj
   if (box.inWindow || openOwnWindow(box)) {
     OpenBox* outer = box_;  // a timer dispatched under a box may open another one
     box_ = &box;
+    boxDrawn_ = false;
     pointerOnPicture_ = false;  // the standard arrow over the box; the next move sets the game's again
     applyCursor();
-    needRender_ = true;
+    redrawAll();
     while (!box.answer) modalStep();
     box_ = outer;
+    boxDrawn_ = false;
     answer = *box.answer;
   } else {
     std::fprintf(stderr, "%s: the box cannot be shown: %s\n", programName(), SDL_GetError());
@@ -82,7 +84,7 @@ Answer SdlWindow::messageBox(std::string_view titleSjis, std::string_view textSj
   SDL_FlushEvents(SDL_TEXTEDITING, SDL_TEXTINPUT);
   altDown_ = false;
   // The picture comes back at once, without the box.
-  needRender_ = true;
+  redrawAll();
   if (visible_) render();
   transcript_.note("answer", {answer == Answer::Ok ? "ok" : answer == Answer::Yes ? "yes" : "no"});
   return answer;
@@ -131,7 +133,9 @@ void SdlWindow::renderOwnBox() {
   SDL_RenderPresent(box.renderer);
 }
 
-void SdlWindow::drawBoxInWindow() {
+bool SdlWindow::boxOverPicture() const { return box_ && box_->inWindow; }
+
+void SdlWindow::drawBoxInWindow(const OutputPixels& out) {
   OpenBox& box = *box_;
   if (!box.inWindow) return;
   if (box.laidScale != layout_.uiScale || box.laidW != outW_ || box.laidH != outH_) {
@@ -140,13 +144,12 @@ void SdlWindow::drawBoxInWindow() {
     box.laidW = outW_;
     box.laidH = outH_;
   }
-  if (box.view.changed() || !boxTexture_) {
+  if (box.view.changed() || !boxDrawn_) {
     box.view.draw(boxCanvas_);
-    if (!uploadCanvas(boxTexture_, boxCanvas_)) return;
+    boxDrawn_ = true;
   }
   box.onScreen = placeBox(layout_.picture, outW_, outH_, box.view.width(), box.view.height());
-  SDL_Rect r{box.onScreen.x, box.onScreen.y, box.onScreen.w, box.onScreen.h};
-  SDL_RenderCopy(renderer_, boxTexture_, nullptr, &r);
+  paintCanvas(out, boxCanvas_, box.onScreen);
 }
 
 // Called from handle() while the box is open: the box's events, and what the game window needs to
@@ -156,7 +159,7 @@ void SdlWindow::boxEvent(const SDL_Event& e) {
   const Uint32 own = box.window ? SDL_GetWindowID(box.window) : 0;
   auto forBox = [&](Uint32 windowId) { return box.inWindow ? windowId != own : windowId == own; };
   auto redraw = [&] {
-    if (box.inWindow) needRender_ = true;
+    if (box.inWindow) redrawAll();
   };
   switch (e.type) {
     case SDL_QUIT: box.answer = box.view.closeAnswer(); break;
@@ -171,7 +174,7 @@ void SdlWindow::boxEvent(const SDL_Event& e) {
           relayout();
           if (!fullScreen_) windowScale_ = layout_.scale;
         }
-        needRender_ = true;
+        redrawAll();
       }
       break;
     case SDL_KEYDOWN: {

@@ -58,11 +58,11 @@ std::optional<std::string> SdlWindow::inputDialog(const InputRequest& request) {
   InputBox box{request, LineEdit(request.initial, request.maxBytes, request.digitsOnly), layoutFor(request), {}};
   menuView_.close();
   input_ = &box;
-  needRender_ = true;
+  redrawAll();
   if (!visible_) show(true);
   while (!box.done) modalStep();
   input_ = nullptr;
-  needRender_ = true;
+  redrawAll();
   if (box.closeAsked) post(MsgKind::Close);
   if (!box.accepted) return std::nullopt;
   return box.edit.text();
@@ -78,7 +78,7 @@ void SdlWindow::inputEvent(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_CLOSE && box.request.cancellable) box.closeAsked = box.done = true;
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) relayout();
-      needRender_ = true;
+      redrawAll();
       break;
     case SDL_KEYDOWN: {
       // The release of a key pressed in the box (Enter, Escape) is the box's too.
@@ -95,7 +95,7 @@ void SdlWindow::inputEvent(const SDL_Event& e) {
           break;
         default: break;
       }
-      needRender_ = true;
+      redrawAll();
       break;
     }
     case SDL_KEYUP: {
@@ -106,17 +106,17 @@ void SdlWindow::inputEvent(const SDL_Event& e) {
     case SDL_TEXTINPUT:
       box.edit.type(e.text.text);
       box.composition.clear();
-      needRender_ = true;
+      redrawAll();
       break;
     case SDL_TEXTEDITING:
       box.composition = e.edit.text;
-      needRender_ = true;
+      redrawAll();
       break;
     default: break;
   }
 }
 
-void SdlWindow::drawInputBox() {
+void SdlWindow::drawInputBox(const OutputPixels& out) {
   const int k = layout_.uiScale;
   const BoxLayout& l = input_->layout;
   Canvas& c = dialogCanvas_;
@@ -154,7 +154,6 @@ void SdlWindow::drawInputBox() {
       text_->draw(c, 10 * k, (l.h - 18) * k, "Enter: OK   Esc: cancel", size - 2 * k, 0x606060);
   }
   box(std::min(caret, l.edit.x + l.edit.w - 4), textTop, 1, 14, 0xFF000000);
-  if (!uploadCanvas(dialog_, c)) return;
   const double s = layout_.scale;
   SDL_Rect r{layout_.picture.x + static_cast<int>((layout_.picture.w - l.w * s) / 2),
              layout_.picture.y + static_cast<int>((layout_.picture.h - l.h * s) / 2), static_cast<int>(l.w * s),
@@ -163,7 +162,7 @@ void SdlWindow::drawInputBox() {
   SDL_Rect ime{r.x + static_cast<int>(l.edit.x * s), r.y + static_cast<int>(l.edit.y * s), static_cast<int>(l.edit.w * s),
                static_cast<int>(l.edit.h * s)};
   SDL_SetTextInputRect(&ime);
-  SDL_RenderCopy(renderer_, dialog_, nullptr, &r);
+  paintCanvas(out, c, Rect{r.x, r.y, r.w, r.h});
 }
 
 }  // namespace zorv::platform

@@ -32,7 +32,7 @@ void SdlWindow::handle(const SDL_Event& e) {
           break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_RESTORED: needRender_ = true; break;
+        case SDL_WINDOWEVENT_RESTORED: redrawAll(); break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
           altDown_ = false;
           if (menuView_.active()) menuView_.close();
@@ -55,7 +55,7 @@ void SdlWindow::handle(const SDL_Event& e) {
     case SDL_TEXTINPUT: text(e.text.text); break;
     default: break;
   }
-  if (menuAttached_ && menuView_.look(menu_) != drawnLook_) needRender_ = true;
+  if (menuAttached_ && menuView_.look(menu_) != drawnLook_) redrawAll();
 }
 
 void SdlWindow::toOutput(int wx, int wy, double& px, double& py) const {
@@ -68,7 +68,7 @@ void SdlWindow::toOutput(int wx, int wy, double& px, double& py) const {
 
 void SdlWindow::menuInput(const MenuInput& in) {
   if (in.command != 0) post(MsgKind::Command, in.command);
-  needRender_ = true;
+  redrawAll();
 }
 
 void SdlWindow::pointer(const SDL_Event& e) {

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
+#include <vector>
 
 #include "common/sjis.h"
 #include "platform/png_file.h"
@@ -56,12 +58,12 @@ bool SdlWindow::init(std::string* why) {
     SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(display), SDL_WINDOWPOS_CENTERED_DISPLAY(display));
   }
   setIcon();
-  // No vsync flag: presenting must never wait for the display.
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (renderer_ == nullptr) return fail("cannot create a renderer for the window");
-  picture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, kClientWidth,
-                               kClientHeight);
-  if (picture_ == nullptr) return fail("cannot create the window's picture");
+  // On X11 the window's pixels go straight to the server (shared memory) rather than through an
+  // OpenGL texture, which would draw the whole window again for every change; elsewhere (Wayland)
+  // SDL's own choice stands. A hint given by the user wins.
+  if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::string_view(driver) == "x11")
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+  if (SDL_GetWindowSurface(window_) == nullptr) return fail("cannot draw into the window");
   dirty_ = Rect{0, 0, kClientWidth, kClientHeight};
   arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
 
@@ -79,9 +81,7 @@ bool SdlWindow::init(std::string* why) {
 }
 
 SdlWindow::~SdlWindow() {
-  for (SDL_Texture* t : {picture_, strip_, popup_, dialog_, boxTexture_})
-    if (t) SDL_DestroyTexture(t);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (stage_) SDL_FreeSurface(stage_);
   if (custom_) SDL_FreeCursor(custom_);
   if (arrow_) SDL_FreeCursor(arrow_);
   if (window_) SDL_DestroyWindow(window_);
@@ -115,7 +115,7 @@ void SdlWindow::show(bool visible) {
   visible_ = visible;
   if (visible) {
     SDL_ShowWindow(window_);
-    needRender_ = true;
+    redrawAll();
     renderIfDue();
   } else {
     SDL_HideWindow(window_);
@@ -151,15 +151,13 @@ void SdlWindow::attachMenu(bool attached) {
 }
 
 void SdlWindow::relayout() {
-  SDL_GetRendererOutputSize(renderer_, &outW_, &outH_);
+  SDL_GetWindowSizeInPixels(window_, &outW_, &outH_);
   layout_ = layoutView(outW_, outH_, fullScreen_, menuAttached_, scaleMode_);
   int mw = 0, mh = 0;
   menuArea(layout_, outH_, mw, mh);
   menuView_.setArea(mw, mh);
-  const bool exact = std::abs(layout_.scale - std::round(layout_.scale)) < 1e-9;
-  SDL_SetTextureScaleMode(picture_, exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   if (cursorImage_ && cursorScale_ != layout_.uiScale) rebuildCursor();
-  needRender_ = true;
+  redrawAll();
 }
 
 void SdlWindow::changed(Rect r) {
@@ -191,19 +189,6 @@ void SdlWindow::renderIfDue() {
   if (msUntilRender() == 0) render();
 }
 
-bool SdlWindow::uploadCanvas(SDL_Texture*& texture, const Canvas& c) {
-  if (c.width <= 0 || c.height <= 0) return false;
-  int w = 0, h = 0;
-  if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
-  if (!texture || w != c.width || h != c.height) {
-    if (texture) SDL_DestroyTexture(texture);
-    texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, c.width, c.height);
-    if (!texture) return false;
-  }
-  SDL_UpdateTexture(texture, nullptr, c.pixels.data(), c.width * 4);
-  return true;
-}
-
 Rect SdlWindow::popupOnScreen() {
   const double s = layout_.scale;
   return Rect{layout_.strip.x + static_cast<int>(std::lround(popupUnits_.x * s)),
@@ -211,40 +196,105 @@ Rect SdlWindow::popupOnScreen() {
               static_cast<int>(std::lround(popupUnits_.w * s)), static_cast<int>(std::lround(popupUnits_.h * s))};
 }
 
-void SdlWindow::render() {
-  needRender_ = false;
-  lastRender_ = std::chrono::steady_clock::now();
-  if (dirty_.w > 0 && dirty_.h > 0) {
-    SDL_Rect r = sdl(dirty_);
-    SDL_UpdateTexture(picture_, &r, client_.data() + static_cast<size_t>(dirty_.y) * kClientWidth + dirty_.x,
-                      kClientWidth * 4);
-    dirty_ = {};
+bool SdlWindow::output(OutputPixels& out) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr) {
+    if (!noOutputSaid_) std::fprintf(stderr, "%s: the window cannot be drawn: %s\n", programName(), SDL_GetError());
+    noOutputSaid_ = true;
+    return false;
   }
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_Rect pic = sdl(layout_.picture);
-  SDL_RenderCopy(renderer_, picture_, nullptr, &pic);
+  const SDL_PixelFormat* f = surface->format;
+  const bool direct = f->BytesPerPixel == 4 && f->Rmask == 0xFF0000u && f->Gmask == 0xFF00u && f->Bmask == 0xFFu;
+  SDL_Surface* target = surface;
+  staged_ = !direct;
+  if (!direct) {
+    if (!stage_ || stage_->w != surface->w || stage_->h != surface->h) {
+      if (stage_) SDL_FreeSurface(stage_);
+      stage_ = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_RGB888);
+      if (!stage_) return false;
+      wholeWindow_ = true;
+    }
+    target = stage_;
+  }
+  if (target->w != outW_ || target->h != outH_) {
+    // The surface follows the window's size before the size event arrives: lay out for it now.
+    relayout();
+  }
+  out = OutputPixels{static_cast<uint32_t*>(target->pixels), target->pitch, target->w, target->h};
+  return true;
+}
+
+void SdlWindow::showOutput(const Rect* rects, int count) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface) return;
+  std::vector<SDL_Rect> list;
+  for (int i = 0; i < count; ++i) list.push_back(sdl(rects[i]));
+  if (staged_ && stage_) {
+    if (list.empty()) {
+      SDL_BlitSurface(stage_, nullptr, surface, nullptr);
+    } else {
+      for (SDL_Rect r : list) {
+        SDL_Rect to = r;
+        SDL_BlitSurface(stage_, &r, surface, &to);
+      }
+    }
+  }
+  if (list.empty()) SDL_UpdateWindowSurface(window_);
+  else SDL_UpdateWindowSurfaceRects(window_, list.data(), static_cast<int>(list.size()));
+}
+
+// A part of the picture is shown alone only at a whole scale and with nothing drawn over it.
+bool SdlWindow::partPaintable(Rect painted) const {
+  if (std::abs(layout_.scale - std::round(layout_.scale)) > 1e-9) return false;
+  if (input_ || boxOverPicture() || (menuAttached_ && menuView_.popupOpen())) return false;
+  const Rect& st = layout_.strip;
+  const bool underStrip = menuAttached_ && st.w > 0 && st.h > 0 && painted.x < st.x + st.w && st.x < painted.x + painted.w &&
+                          painted.y < st.y + st.h && st.y < painted.y + painted.h;
+  return !underStrip;
+}
+
+void SdlWindow::paintWhole(const OutputPixels& out) {
+  fillOutput(out, Rect{0, 0, out.width, out.height}, 0);
+  paintPicture(out, client_, layout_.picture);
   if (menuAttached_ && layout_.strip.w > 0) {
     uint64_t look = menuView_.look(menu_);
     if (look != drawnLook_ || drawnScale_ != layout_.uiScale) {
       drawnLook_ = look;
       drawnScale_ = layout_.uiScale;
-      menuView_.drawStrip(menu_, canvas_, layout_.uiScale);
-      uploadCanvas(strip_, canvas_);
+      menuView_.drawStrip(menu_, stripCanvas_, layout_.uiScale);
       popupUnits_ = menuView_.popupRect(menu_);
-      menuView_.drawPopup(menu_, canvas_, layout_.uiScale);
-      if (!uploadCanvas(popup_, canvas_)) popupUnits_ = {};
+      menuView_.drawPopup(menu_, popupCanvas_, layout_.uiScale);
+      if (popupCanvas_.width <= 0 || popupCanvas_.height <= 0) popupUnits_ = {};
     }
-    SDL_Rect strip = sdl(layout_.strip);
-    if (strip_) SDL_RenderCopy(renderer_, strip_, nullptr, &strip);
-    if (menuView_.popupOpen() && popupUnits_.w > 0 && popup_) {
-      SDL_Rect r = sdl(popupOnScreen());
-      SDL_RenderCopy(renderer_, popup_, nullptr, &r);
-    }
+    paintCanvas(out, stripCanvas_, layout_.strip);
+    if (menuView_.popupOpen() && popupUnits_.w > 0) paintCanvas(out, popupCanvas_, popupOnScreen());
   }
-  if (input_) drawInputBox();
-  if (box_) drawBoxInWindow();
-  SDL_RenderPresent(renderer_);
+  if (input_) drawInputBox(out);
+  if (box_) drawBoxInWindow(out);
+}
+
+void SdlWindow::render() {
+  needRender_ = false;
+  lastRender_ = std::chrono::steady_clock::now();
+  OutputPixels out;
+  if (!output(out)) return;
+  const int scale = static_cast<int>(std::lround(layout_.scale));
+  Rect part;
+  if (!wholeWindow_ && dirty_.w > 0 && dirty_.h > 0) {
+    part = clipToOutput(out, Rect{layout_.picture.x + dirty_.x * scale, layout_.picture.y + dirty_.y * scale,
+                                  dirty_.w * scale, dirty_.h * scale});
+    if (!partPaintable(part)) wholeWindow_ = true;
+  }
+  if (wholeWindow_) {
+    paintWhole(out);
+    showOutput(nullptr, 0);
+  } else if (part.w > 0) {
+    paintPicturePart(out, client_, dirty_, layout_.picture.x, layout_.picture.y, scale);
+    showOutput(&part, 1);
+  }
+  // A layout made for the surface's new size is drawn already.
+  needRender_ = wholeWindow_ = false;
+  dirty_ = {};
 }
 
 void SdlWindow::rebuildCursor() {

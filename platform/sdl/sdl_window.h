@@ -1,8 +1,12 @@
-// The real window: SDL2 window, renderer and textures behind the Window interface. Presents copy into
-// the client picture and mark it dirty; the texture is refreshed and the window drawn at most once per
-// display refresh, from renderIfDue() (called when the queue is pumped, after a present, and before
-// the program sleeps), never waiting for vertical sync. SDL events become the programs' messages in
-// handle(). Internal to the SDL backend: nothing outside platform/sdl includes this header.
+// The real window: an SDL2 window behind the Window interface, drawn by us into the window's own
+// pixels (its SDL surface), with no GPU renderer. Presents copy into the client picture and mark it
+// dirty; the window is drawn at most once per display refresh, from renderIfDue() (called when the
+// queue is pumped, after a present, and before the program sleeps), never waiting for vertical sync.
+// A change of the picture alone paints and sends only its rectangle; anything else (the menu, a box,
+// the input line, a new size) draws the whole window. Where the desktop renders OpenGL in software,
+// a GPU renderer would redraw every pixel of the window for each cell of an animated cursor. SDL
+// events become the programs' messages in handle(). Internal to the SDL backend: nothing outside
+// platform/sdl includes this header.
 #pragma once
 
 #include <array>
@@ -15,6 +19,7 @@
 #include "platform/sdl/canvas.h"
 #include "platform/sdl/menu_view.h"
 #include "platform/sdl/message_box.h"
+#include "platform/sdl/output_painter.h"
 #include "platform/sdl/text_renderer.h"
 #include "platform/sdl/view_layout.h"
 #include "platform/transcript.h"
@@ -59,6 +64,14 @@ class SdlWindow final : public Window {
   void setIcon();
   void relayout();
   void render();
+  // The window's pixels to paint into, or nothing (said once on stderr) when SDL gives none.
+  bool output(OutputPixels& out);
+  // Sends the painted rectangles (all of the window when none) to the screen.
+  void showOutput(const Rect* rects, int count);
+  void paintWhole(const OutputPixels& out);
+  bool partPaintable(Rect painted) const;
+  // Something besides the picture changed: the whole window is drawn next time.
+  void redrawAll() { needRender_ = wholeWindow_ = true; }
   void changed(Rect r);
   void pointer(const SDL_Event& e);
   void keyDown(const SDL_KeyboardEvent& e);
@@ -70,22 +83,22 @@ class SdlWindow final : public Window {
   void applyCursor();
   void rebuildCursor();
   void fitWindowToPicture();
-  bool uploadCanvas(SDL_Texture*& texture, const Canvas& canvas);
   Rect popupOnScreen();
 
   EventQueue& queue_;
   Transcript& transcript_;
   const ScaleMode scaleMode_;
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* picture_ = nullptr;
-  SDL_Texture* strip_ = nullptr;
-  SDL_Texture* popup_ = nullptr;
-  SDL_Texture* dialog_ = nullptr;
+  // Where the window's pixels are painted when SDL's surface has another layout than 0x00RRGGBB;
+  // converted into the surface rectangle by rectangle.
+  SDL_Surface* stage_ = nullptr;
+  bool staged_ = false;
+  bool noOutputSaid_ = false;
 
   ClientImage client_;
-  Rect dirty_;  // the part of client_ not yet in the texture
+  Rect dirty_;  // the part of client_ not yet in the window
   bool needRender_ = true;
+  bool wholeWindow_ = true;  // more than dirty_ changed since the window was last drawn
   std::chrono::steady_clock::time_point lastRender_{};
   std::chrono::steady_clock::duration refresh_ = std::chrono::microseconds(16667);
 
@@ -101,7 +114,7 @@ class SdlWindow final : public Window {
   MenuView menuView_{nullptr};
   uint64_t drawnLook_ = ~uint64_t{0};
   int drawnScale_ = 0;
-  Canvas canvas_;
+  Canvas stripCanvas_, popupCanvas_;
   Rect popupUnits_;
 
   std::shared_ptr<const CursorImage> cursorImage_;
@@ -123,18 +136,19 @@ class SdlWindow final : public Window {
   InputBox* input_ = nullptr;
   Canvas dialogCanvas_;
   void inputEvent(const SDL_Event& e);
-  void drawInputBox();
+  void drawInputBox(const OutputPixels& out);
 
   // The message box while messageBox() runs (see box_window.cpp): over the picture, or in a small
   // window of its own when it has no owner or the game window is not shown.
   struct OpenBox;
   OpenBox* box_ = nullptr;
-  SDL_Texture* boxTexture_ = nullptr;
   Canvas boxCanvas_;
+  bool boxDrawn_ = false;  // boxCanvas_ holds the open box
   bool openOwnWindow(OpenBox& box);
   void boxEvent(const SDL_Event& e);
   void boxPointer(const SDL_Event& e, double px, double py);
-  void drawBoxInWindow();
+  void drawBoxInWindow(const OutputPixels& out);
+  bool boxOverPicture() const;
   void renderOwnBox();
 };
 

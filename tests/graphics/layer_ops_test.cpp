@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "engine/graphics/layer_ops.h"
 #include "engine/graphics/layers.h"
 #include "tests/graphics/pictures.h"
@@ -129,6 +132,45 @@ TEST_F(LayerOps, FiltersMarkTheWholeScreen) {
   EXPECT_EQ(g().dirtyRect, kWholeScreen);
   setMonochrome(e(), std::nullopt);
   EXPECT_FALSE(g().monochrome);
+}
+
+// The list of animated pictures follows every load and every clearing of a slot, so that the waits see
+// each animation and nothing else: slot numbers are sprites, then 256 + a standing picture.
+TEST_F(LayerOps, TheAnimatedPicturesAreListedAsSlotsChange) {
+  const char* kCells = ":l/3,100,0;spr.bmp";
+  auto listed = [&] {
+    return std::vector<int>(g().animated.slots.begin(), g().animated.slots.begin() + g().animated.count);
+  };
+  struct Step {
+    const char* name;
+    std::function<void()> run;
+    std::vector<int> want;
+  } steps[] = {
+      {"an animated sprite", [&] { loadSprite(e(), 9, kCells, 0, 0, {}, true); }, {9}},
+      {"a still sprite is not listed", [&] { loadSprite(e(), 4, "spr.bmp", 0, 0, {}, true); }, {9}},
+      {"a hidden one is, in slot order", [&] { loadSprite(e(), 2, kCells, 0, 0, {}, false); }, {2, 9}},
+      {"standing pictures follow the sprites", [&] { loadStand(e(), 2, kCells); }, {2, 9, 258}},
+      {"a still picture over an animated one", [&] { loadSprite(e(), 9, "spr.bmp", 0, 0, {}, true); }, {2, 258}},
+      {"csp", [&] { clearSprite(e(), 2); }, {258}},
+      {"cl", [&] { clearStand(e(), -1); }, {}},
+      {"csp -1", [&] { loadSprite(e(), 7, kCells, 0, 0, {}, true); clearSprite(e(), -1); }, {}},
+      {"bg clears the standing pictures",
+       [&] {
+         loadStand(e(), 0, kCells);
+         finishBackground(e());
+       },
+       {}},
+      {"the reset", [&] { loadSprite(e(), 1, kCells, 0, 0, {}, true); resetGraphics(e()); }, {}},
+  };
+  for (const Step& s : steps) {
+    s.run();
+    EXPECT_EQ(listed(), s.want) << s.name;
+  }
+  // Slots filled directly are listed again as a whole.
+  loadSprite(e(), 30, kCells, 0, 0, {}, true);
+  g().sprites[40] = g().sprites[30];
+  listAnimations(e());
+  EXPECT_EQ(listed(), (std::vector<int>{30, 40}));
 }
 
 }  // namespace

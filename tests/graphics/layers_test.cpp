@@ -155,6 +155,7 @@ class Animation : public Layers {
     g().sprites[0].visible = 1;
     g().sprites[0].x = 5, g().sprites[0].y = 5;
     g().sprites[0].surface = s;
+    listAnimations(e());
   }
   // The cells after each of `steps` waits of 101 ms, and what the window showed.
   std::vector<int> run(int steps) {

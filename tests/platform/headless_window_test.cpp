@@ -171,17 +171,25 @@ TEST(HeadlessSetupErrors, NameTheFileAndTheProblem) {
 }
 
 TEST(ClientImage, ABottomUpPictureIsReadToItsLastByteAndNoFurther) {
-  // 4x2 pixels with unpadded rows, in a vector of exactly its size, so that reading a fourth byte
-  // after the last pixel in memory (the top row's last) is caught by the address sanitizer.
-  std::vector<uint8_t> bgr(24);
-  for (size_t i = 0; i < bgr.size(); ++i) bgr[i] = static_cast<uint8_t>(i + 1);
-  ClientImage c;
-  for (Rect src : {Rect{0, 0, 4, 2}, Rect{1, 0, 3, 2}, Rect{0, 0, 2, 2}}) {
-    c.blitBottomUp24(bgr.data(), 4, 2, 12, src, src.x, 0);
-    for (int y = 0; y < 2; ++y)
-      for (int x = src.x; x < src.x + src.w; ++x) {
-        const uint8_t* p = bgr.data() + (1 - y) * 12 + 3 * x;
-        EXPECT_EQ(c.at(x, y), p[0] | p[1] << 8 | uint32_t{p[2]} << 16) << x << "," << y;
+  // Pictures with unpadded rows, in a vector of exactly their size, so that reading past the last
+  // pixel in memory (the top row's last) is caught by the address sanitizer; every part of a row,
+  // narrower and wider than the copy's steps.
+  for (int width : {4, 21, 40}) {
+    SCOPED_TRACE(width);
+    const int stride = 3 * width;
+    std::vector<uint8_t> bgr(static_cast<size_t>(stride) * 2);
+    for (size_t i = 0; i < bgr.size(); ++i) bgr[i] = static_cast<uint8_t>(i * 7 + 1);
+    for (int left = 0; left < width; ++left)
+      for (int w = 1; left + w <= width; ++w) {
+        ClientImage c;
+        const Rect src{left, 0, w, 2};
+        c.blitBottomUp24(bgr.data(), width, 2, stride, src, src.x, 0);
+        for (int y = 0; y < 2; ++y)
+          for (int x = 0; x < width + 1; ++x) {
+            const uint8_t* p = bgr.data() + (1 - y) * stride + 3 * x;
+            const uint32_t want = x >= left && x < left + w ? (p[0] | p[1] << 8 | uint32_t{p[2]} << 16) : 0;
+            ASSERT_EQ(c.at(x, y), want) << "from " << left << ", " << w << " wide: pixel " << x << "," << y;
+          }
       }
   }
 }

@@ -109,6 +109,9 @@ shot menu 640 500 1 0 20 20
 xdotool windowsize --sync "$wid" 1280 1000
 settle
 shot double 1280 1000 2 0 40 40
+# Small changes are painted and shown alone: the pattern again in tiles over grey, the strip untouched.
+send "pattern tiles"; expect "ok pattern tiles"; settle
+shot tiles 1280 1000 2 0 40 40
 
 # Input in logical coordinates: the screen point (201, 141) is logical (100, 50) below a 40-pixel strip.
 xdotool windowfocus "$wid" 2>/dev/null || true

@@ -67,7 +67,9 @@ void say(const std::string& line) {
   std::fflush(stdout);
 }
 
-void presentPattern(Window& w) {
+// The pattern as one whole present, or (tiles) as small presents a display refresh apart, each then
+// shown alone, over a picture of another colour, the way an animated cursor changes the window.
+void presentPattern(Window& w, bool tiles = false) {
   const int stride = 640 * 3;
   std::vector<uint8_t> big(static_cast<size_t>(stride) * 480);
   for (int y = 0; y < 480; ++y)
@@ -78,7 +80,17 @@ void presentPattern(Window& w) {
       p[1] = (c >> 8) & 0xFF;
       p[2] = (c >> 16) & 0xFF;
     }
-  w.presentBottomUp24(big.data(), 640, 480, stride, Rect{0, 0, 640, 480}, 0, 0);
+  if (tiles) {
+    std::vector<uint8_t> grey(big.size(), 0x80);
+    w.presentBottomUp24(grey.data(), 640, 480, stride, Rect{0, 0, 640, 480}, 0, 0);
+    for (int y = 0; y < 480; y += 60)
+      for (int x = 0; x < 640; x += 80) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        w.presentBottomUp24(big.data(), 640, 480, stride, Rect{x, y, 80, 60}, x, y);
+      }
+  } else {
+    w.presentBottomUp24(big.data(), 640, 480, stride, Rect{0, 0, 640, 480}, 0, 0);
+  }
   std::vector<uint32_t> small(zorv::probe::kSmallWidth * zorv::probe::kSmallHeight);
   for (int y = 0; y < zorv::probe::kSmallHeight; ++y)
     for (int x = 0; x < zorv::probe::kSmallWidth; ++x)
@@ -152,9 +164,9 @@ int run() {
       c = commands.front();
       commands.pop_front();
     }
-    if (c == "pattern") {
-      presentPattern(w);
-      say("ok pattern");
+    if (c == "pattern" || c == "pattern tiles") {
+      presentPattern(w, c == "pattern tiles");
+      say("ok " + c);
     } else if (c == "menu on" || c == "menu off") {
       w.attachMenu(c == "menu on");
       say("ok " + c);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -77,9 +78,13 @@ TEST(GlyphCell, Avx2GivesThePlainBytes) {
           const unsigned kind = rng() % 4;
           a = kind == 0 ? 0 : kind == 1 ? 255 : byte();
         }
+        // and rows that nothing covers, as above and below a glyph.
+        if (trial % 3 == 1) std::fill_n(alpha.begin(), width, uint8_t{0});
         std::vector<uint8_t> front(static_cast<size_t>(height + 2) * (3 * width + 2 * kGuard));
         for (uint8_t& f : front) f = byte();
-        const uint8_t b = byte(), g = byte(), r = byte();
+        // White, the usual colour of text, has a way of its own.
+        const bool white = trial % 5 == 0;
+        const uint8_t b = white ? 255 : byte(), g = white ? 255 : byte(), r = white ? 255 : byte();
         const Pictures plain = run(scalarGlyphCellKernel(), width, alpha, front, b, g, r, shadow);
         const Pictures fast = run(*avx, width, alpha, front, b, g, r, shadow);
         ASSERT_EQ(fast.map, plain.map) << "width " << width << " shadow " << shadow;

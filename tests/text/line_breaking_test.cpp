@@ -1,10 +1,13 @@
 // Where the drawer breaks lines and where it waits, read from what it records: the history holds each
 // drawn character, a line feed at each new line and a backslash at each page end; the click sounds
-// (a transcript line each) tell click waits ("c") from page waits ("p"). Every wait ends by autoclick.
+// (short WAVE files the mixer plays, a transcript line each) tell click waits ("c") from page waits
+// ("p"). Every wait ends by autoclick.
 #include <gtest/gtest.h>
 
 #include "engine/text/text_window.h"
+#include "tests/media/sound_fixtures.h"
 #include "tests/platform_glyphs/installed_fonts.h"
+#include "tests/support/game_folder.h"
 #include "tests/support/script_harness.h"
 
 namespace zorv::testing {
@@ -15,7 +18,7 @@ using namespace engine;
 // A game whose window has `columns` x `lines` cells, draws at speed 0 and, with autoclick, ends every
 // wait at once.
 std::string game(int columns, int lines, const std::string& define, const std::string& body, bool autoclick = true) {
-  return "*define\nclickvoice \"c\",\"p\"\n" + define + "game\n*start\n" + (autoclick ? "autoclick 1\n" : "") +
+  return "*define\nclickvoice \"c.wav\",\"p.wav\"\n" + define + "game\n*start\n" + (autoclick ? "autoclick 1\n" : "") +
          "setwindow 8,16," +
          std::to_string(columns) + "," + std::to_string(lines) + ",26,26,0,2,0,1,1,#999999,0,0,639,479\n" + body +
          "\nend\n";
@@ -23,7 +26,8 @@ std::string game(int columns, int lines, const std::string& define, const std::s
 
 std::string sounds(ScriptHarness& h) {
   std::string out;
-  for (const std::string& line : h.lines("sound")) out += line.find("\tc\t") != std::string::npos ? "c" : "p";
+  for (const std::string& line : h.lines("sound"))
+    if (line.find("\tplay\t") != std::string::npos) out += line.find("\tc.wav\t") != std::string::npos ? "c" : "p";
   return out;
 }
 
@@ -60,8 +64,12 @@ const BreakCase kBreaks[] = {
 
 class LineBreaking : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_NO_FATAL_FAILURE(requireIpaFonts()); }
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(requireIpaFonts());
+    for (const char* name : {"c.wav", "p.wav"}) folder_.write(name, waveBytes({}, 441, sine(880, 44100)));
+  }
   ScopedEnv font_{"ZORV_FONT_FILE", kIpaGothic};
+  GameFolder folder_;
 };
 
 TEST_F(LineBreaking, Table) {

@@ -3,9 +3,11 @@
 // timer (resettimer, gettimer), so each case says how long its wait lasted.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 
 #include "tests/graphics/pictures.h"
+#include "tests/media/sound_fixtures.h"
 #include "tests/platform_glyphs/installed_fonts.h"
 #include "tests/support/game_folder.h"
 #include "tests/support/script_harness.h"
@@ -19,11 +21,27 @@ std::string game(const std::string& define, const std::string& body) {
   return "*define\nclickvoice \"c.wav\",\"p.wav\"\n" + define + "game\n*start\n" + body + "\nend\n";
 }
 
+// The click sounds are short real WAVE files, played by the mixer.
 class Waits : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_NO_FATAL_FAILURE(requireIpaFonts()); }
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(requireIpaFonts());
+    for (const char* name : {"c.wav", "p.wav"}) folder_.write(name, waveBytes({}, 441, sine(880, 44100)));
+  }
   ScopedEnv font_{"ZORV_FONT_FILE", kIpaGothic};
+  GameFolder folder_;
 };
+
+// The names of the sounds started, in order.
+std::string played(ScriptHarness& h) {
+  std::string out;
+  for (const std::string& s : h.lines("sound")) {
+    if (s.find("\tplay\t") == std::string::npos) continue;
+    if (!out.empty()) out += " ";
+    out += s.substr(s.find("play\t") + 5, s.rfind('\t') - s.find("play\t") - 5);
+  }
+  return out;
+}
 
 TEST_F(Waits, HowLongEachWaitLasts) {
   struct Case {
@@ -62,17 +80,43 @@ TEST_F(Waits, HowLongEachWaitLasts) {
     EXPECT_EQ(o.message, "");
     EXPECT_GE(h.num(0), c.atLeast);
     EXPECT_LT(h.num(0), c.below);
-    std::string played;
-    for (const std::string& s : h.lines("sound")) {
-      if (!played.empty()) played += " ";
-      played += s.substr(s.find("play\t") + 5, s.rfind('\t') - s.find("play\t") - 5);
-    }
-    EXPECT_EQ(played, c.sounds);
+    EXPECT_EQ(played(h), c.sounds);
   }
 }
 
 // One click during the character delays shows the rest of the line up to its next wait at once; the
 // text after the wait, and the next line, have their delays again.
+// Auto mode lets a voice the script started end before it goes on, and waits automode_time as well; a
+// click needs no voice to end. The voices are real WAVE files, played by the mixer on the virtual clock;
+// the click sound, a WAVE too, follows the voice.
+TEST_F(Waits, AutoModeLetsAVoiceEnd) {
+  const WaveLayout layout{22050, 1, 8};
+  folder_.write("long.wav", waveBytes(layout, 22050 * 3 / 2, sine(440, 22050)));  // 1500 ms
+  folder_.write("short.wav", waveBytes(layout, 22050 / 5, sine(440, 22050)));     // 200 ms
+  struct Case {
+    const char* name;
+    const char* play;  // the command and the voice
+    const char* tape;
+    int atLeast, below;  // how long the text's wait lasted
+  } cases[] = {
+      {"a voice longer than automode_time", "wave \"long.wav\"", "menu 40019", 1500, 1530},
+      {"a voice shorter than automode_time", "wave \"short.wav\"", "menu 40019", 300, 340},
+      {"a looping voice stopped by a click", "waveloop \"short.wav\"", "menu 40019\nsleep 800\nclick 5 5\nsleep 100\nclick 5 5",
+       900, 920},
+      {"without auto mode a click ends it", "wave \"long.wav\"", "sleep 400\nclick 5 5", 400, 420},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptHarness h(c.tape);
+    Outcome o = h.run(game("automode_time 300\n", std::string(c.play) + "\nresettimer\nあ@\ngettimer %0"));
+    EXPECT_EQ(o.message, "");
+    EXPECT_GE(h.num(0), c.atLeast);
+    EXPECT_LT(h.num(0), c.below);
+    const std::string voice(std::strchr(c.play, '"') + 1, std::strrchr(c.play, '"'));
+    EXPECT_EQ(played(h), voice + " c.wav");
+  }
+}
+
 TEST_F(Waits, AClickShowsTheTextUpToTheNextWait) {
   ScriptHarness h("sleep 150\nclick 5 5\nsleep 1000\nclick 5 5");
   h.run(game("", "textspeed 100\nresettimer\nあいうえお\ngettimer %0\nかき@くけ\ngettimer %1\nこさ\ngettimer %2"));
@@ -138,8 +182,7 @@ int cellShown(const Surface& window) {
 // A cursor going back and forth over three cells, and one of a single cell, which is shown although
 // it never advances.
 TEST_F(Waits, TheCursorsCells) {
-  GameFolder folder;
-  folder.addPicture("cur.bmp", cursorCells());
+  folder_.addPicture("cur.bmp", cursorCells());
   {
     ScriptHarness h("sleep 2000\nclick 5 5");
     for (uint32_t t = 0; t < 2000; t += 20) h.snapshotAt(t);
