@@ -29,12 +29,12 @@ bool clipTo(InclusiveRect& r, const InclusiveRect& by) {
   return r.left <= r.right && r.top <= r.bottom;
 }
 
+}  // namespace
+
 void runWindowEffect(Engine& e, const InclusiveRect& region) {
   const EffectSlot slot = e.graphics.windowEffect;  // a copy: the mask is loaded while the slot stays
   runEffect(e, slot.kind, slot.duration, slot.mask, region);
 }
-
-}  // namespace
 
 void startTextWindow(Engine& e) {
   TextState& t = e.text;

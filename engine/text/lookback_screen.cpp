@@ -1,0 +1,227 @@
+// The lookback screen: a page of the history drawn over the message window's background in the
+// lookback colour, into the front picture only (the text layers keep the page being read), with an up
+// button at the window's top-right corner and a down button at its bottom-right corner.
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/core/message_pump.h"
+#include "engine/graphics/effects.h"
+#include "engine/graphics/image_loader.h"
+#include "engine/graphics/layers.h"
+#include "engine/text/line_cells.h"
+#include "engine/text/lookback.h"
+#include "engine/text/text_glyphs.h"
+#include "engine/text/text_window.h"
+
+namespace zorv::engine {
+
+using platform::Message;
+using platform::MsgKind;
+
+namespace {
+
+// Where the sound would start, until the mixer plays it: a transcript line names it (as the click
+// wait's sounds).
+void playLookbackSound(Engine& e, const std::string& name) {
+  if (!name.empty()) e.platform.transcript().noteSjis("sound", {"wave", "play", name, "0"});
+}
+
+class LookbackScreen {
+ public:
+  explicit LookbackScreen(Engine& e)
+      : e_(e), w_(e.text.window), look_(e.text.lookbackLook), pages_(e.text.lookback.pages), n_(pages_ - 1) {}
+
+  void run();
+
+ private:
+  void showPage(bool first);
+  void drawText();
+  void saveCorners();
+  void drawButtons();
+  void presentButtons();
+  // -1 over the top third of the window when an older page exists, +1 over the bottom third when a
+  // newer one does, else 0.
+  int32_t hoverAt(int32_t y) const;
+  void hover(int32_t h);
+  void turn(int32_t by);
+  void leave();
+
+  Engine& e_;
+  TextWindow& w_;
+  LookbackLook& look_;
+  const int32_t pages_;
+  int32_t n_;
+  int32_t hover_ = 0;
+  // The screen under the two buttons, and where they stand.
+  Surface upUnder_, downUnder_;
+  int32_t buttonW_ = 0, buttonH_ = 0;
+  int32_t cornerX_ = 0, upY_ = 0, downY_ = 0;
+};
+
+void LookbackScreen::run() {
+  HostState& h = e_.host;
+  auto& queue = e_.platform.queue();
+  showPage(true);
+  for (;;) {
+    Message m;
+    if (!queue.waitFor(m, kWaitSliceMs)) continue;
+    queue.dispatch(m);
+    switch (m.kind) {
+      case MsgKind::MouseMove:
+        hover(hoverAt(m.b));
+        break;
+      case MsgKind::MouseWheel:
+        if (m.a > 0 && n_ > 0) turn(-1);
+        if (m.a < 0 && n_ < pages_ - 1) turn(+1);
+        else if (m.a < 0) return leave();  // turned down past the newest page: back to the page being read
+        break;
+      case MsgKind::KeyDown:
+        if ((m.a == platform::key::PageUp || m.a == platform::key::Up || m.a == platform::key::Left) && n_ > 0) turn(-1);
+        if ((m.a == platform::key::PageDown || m.a == platform::key::Down || m.a == platform::key::Right) &&
+            n_ < pages_ - 1)
+          turn(+1);
+        break;
+      default:
+        break;
+    }
+    if (h.clicked) {
+      h.clicked = false;
+      if (hover_ != 0) turn(hover_);
+    }
+    if (h.rightClicked) {
+      h.rightClicked = false;
+      return leave();
+    }
+  }
+}
+
+void LookbackScreen::showPage(bool first) {
+  if (first) hideWindow(e_);
+  w_.composed = false;
+  compose(e_, kWholeScreen);
+  paintWindowBackground(e_, e_.graphics.composeSurface, windowArea(e_, 0));
+  const InclusiveRect shown = windowArea(e_, 2);
+  if (first) {
+    runWindowEffect(e_, shown);
+  } else {
+    runEffect(e_, 1, 0, "", shown);
+  }
+  drawText();
+  saveCorners();
+  // The pointer may already stand over a button, and a page turned by a key or the wheel changes
+  // which buttons there are.
+  hover_ = hoverAt(e_.host.mouseY);
+  drawButtons();
+  presentRegion(e_, e_.graphics.frontSurface, shown);
+  presentButtons();
+}
+
+void LookbackScreen::drawText() {
+  selectGlyphFont(e_);
+  const InclusiveRect area = windowArea(e_, 0);
+  const std::string_view page = lookbackPage(e_.text.lookback, n_);
+  // Wide: a damaged history restored from a save may hold more than the window ever did.
+  int64_t x = w_.originX, y = w_.originY;
+  for (size_t i = 0; i < page.size();) {
+    if (page[i] == '\n') {
+      x = w_.originX;
+      y += w_.pitchY;
+      ++i;
+      continue;
+    }
+    if (i + 1 >= page.size()) break;
+    const auto first = static_cast<uint8_t>(page[i]), second = static_cast<uint8_t>(page[i + 1]);
+    i += 2;
+    // Only cells the drawer itself could have drawn in this window: inside it, with the pixel right
+    // of the cell (the shadow's) on the screen.
+    const bool inside = w_.fontW > 0 && w_.fontH > 0 && x >= area.left && y >= area.top &&
+                        x + w_.fontW < area.right && y + w_.fontH < area.bottom;
+    if (inside) {
+      if (const FilteredGlyph* g = cellGlyph(e_, first, second))
+        blendGlyph(e_, *g, static_cast<int>(x), static_cast<int>(y), look_.colour, w_.shadow != 0, false);
+    }
+    x += w_.pitchX;
+  }
+}
+
+void LookbackScreen::saveCorners() {
+  const Surface& up = look_.buttons[kUpOn];
+  buttonW_ = up.cellWidth();
+  buttonH_ = up.height;
+  cornerX_ = w_.x2 - buttonW_;
+  upY_ = w_.y1;
+  downY_ = w_.y2 - buttonH_;
+  const Surface& front = e_.graphics.frontSurface;
+  if (buttonW_ <= 0 || buttonH_ <= 0) return;
+  upUnder_.create(buttonW_, buttonH_);
+  upUnder_.copyFrom(0, 0, buttonW_, buttonH_, front, cornerX_, upY_);
+  downUnder_.create(buttonW_, buttonH_);
+  downUnder_.copyFrom(0, 0, buttonW_, buttonH_, front, cornerX_, downY_);
+}
+
+void LookbackScreen::drawButtons() {
+  if (buttonW_ <= 0 || buttonH_ <= 0) return;
+  Surface& front = e_.graphics.frontSurface;
+  front.copyFrom(cornerX_, upY_, buttonW_, buttonH_, upUnder_, 0, 0);
+  front.copyFrom(cornerX_, downY_, buttonW_, buttonH_, downUnder_, 0, 0);
+  if (n_ > 0) look_.buttons[hover_ == -1 ? kUpOn : kUpOff].drawTo(front, &kWholeScreen, cornerX_, upY_);
+  if (n_ < pages_ - 1) look_.buttons[hover_ == 1 ? kDownOn : kDownOff].drawTo(front, &kWholeScreen, cornerX_, downY_);
+}
+
+int32_t LookbackScreen::hoverAt(int32_t y) const {
+  if (y < w_.y1 || y > w_.y2) return 0;
+  if (n_ > 0 && y < (w_.y2 + 2 * w_.y1) / 3) return -1;
+  if (n_ < pages_ - 1 && y > (w_.y1 + 2 * w_.y2) / 3) return 1;
+  return 0;
+}
+
+void LookbackScreen::hover(int32_t h) {
+  if (h == hover_) return;
+  hover_ = h;
+  drawButtons();
+  presentButtons();
+}
+
+void LookbackScreen::presentButtons() {
+  if (buttonW_ <= 0 || buttonH_ <= 0) return;
+  const Surface& front = e_.graphics.frontSurface;
+  presentRegion(e_, front, {cornerX_, upY_, cornerX_ + buttonW_ - 1, upY_ + buttonH_ - 1});
+  presentRegion(e_, front, {cornerX_, downY_, cornerX_ + buttonW_ - 1, downY_ + buttonH_ - 1});
+}
+
+void LookbackScreen::turn(int32_t by) {
+  n_ += by;
+  playLookbackSound(e_, look_.pageSound);
+  showPage(false);
+}
+
+void LookbackScreen::leave() {
+  hideWindow(e_);
+  w_.composed = true;
+  compose(e_, kWholeScreen);
+  runWindowEffect(e_, kWholeScreen);
+  w_.shown = true;
+}
+
+}  // namespace
+
+bool showLookback(Engine& e) {
+  if (e.text.lookback.pages <= 0) {
+    playLookbackSound(e, e.system.choices.menuRefuse);
+    return false;
+  }
+  LookbackScreen(e).run();
+  return true;
+}
+
+void startLookback(Engine& e) { e.text.lookbackLook = LookbackLook{}; }
+
+void loadLookbackButtons(Engine& e) {
+  LookbackLook& look = e.text.lookbackLook;
+  if (look.buttonsLoaded) return;
+  constexpr std::string_view kFiles[4] = {"uoncur.bmp", "uoffcur.bmp", "doncur.bmp", "doffcur.bmp"};
+  for (size_t i = 0; i < 4; ++i) loadOptionalTag(e, look.buttons[i], kFiles[i]);
+  look.buttonsLoaded = true;
+}
+
+}  // namespace zorv::engine
