@@ -52,6 +52,7 @@ class LookbackScreen {
   const int32_t pages_;
   int32_t n_;
   int32_t hover_ = 0;
+  Surface reading_;  // the screen as it stood when the lookback opened
   // The screen under the two buttons, and where they stand.
   Surface upUnder_, downUnder_;
   int32_t buttonW_ = 0, buttonH_ = 0;
@@ -61,6 +62,7 @@ class LookbackScreen {
 void LookbackScreen::run() {
   HostState& h = e_.host;
   auto& queue = e_.platform.queue();
+  reading_ = e_.graphics.frontSurface;
   showPage(true);
   for (;;) {
     Message m;
@@ -197,10 +199,11 @@ void LookbackScreen::turn(int32_t by) {
 
 void LookbackScreen::leave() {
   hideWindow(e_);
-  w_.composed = true;
-  compose(e_, kWholeScreen);
+  w_.composed = w_.shown = true;
+  // The page as the screen showed it: a recomposition would lose what only the screen holds, the
+  // wait's cursor and the margin that clearing the window paints beside it.
+  e_.graphics.composeSurface.copyFrom(0, 0, kScreenWidth, kScreenHeight, reading_, 0, 0);
   runWindowEffect(e_, kWholeScreen);
-  w_.shown = true;
 }
 
 }  // namespace

@@ -55,12 +55,10 @@ uint32_t nextCellTime(const Surface& s, uint32_t now) {
   return s.animStart + shown + 1;
 }
 
-// The wheel turned up in a text's wait: the pages read before, then this page again with its cursor.
-// Waits without a cursor (`click`) are the script's own screens, which the lookback would cover with
-// the message window.
-void lookBackFromWait(Engine& e, const Surface* cursor) {
-  if (e.text.selectedCursor == 0) return;
-  if (e.hooks.showLookback.call(e) && cursor) drawCursor(e, *cursor);
+// The wheel turned up in a text's wait opens the pages read before. Waits without a cursor (`click`)
+// are the script's own screens, which the lookback would cover with the message window.
+void lookBackFromWait(Engine& e) {
+  if (e.text.selectedCursor != 0) e.hooks.showLookback.call(e);
 }
 
 }  // namespace
@@ -105,7 +103,7 @@ void clickWait(Engine& e) {
     if (h.skipMode && t.autoclickMs == 0) deadline = now;
     Message m;
     pumpOneBefore(e, deadline, m);
-    if (m.kind == MsgKind::MouseWheel && m.a > 0 && t.autoclickMs == 0) lookBackFromWait(e, cursor);
+    if (m.kind == MsgKind::MouseWheel && m.a > 0 && t.autoclickMs == 0) lookBackFromWait(e);
 
     if (t.autoclickMs == 0) {
       if (h.clicked) {

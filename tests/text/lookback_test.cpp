@@ -165,6 +165,56 @@ TEST_F(Lookback, TheEleventhPageEndDropsTheOldestPageWhole) {
   for (int k = 1; k < 11; ++k) EXPECT_EQ(lookbackPage(lb, k - 1), sjis(page(k))) << k;
 }
 
+// A history restored from a save file may hold anything: a lone lead byte, a page count that does
+// not match its page ends, a NUL, more lines or cells than the window holds. The lookback pages
+// through it, draws nothing outside the window and leaves as always.
+TEST_F(Lookback, AnyRestoredHistoryIsShownSafely) {
+  const std::string manyLines = std::string(40, '\n') + sjis("あ");
+  std::string longLine;
+  for (int i = 0; i < 200; ++i) longLine += sjis("い");
+  struct Case {
+    const char* name;
+    std::string text;
+    int32_t pages;
+    bool shown;
+  } cases[] = {
+      {"a lone lead byte", sjis("あ\\") + "\x82", 1, true},
+      {"fewer page ends than pages", sjis("あ\\い\\"), 10, true},
+      {"more page ends than pages", sjis("あ\\い\\う\\え\\"), 2, true},
+      {"a NUL inside", sjis("あ") + std::string(1, '\0') + sjis("い\\"), 1, true},
+      {"lines past the window", manyLines + "\\", 1, true},
+      {"cells past the window", longLine + "\\", 1, true},
+      {"garbage bytes", std::string("\xff\x0a\x5c\x00\x81\x5c\x5c\x0a\xe0", 9), 300, true},
+      {"a negative page count", sjis("あ\\"), -3, false},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptHarness h("sleep 1000\nwheel up\nkey pageup down\nkey up down\nclick 5 5\nwheel down\nkey down down\n"
+                    "click 5 140\nwheel down\nwheel down\nwheel up\nrclick 5 5");
+    h.run("*define\nlookbackcolor #ff00ff\ngame\n*start\n"
+          "setwindow 8,16,10,4,26,26,0,2,0,1,1,#999999,0,0,300,140\nend\n");
+    Engine& e = h.engine();
+    e.text.lookback.text = c.text;
+    e.text.lookback.pages = c.pages;
+    const uint32_t open = h.now() + 500;  // the newest page is on the screen, the tape not begun
+    h.snapshotAt(open);
+    bool shown = false;
+    Outcome o = h.attempt([&] { shown = showLookback(e); });
+    EXPECT_FALSE(o.ended) << o.message;
+    EXPECT_EQ(shown, c.shown);
+    if (!c.shown) continue;
+    const platform::ClientImage* shot = h.snapshot(open);
+    ASSERT_TRUE(shot);
+    int outside = 0, inside = 0;
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x) ((x > 300 || y > 140) ? outside : inside) += shot->at(x, y) == 0xff00ff;
+    EXPECT_EQ(outside, 0);
+    if (c.name == std::string("cells past the window")) {
+      EXPECT_GT(inside, 0) << "the cells that fit are drawn";
+    }
+  }
+}
+
 TEST_F(Lookback, TheDefineBlocksCommands) {
   GameFolder folder;
   const int widths[4] = {12, 14, 16, 18};
