@@ -26,10 +26,25 @@ void playLookbackSound(Engine& e, const std::string& name) {
   if (!name.empty()) e.platform.transcript().noteSjis("sound", {"wave", "play", name, "0"});
 }
 
+// -1 towards older pages (the wheel turned up, Page Up, Up, Left), +1 towards newer ones (the wheel
+// turned down, Page Down, Down, Right), else 0.
+int32_t stepOf(const Message& m) {
+  namespace key = platform::key;
+  if (m.kind == MsgKind::MouseWheel) return m.a > 0 ? -1 : m.a < 0 ? 1 : 0;
+  if (m.a == key::PageUp || m.a == key::Up || m.a == key::Left) return -1;
+  if (m.a == key::PageDown || m.a == key::Down || m.a == key::Right) return 1;
+  return 0;
+}
+
 class LookbackScreen {
  public:
   explicit LookbackScreen(Engine& e)
-      : e_(e), w_(e.text.window), look_(e.text.lookbackLook), pages_(e.text.lookback.pages), n_(pages_ - 1) {}
+      : e_(e),
+        w_(e.text.window),
+        look_(e.text.lookbackLook),
+        pages_(e.text.lookback.pages),
+        n_(pages_ - 1),
+        box_(windowArea(e, 0)) {}
 
   void run();
 
@@ -51,6 +66,9 @@ class LookbackScreen {
   LookbackLook& look_;
   const int32_t pages_;
   int32_t n_;
+  // The window on the screen: its rectangle clamped as the drawer clamps it (one restored from a save
+  // may not be yet).
+  const InclusiveRect box_;
   int32_t hover_ = 0;
   Surface reading_;  // the screen as it stood when the lookback opened
   // The screen under the two buttons, and where they stand.
@@ -73,16 +91,17 @@ void LookbackScreen::run() {
         hover(hoverAt(m.b));
         break;
       case MsgKind::MouseWheel:
-        if (m.a > 0 && n_ > 0) turn(-1);
-        if (m.a < 0 && n_ < pages_ - 1) turn(+1);
-        else if (m.a < 0) return leave();  // turned down past the newest page: back to the page being read
-        break;
-      case MsgKind::KeyDown:
-        if ((m.a == platform::key::PageUp || m.a == platform::key::Up || m.a == platform::key::Left) && n_ > 0) turn(-1);
-        if ((m.a == platform::key::PageDown || m.a == platform::key::Down || m.a == platform::key::Right) &&
-            n_ < pages_ - 1)
+      case MsgKind::KeyDown: {
+        const int32_t step = stepOf(m);
+        if (step < 0 && n_ > 0) {
+          turn(-1);
+        } else if (step > 0 && n_ < pages_ - 1) {
           turn(+1);
+        } else if (step > 0 && m.kind == MsgKind::MouseWheel) {
+          return leave();  // turned down past the newest page: back to the page being read
+        }
         break;
+      }
       default:
         break;
     }
@@ -101,7 +120,7 @@ void LookbackScreen::showPage(bool first) {
   if (first) hideWindow(e_);
   w_.composed = false;
   compose(e_, kWholeScreen);
-  paintWindowBackground(e_, e_.graphics.composeSurface, windowArea(e_, 0));
+  paintWindowBackground(e_, e_.graphics.composeSurface, box_);
   const InclusiveRect shown = windowArea(e_, 2);
   if (first) {
     runWindowEffect(e_, shown);
@@ -120,7 +139,7 @@ void LookbackScreen::showPage(bool first) {
 
 void LookbackScreen::drawText() {
   selectGlyphFont(e_);
-  const InclusiveRect area = windowArea(e_, 0);
+  const InclusiveRect& area = box_;
   const std::string_view page = lookbackPage(e_.text.lookback, n_);
   // Wide: a damaged history restored from a save may hold more than the window ever did.
   int64_t x = w_.originX, y = w_.originY;
@@ -150,9 +169,9 @@ void LookbackScreen::saveCorners() {
   const Surface& up = look_.buttons[kUpOn];
   buttonW_ = up.cellWidth();
   buttonH_ = up.height;
-  cornerX_ = w_.x2 - buttonW_;
-  upY_ = w_.y1;
-  downY_ = w_.y2 - buttonH_;
+  cornerX_ = box_.right - buttonW_;
+  upY_ = box_.top;
+  downY_ = box_.bottom - buttonH_;
   const Surface& front = e_.graphics.frontSurface;
   if (buttonW_ <= 0 || buttonH_ <= 0) return;
   upUnder_.create(buttonW_, buttonH_);
@@ -171,9 +190,9 @@ void LookbackScreen::drawButtons() {
 }
 
 int32_t LookbackScreen::hoverAt(int32_t y) const {
-  if (y < w_.y1 || y > w_.y2) return 0;
-  if (n_ > 0 && y < (w_.y2 + 2 * w_.y1) / 3) return -1;
-  if (n_ < pages_ - 1 && y > (w_.y1 + 2 * w_.y2) / 3) return 1;
+  if (y < box_.top || y > box_.bottom) return 0;
+  if (n_ > 0 && y < (box_.bottom + 2 * box_.top) / 3) return -1;
+  if (n_ < pages_ - 1 && y > (box_.top + 2 * box_.bottom) / 3) return 1;
   return 0;
 }
 

@@ -177,6 +177,7 @@ TEST_F(Lookback, AnyRestoredHistoryIsShownSafely) {
     std::string text;
     int32_t pages;
     bool shown;
+    bool wildWindow = false;  // the window's corners and geometry far outside the screen
   } cases[] = {
       {"a lone lead byte", sjis("あ\\") + "\x82", 1, true},
       {"fewer page ends than pages", sjis("あ\\い\\"), 10, true},
@@ -186,6 +187,7 @@ TEST_F(Lookback, AnyRestoredHistoryIsShownSafely) {
       {"cells past the window", longLine + "\\", 1, true},
       {"garbage bytes", std::string("\xff\x0a\x5c\x00\x81\x5c\x5c\x0a\xe0", 9), 300, true},
       {"a negative page count", sjis("あ\\"), -3, false},
+      {"a window far outside the screen", sjis("あい\nう\\え\\"), 2, true, true},
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -196,6 +198,15 @@ TEST_F(Lookback, AnyRestoredHistoryIsShownSafely) {
     Engine& e = h.engine();
     e.text.lookback.text = c.text;
     e.text.lookback.pages = c.pages;
+    if (c.wildWindow) {
+      TextWindow& w = e.text.window;
+      w.x1 = INT32_MIN;
+      w.y1 = -5;
+      w.x2 = INT32_MAX;
+      w.y2 = INT32_MAX;
+      w.originX = INT32_MAX - 10;
+      w.pitchX = w.pitchY = INT32_MAX;
+    }
     const uint32_t open = h.now() + 500;  // the newest page is on the screen, the tape not begun
     h.snapshotAt(open);
     bool shown = false;
