@@ -1,9 +1,12 @@
 // Any bytes as the message history a save file restores, shown by the lookback screen and paged
 // through to both ends by wheel, keys and clicks in a window chosen from a few shapes (the usual
-// page, a small window, one huge cell, a window at the screen's edge). Nothing is read or drawn out of
-// bounds, and the screen is left by a right click.
+// page, a small window, one huge cell, a window at the screen's edge), or with any corners, origin and
+// advances, as a damaged save would restore them. Nothing is read or drawn out of bounds, and the
+// screen is left by a right click.
 //
-// Input: 1 byte the window (low two bits), 1 byte the page count (signed), then the history.
+// Input: 1 byte the window (low two bits a shape; bit 2: then the next 8 little-endian 16-bit numbers
+// replace its x1, y1, x2, y2, origin and advances, scaled up when bit 3 is set), 1 byte the page count
+// (signed), then the history.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -36,11 +39,25 @@ constexpr const char* kTape =
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace zorv;
   if (size < 2 || !kPinned) return 0;
+  const uint8_t options = data[0];
+  const int8_t pages = static_cast<int8_t>(data[1]);
+  data += 2;
+  size -= 2;
   testing::ScriptHarness h(kTape, 50, false);
-  h.run(std::string("*define\ngame\n*start\n") + kWindows[data[0] & 3] + "\nend\n");
+  h.run(std::string("*define\ngame\n*start\n") + kWindows[options & 3] + "\nend\n");
   engine::Engine& e = h.engine();
-  e.text.lookback.text.assign(reinterpret_cast<const char*>(data + 2), std::min<size_t>(size - 2, engine::kLookbackBytes - 1));
-  e.text.lookback.pages = static_cast<int8_t>(data[1]);
+  if ((options & 4) && size >= 16) {
+    engine::TextWindow& w = e.text.window;
+    int32_t* fields[] = {&w.x1, &w.y1, &w.x2, &w.y2, &w.originX, &w.originY, &w.pitchX, &w.pitchY};
+    for (int32_t* f : fields) {
+      const int32_t v = static_cast<int16_t>(data[0] | data[1] << 8);
+      *f = (options & 8) ? v * 65536 : v;  // far past the screen too, towards the 32-bit ends
+      data += 2;
+      size -= 2;
+    }
+  }
+  e.text.lookback.text.assign(reinterpret_cast<const char*>(data), std::min<size_t>(size, engine::kLookbackBytes - 1));
+  e.text.lookback.pages = pages;
   h.attempt([&] { engine::showLookback(e); });
   return 0;
 }
