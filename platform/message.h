@@ -25,6 +25,7 @@ enum class MsgKind : uint8_t {
   MediaNotify,  // notification code      device   a sound or movie device finished (CD loop, movie end)
   User,         // -                      -        the player's frame message
   Quit,         // exit code              -        ends the message loop
+  MouseWheel,   // notches                -        the wheel turned: > 0 away from the reader (up), < 0 down
   Count
 };
 
@@ -47,6 +48,8 @@ constexpr int32_t Enter = 0x0D;
 constexpr int32_t Shift = 0x10;
 constexpr int32_t Escape = 0x1B;
 constexpr int32_t Space = 0x20;
+constexpr int32_t PageUp = 0x21;
+constexpr int32_t PageDown = 0x22;
 constexpr int32_t Left = 0x25;
 constexpr int32_t Up = 0x26;
 constexpr int32_t Right = 0x27;

@@ -100,7 +100,7 @@ struct EngineHooks {
   std::vector<Hook> createSurfaces;  // the screen pictures and the text layers
   std::vector<Hook> readGlobals;     // the global variables from their file
   std::vector<Hook> clearTables;     // tables the define block fills (the effect table)
-  std::vector<Hook> afterDefine;     // file log, lookback buttons, stored settings
+  std::vector<Hook> afterDefine;     // file log, stored settings
 
   // Ordered lists (their order is written in installSubsystems).
   // Stop CD, MIDI, WAVE, MP3 and the movie and delete the movie's temporary file: at start-up, at

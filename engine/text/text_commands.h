@@ -1,5 +1,5 @@
 // The script commands of the message window, its text, waits and clicks; each reads its own operands
-// at the ScriptPosition. The lookback screen's words come with that screen.
+// at the ScriptPosition.
 #pragma once
 
 #include "engine/core/commands.h"
@@ -23,6 +23,9 @@ void cmdErasetextwindow(Engine&);
 void cmdDefaultfont(Engine&);
 void cmdLinkcolor(Engine&);
 void cmdLookbackflush(Engine&);
+void cmdLookbackbutton(Engine&);
+void cmdLookbackcolor(Engine&);
+void cmdLookbackvoice(Engine&);
 
 void cmdClick(Engine&);
 void cmdClickpos(Engine&);
@@ -44,11 +47,11 @@ inline constexpr CommandRow kTextCommands[] = {
     {"mode_ext", Group::Define, cmdModeExt},
     {"automode_time", Group::Define, cmdAutomodeTime},
     {"defaultspeed", Group::Define, cmdDefaultspeed},
-    {"lookbackbutton", Group::Define, nullptr},
-    {"lookbackcolor", Group::Define, nullptr},
+    {"lookbackbutton", Group::Define, cmdLookbackbutton},
+    {"lookbackcolor", Group::Define, cmdLookbackcolor},
     {"clickstr", Group::Define, cmdClickstr},
     {"defaultfont", Group::Define, cmdDefaultfont},
-    {"lookbackvoice", Group::Define, nullptr},
+    {"lookbackvoice", Group::Define, cmdLookbackvoice},
     {"clickvoice", Group::Define, cmdClickvoice},
     {"linkcolor", Group::Define, cmdLinkcolor},
     {"locate", Group::Game, cmdLocate},

@@ -1,6 +1,7 @@
 // How the text subsystem joins the host's sequences, the statement loop and the pictures.
 #include "engine/core/engine.h"
 #include "engine/core/hooks.h"
+#include "engine/text/lookback.h"
 #include "engine/text/text_commands.h"
 #include "engine/text/text_glyphs.h"
 #include "engine/text/text_window.h"
@@ -19,6 +20,9 @@ void showDisplayLine(Engine& e, std::string_view line) {
 }
 
 void resetText(Engine& e) {
+  // The lookback's default buttons come at the first reset after the define block, once the stored
+  // picture log has been read: logged after it, they never push its names out of a full log.
+  loadLookbackButtons(e);
   resetTextWindow(e);
   resetWaits(e);
 }
@@ -28,11 +32,13 @@ void resetText(Engine& e) {
 void installText(Engine& e) {
   EngineHooks& h = e.hooks;
   h.startDefaults.push_back(startTextWindow);
+  h.startDefaults.push_back(startLookback);
   h.createSurfaces.push_back(createTextLayers);
   h.reset.push_back(resetText);
   h.atPageTop.claim("text", atTopOfPage);
   h.showText.claim("text", showDisplayLine);
   h.messageWindow.claim("text", {hideWindow, composeText});
+  h.showLookback.claim("text", showLookback);
   // The font menu lists the faces the text is drawn with.
   h.installedFonts.claim("text", glyphFaces);
 }

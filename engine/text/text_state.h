@@ -63,6 +63,16 @@ struct LookbackBuffer {
   int32_t pages = 0;
 };
 
+// How the lookback screen looks, set by the define block (not part of the saved game). The buttons:
+// up-on, up-off, down-on, down-off.
+enum LookbackButton : uint8_t { kUpOn, kUpOff, kDownOn, kDownOff };
+struct LookbackLook {
+  Rgb colour{255, 255, 64};
+  std::array<Surface, 4> buttons;
+  bool buttonsLoaded = false;  // `lookbackbutton` loaded them; else the default files are loaded
+  std::string pageSound;       // played at each page turned
+};
+
 // A click-wait cursor: slot 0 for click waits, slot 1 for page waits.
 struct CursorSlot {
   std::string imageName;
@@ -85,6 +95,7 @@ struct TextState {
   bool linkOpen = false;  // between `<` and `>`
 
   LookbackBuffer lookback;
+  LookbackLook lookbackLook;
 
   // The drawer: a click during the character delays shows the rest up to the next wait at once.
   bool instant = false;

@@ -29,12 +29,12 @@ bool clipTo(InclusiveRect& r, const InclusiveRect& by) {
   return r.left <= r.right && r.top <= r.bottom;
 }
 
+}  // namespace
+
 void runWindowEffect(Engine& e, const InclusiveRect& region) {
   const EffectSlot slot = e.graphics.windowEffect;  // a copy: the mask is loaded while the slot stays
   runEffect(e, slot.kind, slot.duration, slot.mask, region);
 }
-
-}  // namespace
 
 void startTextWindow(Engine& e) {
   TextState& t = e.text;
@@ -69,12 +69,10 @@ void resetTextWindow(Engine& e) {
 
 InclusiveRect windowArea(const Engine& e, int grow) {
   const TextWindow& w = e.text.window;
-  InclusiveRect r{w.x1, w.y1, w.x2 + grow, w.y2 + grow};
-  r.left = std::clamp(r.left, 0, kScreenWidth - 1);
-  r.top = std::clamp(r.top, 0, kScreenHeight - 1);
-  r.right = std::clamp(r.right, 0, kScreenWidth - 1);
-  r.bottom = std::clamp(r.bottom, 0, kScreenHeight - 1);
-  return r;
+  // Wide: a window restored from a save file may have any corners.
+  auto within = [](int64_t v, int32_t last) { return static_cast<int32_t>(std::clamp<int64_t>(v, 0, last)); };
+  return {within(w.x1, kScreenWidth - 1), within(w.y1, kScreenHeight - 1), within(int64_t{w.x2} + grow, kScreenWidth - 1),
+          within(int64_t{w.y2} + grow, kScreenHeight - 1)};
 }
 
 void newLine(Engine& e) {

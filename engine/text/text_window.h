@@ -28,6 +28,8 @@ void clearWindow(Engine& e);
 void hideWindow(Engine& e);
 // Puts the window on the screen with the window effect (the text layers drawn into it).
 void showWindow(Engine& e);
+// Shows a region of composeSurface with the window effect of `windoweffect`.
+void runWindowEffect(Engine& e, const InclusiveRect& region);
 // The window's colour multiplied into (or its image drawn over) an area of `surface`, clipped to the
 // screen.
 void paintWindowBackground(Engine& e, Surface& surface, InclusiveRect area);

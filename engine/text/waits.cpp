@@ -59,6 +59,12 @@ uint32_t nextCellTime(const Surface& s, uint32_t now) {
   return s.animStart + shown + 1;
 }
 
+// The wheel turned up in a text's wait opens the pages read before. Waits without a cursor (`click`)
+// are the script's own screens, which the lookback would cover with the message window.
+void lookBackFromWait(Engine& e) {
+  if (e.text.selectedCursor != 0) e.hooks.showLookback.call(e);
+}
+
 }  // namespace
 
 void selectCursor(Engine& e, int slot, int32_t penX, int32_t penY) {
@@ -104,6 +110,7 @@ void clickWait(Engine& e) {
     if (h.skipMode && t.autoclickMs == 0) deadline = now;
     Message m;
     pumpOneBefore(e, deadline, m);
+    if (m.kind == MsgKind::MouseWheel && m.a > 0 && t.autoclickMs == 0) lookBackFromWait(e);
 
     if (t.autoclickMs == 0) {
       if (h.clicked) {

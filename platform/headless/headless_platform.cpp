@@ -130,6 +130,9 @@ class HeadlessPlatform : public Platform, private QueueDriver {
       case TapeOp::Up:
         post(MsgKind::LButtonUp, ev.x, ev.y);
         break;
+      case TapeOp::Wheel:
+        post(MsgKind::MouseWheel, ev.code);
+        break;
       case TapeOp::Char:
         post(MsgKind::Char, ev.code);
         break;

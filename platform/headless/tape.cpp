@@ -19,6 +19,7 @@ enum class Operands : uint8_t {
   Answer,  // ok, yes or no
   Text,    // the rest of the line, verbatim (may be empty)
   Name,    // a picture name that is safe as a file name
+  Turn,    // up or down
 };
 
 struct EventRow {
@@ -27,12 +28,13 @@ struct EventRow {
   Operands operands;
 };
 
-constexpr std::array<EventRow, 15> kEvents{{
+constexpr std::array<EventRow, 16> kEvents{{
     {"click", TapeOp::Click, Operands::Point},
     {"rclick", TapeOp::RClick, Operands::Point},
     {"move", TapeOp::Move, Operands::Point},
     {"down", TapeOp::Down, Operands::Point},
     {"up", TapeOp::Up, Operands::Point},
+    {"wheel", TapeOp::Wheel, Operands::Turn},
     {"char", TapeOp::Char, Operands::Char},
     {"key", TapeOp::Key, Operands::Key},
     {"menu", TapeOp::Menu, Operands::Id},
@@ -50,7 +52,7 @@ struct KeyRow {
   int32_t code;
 };
 
-constexpr std::array<KeyRow, 9> kNamedKeys{{
+constexpr std::array<KeyRow, 11> kNamedKeys{{
     {"enter", key::Enter},
     {"tab", key::Tab},
     {"shift", key::Shift},
@@ -60,9 +62,11 @@ constexpr std::array<KeyRow, 9> kNamedKeys{{
     {"up", key::Up},
     {"right", key::Right},
     {"down", key::Down},
+    {"pageup", key::PageUp},
+    {"pagedown", key::PageDown},
 }};
 
-constexpr std::string_view kKeyNames = "kp0..kp9, a..z, enter, tab, shift, space, escape, left, up, right, down";
+constexpr std::string_view kKeyNames = "kp0..kp9, a..z, enter, tab, shift, space, escape, left, up, right, down, pageup, pagedown";
 
 // The key code of a tape key name, or -1.
 int32_t keyCode(std::string_view name) {
@@ -167,6 +171,12 @@ std::string readOperands(const EventRow& row, std::string_view rest, TapeEvent& 
       if (ev.code < 0) return "unknown key name " + quoted(w[0]) + " (" + std::string(kKeyNames) + ")";
       if (w[1] != "down" && w[1] != "up") return "key needs down or up after the key name, not " + quoted(w[1]);
       ev.down = w[1] == "down";
+      return {};
+    }
+    case Operands::Turn: {
+      if (!(err = count(1, "up or down")).empty()) return err;
+      if (w[0] != "up" && w[0] != "down") return "wheel needs up or down, not " + quoted(w[0]);
+      ev.code = w[0] == "up" ? 1 : -1;
       return {};
     }
     case Operands::Id: {

@@ -18,6 +18,7 @@ enum class TapeOp : uint8_t {
   Move,         // x y
   Down,         // x y: left button down
   Up,           // x y: left button up
+  Wheel,        // code: +1 the wheel turned up one notch, -1 down
   Char,         // code: the character byte
   Key,          // code, down
   Menu,         // code: the command id

@@ -73,7 +73,12 @@ void SdlWindow::menuInput(const MenuInput& in) {
 
 void SdlWindow::pointer(const SDL_Event& e) {
   if (e.type == SDL_MOUSEWHEEL) {
-    if (menuAttached_ && menuView_.popupOpen()) menuInput(menuView_.wheel(menu_, -e.wheel.y * 3));
+    if (menuAttached_ && menuView_.popupOpen()) {
+      menuInput(menuView_.wheel(menu_, -e.wheel.y * 3));
+    } else if (pointerOnPicture_ && e.wheel.y != 0) {
+      // As the desktop reports it (natural scrolling included), like the menu's popups above.
+      post(MsgKind::MouseWheel, e.wheel.y);
+    }
     return;
   }
   const bool motion = e.type == SDL_MOUSEMOTION;

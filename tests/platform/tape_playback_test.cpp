@@ -37,7 +37,7 @@ TEST(TapePlayback, EventsArriveOneAtATimeAtIdlePointsAfterTheirSleeps) {
       "key kp4 down\n"
       "sleep 5\n"
       "rclick 639 479\n"
-      "menu 40001\nclose\nmove 1 2\ndown 3 4\nup 5 6\nchar space\nkey right up\n");
+      "menu 40001\nclose\nmove 1 2\ndown 3 4\nup 5 6\nchar space\nkey right up\nwheel up\nwheel down\n");
   EXPECT_EQ(run(*p, 200), (std::vector<Seen>{
                               {0, MsgKind::MouseMove, 10, 20},
                               {0, MsgKind::LButtonDown, 10, 20},
@@ -54,6 +54,8 @@ TEST(TapePlayback, EventsArriveOneAtATimeAtIdlePointsAfterTheirSleeps) {
                               {55, MsgKind::LButtonUp, 5, 6},
                               {55, MsgKind::Char, 32, 0},
                               {55, MsgKind::KeyUp, 0x27, 0},
+                              {55, MsgKind::MouseWheel, 1, 0},
+                              {55, MsgKind::MouseWheel, -1, 0},
                           }));
   EXPECT_EQ(p->transcript().captured(), "tape-end\n");
 }

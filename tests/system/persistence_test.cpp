@@ -119,9 +119,12 @@ TEST(FileLog, PicturesAreLoggedOnceAndFchkIgnoresLetterCase) {
     for (char& c : s) c = static_cast<char>(c ^ 0x84);
     return s;
   };
-  // The click-wait cursors the reset of the game block loads are pictures of the log too.
-  const std::string cursors = "\"" + scrambled("CURSOR0.BMP") + "\"\n\"" + scrambled("CURSOR1.BMP") + "\"\n";
-  EXPECT_EQ(fileText(game.path() + "/Zorvflog.dat"), "3\n" + cursors + "\"" + scrambled("PIC.BMP") + "\"\n");
+  // The engine's own pictures are pictures of the log too: the lookback's buttons and the click-wait
+  // cursors that the reset of the game block loads.
+  std::string cursors;
+  for (const char* name : {"UONCUR.BMP", "UOFFCUR.BMP", "DONCUR.BMP", "DOFFCUR.BMP", "CURSOR0.BMP", "CURSOR1.BMP"})
+    cursors += "\"" + scrambled(name) + "\"\n";
+  EXPECT_EQ(fileText(game.path() + "/Zorvflog.dat"), "7\n" + cursors + "\"" + scrambled("PIC.BMP") + "\"\n");
 
   // The next run reads the log after its define block.
   ScriptHarness h;
@@ -132,7 +135,7 @@ TEST(FileLog, PicturesAreLoggedOnceAndFchkIgnoresLetterCase) {
   EXPECT_EQ(h.num(1), 0);
   EXPECT_EQ(h.num(2), 1);
   EXPECT_EQ(fileText(game.path() + "/Zorvflog.dat"),
-            "4\n" + cursors + "\"" + scrambled("PIC.BMP") + "\"\n\"" + scrambled("OTHER.BMP") + "\"\n");
+            "8\n" + cursors + "\"" + scrambled("PIC.BMP") + "\"\n\"" + scrambled("OTHER.BMP") + "\"\n");
 }
 
 TEST(FileLog, WithoutFilelogNothingIsLoggedReadOrWritten) {
@@ -179,8 +182,8 @@ TEST(WriteAtExit, AFileThatCannotBeWrittenStopsNeitherTheOthersNorTheExit) {
   EXPECT_EQ(o.boxes, 0);
   EXPECT_TRUE(std::filesystem::is_directory(game.path() + "/envdata"));
   EXPECT_EQ(fileText(game.path() + "/gloval.sav").substr(0, 4), std::string("\x01\x00\x00\x00", 4));
-  // The log holds the click-wait cursors the reset loaded (two names).
-  EXPECT_EQ(fileText(game.path() + "/Zorvflog.dat").substr(0, 2), "2\n");
+  // The log holds the lookback's buttons and the click-wait cursors the reset loaded (six names).
+  EXPECT_EQ(fileText(game.path() + "/Zorvflog.dat").substr(0, 2), "6\n");
 }
 
 TEST(WriteAtExit, AFileThatExistsButCannotBeReadIsNotReplaced) {

@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "engine/graphics/bmp_file.h"
 #include "platform/png_file.h"
 #include "tests/graphics/pictures.h"
+#include "tests/media/sound_fixtures.h"
 #include "tests/platform_glyphs/installed_fonts.h"
 #include "tests/support/program_run.h"
 #include "tests/support/scratch.h"
@@ -70,6 +72,20 @@ Surface cursorPicture(uint32_t colour) {
   return s;
 }
 
+// A lookback button of 24 x 24: an arrow up or down, bright while the pointer is over it; its black
+// top-left pixel makes black transparent.
+Surface arrowPicture(bool up, uint32_t colour) {
+  Surface s;
+  s.create(24, 24);
+  for (int y = 0; y < 24; ++y)
+    for (int x = 0; x < 24; ++x) {
+      const int row = up ? y : 23 - y;
+      const bool on = row >= 4 && row < 20 && std::abs(x - 12) <= (row - 4) / 2;
+      setPixel(s, x, y, on ? colour : 0);
+    }
+  return s;
+}
+
 std::string sjisFile(const fs::path& utf8File) { return testing::sjis(testing::readText(utf8File.string())); }
 
 class WindowPictures : public ::testing::Test {
@@ -92,21 +108,33 @@ class WindowPictures : public ::testing::Test {
              {"bg2.bmp", otherBackground()},
              {"win.bmp", windowPicture()},
              {"cursor0.bmp", cursorPicture(0xffe040)},
-             {"cursor1.bmp", cursorPicture(0x40e0ff)}})
+             {"cursor1.bmp", cursorPicture(0x40e0ff)},
+             {"uoncur.bmp", arrowPicture(true, 0xffa020)},
+             {"uoffcur.bmp", arrowPicture(true, 0x806040)},
+             {"doncur.bmp", arrowPicture(false, 0xffa020)},
+             {"doffcur.bmp", arrowPicture(false, 0x806040)}})
       EXPECT_TRUE(saveBmp(picture, (dir_ / "game" / file).string()));
+    // The page sound is a real WAVE file: the mixer plays it.
+    const std::vector<uint8_t> tick = testing::waveBytes({}, 441, testing::sine(880, 44100));
+    std::FILE* f = std::fopen((dir_ / "game/turn.wav").c_str(), "wb");
+    EXPECT_TRUE(f && std::fwrite(tick.data(), 1, tick.size(), f) == tick.size());
+    if (f) std::fclose(f);
     run_ = testing::runEngine(dir_.string(), "--tape " + testing::shellQuoted((kScenarios / name / (name + ".tape")).string()) +
                                                  " --shots " + testing::shellQuoted((dir_ / "shots").string()) +
                                                  " --idle-limit 1000 " + testing::shellQuoted((dir_ / "game").string()));
     return run_.code;
   }
 
-  std::string compareShot(const std::string& shot) const {
+  // The screenshot against the golden picture of the same name, or of another (a state that must
+  // look exactly as an earlier one did).
+  std::string compareShot(const std::string& shot, const std::string& golden = "") const {
     std::string why;
     const fs::path gotPath = dir_ / "shots" / (shot + ".png");
     auto got = platform::readPng(gotPath.string(), &why);
     if (!got) return "no screenshot " + shot + ": " + why;
-    auto want = platform::readPng((kScenarios / name_ / "golden" / (shot + ".png")).string(), &why);
-    if (!want) return "no golden picture " + shot + " (" + why + "); this run's is " + gotPath.string();
+    const std::string goldenName = golden.empty() ? shot : golden;
+    auto want = platform::readPng((kScenarios / name_ / "golden" / (goldenName + ".png")).string(), &why);
+    if (!want) return "no golden picture " + goldenName + " (" + why + "); this run's is " + gotPath.string();
     if (got->width != want->width || got->height != want->height) return shot + ": sizes differ";
     for (int y = 0; y < got->height; ++y)
       for (int x = 0; x < got->width; ++x)
@@ -133,6 +161,20 @@ TEST_F(WindowPictures, TheWindowThroughItsStates) {
   for (const char* shot : {"page", "colour", "link", "cursor-a", "cursor-b", "image", "hidden", "shown", "effect",
                            "recomposed", "texton"})
     EXPECT_EQ(compareShot(shot), "");
+}
+
+// The lookback over three completed pages: the newest with only the up button, the button lit under
+// the pointer, a middle page with both, the oldest with only the down button; a right click brings
+// back the page being read exactly, and each page turned plays the page sound.
+TEST_F(WindowPictures, TheLookbackScreen) {
+  ASSERT_EQ(run("lookback"), 0) << run_.err << run_.transcript;
+  for (const char* shot : {"reading", "newest", "hover-up", "middle", "oldest"}) EXPECT_EQ(compareShot(shot), "");
+  EXPECT_EQ(compareShot("restored", "reading"), "");
+  size_t turns = 0;
+  const std::string played = "\tplay\tturn.wav";
+  for (size_t at = run_.transcript.find(played); at != std::string::npos; at = run_.transcript.find(played, at + 1))
+    ++turns;
+  EXPECT_EQ(turns, 2u) << run_.transcript;
 }
 
 }  // namespace
