@@ -267,8 +267,10 @@ void resetSystemMenu(Engine& e) { e.system.systemMenu.rightClickEnabled = 1; }
 void startSystemMenu(Engine& e) {
   SystemMenuState& s = e.system.systemMenu;
   const SlotCalls slots = s.slots;
+  const int32_t kills = s.menuKillsApplied;
   s = SystemMenuState{};
   s.slots = slots;
+  s.menuKillsApplied = kills;
 }
 
 // Clears the busy flag however the menu ends (an error box ends the program from inside it).

@@ -123,6 +123,10 @@ void cmdMenusetwindow(Engine& e) {
 
 void cmdKillmenu(Engine& e) {
   const int32_t n = readNumberOperand(e);
+  SystemMenuState& s = e.system.systemMenu;
+  // The bar outlives a `definereset`: a removal an earlier start-up made is not made twice.
+  if (++s.menuKillsThisRun <= s.menuKillsApplied) return;
+  s.menuKillsApplied = s.menuKillsThisRun;
   // A position past the bar's end removes nothing.
   if (n >= 0) e.platform.window().menuBar().removeEntry(static_cast<size_t>(n));
 }

@@ -53,6 +53,11 @@ struct SystemMenuState {
   int32_t rightClickEnabled = 1;
   SavedPage page;
   SlotCalls slots;
+  // `killmenu` runs again with the define block after every `definereset`, while the menu bar stays:
+  // the removals already made to the bar are counted over the whole run, so that the repeated block
+  // removes nothing more.
+  int32_t menuKillsApplied = 0;  // kept over every start-up
+  int32_t menuKillsThisRun = 0;  // the killmenu commands of this start-up's define block so far
 };
 
 }  // namespace zorv::engine

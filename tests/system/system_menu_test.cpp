@@ -5,10 +5,12 @@
 
 #include <algorithm>
 
+#include "engine/host/lifecycle.h"
 #include "engine/host/menu.h"
 #include "engine/system/system_menu.h"
 #include "tests/media/sound_fixtures.h"
 #include "tests/platform_glyphs/installed_fonts.h"
+#include "tests/support/game_folder.h"
 #include "tests/support/script_harness.h"
 
 namespace zorv::testing {
@@ -308,6 +310,23 @@ TEST_F(SystemMenu, KillmenuTakesAnEntryOffTheBar) {
   ASSERT_EQ(entries.size(), before - 1);
   // The screen popup went; the font popup that followed it is first now.
   EXPECT_EQ(utf8(entries[0].label), "フォント");
+}
+
+// The bar stays over a `definereset` while the define block runs again: its removals are made once.
+TEST_F(SystemMenu, KillmenuAfterDefineresetRemovesNothingMore) {
+  GameFolder folder;
+  folder.write("0.txt", sjis("*define\nmode_ext\nkillmenu 0\nkillmenu 0\ngame\n*start\ndefinereset\n"));
+  ScriptHarness h;
+  Engine& e = h.engine();
+  buildMenuBar(e);
+  const size_t before = e.platform.window().menuBar().entries().size();
+  for (int run = 0; run < 3; ++run) {
+    SCOPED_TRACE(run);
+    h.attempt([&] { startupSequence(e); });
+    ASSERT_EQ(e.platform.window().menuBar().entries().size(), before - 2);
+  }
+  // The display popup, third on the bar, is first now.
+  EXPECT_EQ(utf8(e.platform.window().menuBar().entries()[0].label), "表示形式");
 }
 
 }  // namespace
