@@ -18,6 +18,12 @@ void name(FileFields& f, std::string& s) {
   if (f.loading()) s.resize(fittingPrefix(s, kSavedNameBytes));
 }
 
+// The snapshot is refreshed before every statement at the top of a page, where almost nothing
+// changes from one statement to the next: comparing first leaves the copy's bytes alone.
+void follow(std::string& copy, const std::string& live) {
+  if (copy.size() != live.size() || copy != live) copy = live;
+}
+
 }  // namespace
 
 void syncSavedGame(Serializer& io, SavedGame& g, ScriptSnapshot& script) {
@@ -98,7 +104,7 @@ void captureSavedGame(const Engine& e, SavedGame& g) {
   const MediaState& m = e.media;
   g.bold = w.bold;
   g.shadow = w.shadow;
-  g.lookback = e.text.lookback.text;
+  follow(g.lookback, e.text.lookback.text);
   g.lookbackPages = e.text.lookback.pages;
   g.rightClickMode = e.system.rightClickMode;
   g.textRed = w.textColour.r;
@@ -106,11 +112,15 @@ void captureSavedGame(const Engine& e, SavedGame& g) {
   g.textBlue = w.textColour.b;
   for (size_t i = 0; i < 2; ++i) {
     const CursorSlot& c = e.text.cursors[i];
-    g.cursors[i] = {c.imageName, c.relative ? 1 : 0, c.offsetX, c.offsetY};
+    SavedCursor& saved = g.cursors[i];
+    follow(saved.tag, c.imageName);
+    saved.relative = c.relative ? 1 : 0;
+    saved.offsetX = c.offsetX;
+    saved.offsetY = c.offsetY;
   }
   g.windowEffect = gr.windowEffect.kind;
   g.windowEffectDuration = gr.windowEffect.duration;
-  g.windowEffectMask = gr.windowEffect.mask;
+  follow(g.windowEffectMask, gr.windowEffect.mask);
   g.originX = w.originX;
   g.originY = w.originY;
   g.columns = w.columns;
@@ -125,18 +135,18 @@ void captureSavedGame(const Engine& e, SavedGame& g) {
   g.y1 = w.y1;
   g.x2 = w.x2;
   g.y2 = w.y2;
-  g.windowImageName = w.windowImageName;
-  g.bgName = gr.bgName;
+  follow(g.windowImageName, w.windowImageName);
+  follow(g.bgName, gr.bgName);
   for (size_t i = 0; i < g.stands.size(); ++i) {
     const StandSlot& s = gr.stands[i];
-    g.stands[i].name = s.name;
+    follow(g.stands[i].name, s.name);
     g.stands[i].x = s.x;
     g.stands[i].y = s.y;
   }
   for (size_t i = 0; i < g.sprites.size(); ++i) {
     const SpriteSlot& s = gr.sprites[i];
     SavedPicture& p = g.sprites[i];
-    p.name = s.name;
+    follow(p.name, s.name);
     p.x = s.x;
     p.y = s.y;
     p.visible = s.visible;
@@ -146,8 +156,8 @@ void captureSavedGame(const Engine& e, SavedGame& g) {
   g.tintGreen = gr.tintG;
   g.tintBlue = gr.tintB;
   g.negaMode = gr.negaMode;
-  g.midiName = m.midiName;
-  g.waveName = m.waveName;
+  follow(g.midiName, m.midiName);
+  follow(g.waveName, m.waveName);
   g.cdTrack = m.cdTrack;
   g.midiLoop = m.midiLoop ? 1 : 0;
   g.waveLoop = m.waveLoop ? 1 : 0;
