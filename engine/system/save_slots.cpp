@@ -5,7 +5,6 @@
 #include "engine/system/save_slots.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "common/byte_io.h"
 #include "common/sjis.h"
@@ -21,7 +20,6 @@
 #include "engine/system/save_folder.h"
 #include "engine/system/save_game.h"
 #include "engine/system/save_texts.h"
-#include "engine/system/system_commands.h"
 #include "engine/text/text_texts.h"
 
 namespace zorv::engine {
@@ -220,6 +218,10 @@ void cmdSavename(Engine& e) {
   s.prefix = text.view();
 }
 
-void installSaves(Engine& e) { e.hooks.takeSnapshot.push_back(takePageSnapshot); }
+void installSaves(Engine& e) {
+  // The define block sets the slot count and texts again after every `definereset`.
+  e.hooks.startDefaults.push_back([](Engine& en) { en.system.saves = SaveState{}; });
+  e.hooks.takeSnapshot.push_back(takePageSnapshot);
+}
 
 }  // namespace zorv::engine

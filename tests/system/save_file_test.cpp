@@ -277,6 +277,13 @@ TEST(SlotCommands, CountNamesAndLabels) {
   EXPECT_EQ(utf8(slotLabel(h.engine(), 9)), "栞１０");
   h.engine().system.saves.slotCount = 9;
   EXPECT_EQ(utf8(slotLabel(h.engine(), 2)), "栞３");
+
+  // A define block run again after `definereset` starts from the start values.
+  o = h.run("*define\nsavenumber 3\ngame\n*start\ndefinereset\n");
+  ASSERT_EQ(o.title + o.message, "");
+  runHooks(h.engine(), h.engine().hooks.startDefaults);
+  EXPECT_EQ(h.engine().system.saves.slotCount, 9);
+  EXPECT_EQ(utf8(h.engine().system.saves.prefix), "しおり");
 }
 
 }  // namespace

@@ -108,7 +108,7 @@ TEST_F(SavePictures, APageSavedInItsMiddleComesBackFromItsStart) {
 }
 
 // Twelve slots, two of them saved: the load menu with slot 3 under the pointer; a click on an empty
-// slot is refused, one on slot 3 takes it.
+// slot is refused, one on slot 3 takes it. Then a right click leaves the save menu.
 TEST_F(SavePictures, TheSlotMenu) {
   GameFolder game;
   ScopedEnv zone("TZ", "UTC");
@@ -125,7 +125,7 @@ TEST_F(SavePictures, TheSlotMenu) {
     const struct timespec times[2] = {{t, 0}, {t, 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, (game.path() + "/" + name).c_str(), times, 0), 0);
   }
-  ScriptHarness h("sleep 100\nclick 600 400\nsleep 100\nmove 300 160\nsleep 100\nclick 300 130\nsleep 100\nclick 300 160",
+  ScriptHarness h("sleep 100\nclick 600 400\nsleep 100\nmove 300 160\nsleep 100\nclick 300 130\nsleep 100\nclick 300 160\nsleep 100\nrclick 300 160",
                   1000);
   h.snapshotAt(250);
   h.run("*define\nsavenumber 12\ngame\n*start\nbg #808080,1\nあいう@\nend\n");
@@ -133,6 +133,9 @@ TEST_F(SavePictures, TheSlotMenu) {
   h.attempt([&] { got = slotMenu(h.engine(), SlotMenuKind::Load); });
   EXPECT_EQ(got, 2);
   EXPECT_EQ(compareGolden(h.snapshot(250), "slot-menu"), "");
+  // The save menu takes any slot; a right click leaves it with none.
+  h.attempt([&] { got = slotMenu(h.engine(), SlotMenuKind::Save); });
+  EXPECT_EQ(got, -1);
   ::unsetenv("TZ");
   ::tzset();
 }
