@@ -3,7 +3,9 @@
 // leaving the previous file whole.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -132,6 +134,74 @@ TEST(SaveFolder, AKilledOrFailedSaveLeavesTheOldSaveWhole) {
   Outcome o = h.attempt([&] { EXPECT_TRUE(readSlot(h.engine(), 1)); });
   EXPECT_EQ(o.title + o.message, "");
   EXPECT_EQ(h.str(0), std::string(3000, 'x'));
+}
+
+// Follows a child stopped at its start through its system calls and kills it as it is about to rename
+// a file; whether that moment came.
+bool killAtRename(pid_t child) {
+  int status = 0;
+  if (::waitpid(child, &status, 0) != child || !WIFSTOPPED(status)) return false;
+  ::ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
+  int pass = 0;
+  for (;;) {
+    if (::ptrace(PTRACE_SYSCALL, child, nullptr, pass) != 0) return false;
+    pass = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFSTOPPED(status)) return false;
+    if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
+      pass = WSTOPSIG(status) == SIGSTOP ? 0 : WSTOPSIG(status);
+      continue;
+    }
+    struct __ptrace_syscall_info info{};
+    if (::ptrace(PTRACE_GET_SYSCALL_INFO, child, sizeof info, &info) <= 0) return false;
+    if (info.op != PTRACE_SYSCALL_INFO_ENTRY) continue;
+    const auto nr = static_cast<long>(info.entry.nr);
+    bool rename = nr == SYS_renameat2;
+#ifdef SYS_renameat
+    rename = rename || nr == SYS_renameat;
+#endif
+#ifdef SYS_rename
+    rename = rename || nr == SYS_rename;
+#endif
+    if (!rename) continue;
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+  }
+}
+
+// Stopped between writing the new file and putting it in place of the old one: the old save is still
+// the slot's, and the new one lies complete beside it under its temporary name.
+TEST(SaveFolder, AKillBetweenTheWriteAndTheRenameLeavesTheOldSave) {
+  GameFolder game;
+  ScriptHarness h;
+  h.run("*define\ngame\n*start\nmov $0,\"old\"\n\x82\xa0@\nend\n");
+  const std::string path = game.path() + "/save1.dat";
+  ASSERT_TRUE(writeSlot(h.engine(), 1));
+  const std::vector<uint8_t> before = bytesOf(path);
+  h.engine().script.vars.setStr(0, "new");
+  takeSnapshot(h.engine());
+  const std::vector<uint8_t> after = savedGameBytes(h.engine());
+  ASSERT_NE(after, before);
+
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+    ::raise(SIGSTOP);
+    ::_exit(writeSlot(h.engine(), 1) ? 0 : 3);
+  }
+  ASSERT_TRUE(killAtRename(child));
+  EXPECT_EQ(bytesOf(path), before);
+  int temporaries = 0;
+  for (const auto& entry : fs::directory_iterator(game.path()))
+    if (entry.path().filename().string().starts_with(".save1.dat.")) {
+      ++temporaries;
+      EXPECT_EQ(bytesOf(entry.path()), after);
+    }
+  EXPECT_EQ(temporaries, 1);
+  Outcome o = h.attempt([&] { EXPECT_TRUE(readSlot(h.engine(), 1)); });
+  EXPECT_EQ(o.title + o.message, "");
+  EXPECT_EQ(h.str(0), "old");
 }
 
 TEST(SaveFolder, ASlotThatCannotBeWrittenSaysSoAndTheGameGoesOn) {
