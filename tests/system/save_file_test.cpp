@@ -262,6 +262,41 @@ TEST(SaveFile, LongNamesAreCutAtACharacter) {
   }
 }
 
+// What a load starts again: the song and the CD track whether they looped or not, a sound effect only
+// when it looped; an MP3 played once was not even kept.
+TEST(SaveFile, ALoadRestartsTheMusicOfThatMoment) {
+  SceneFolder game;
+  ScriptHarness h;
+  h.run("*define\ngame\n*start\nend\n");
+  struct Case {
+    int32_t midiLoop, waveLoop;
+    std::vector<std::string> sounds;
+  };
+  const Case cases[] = {
+      {1, 1, {"midi\tplay\tsong.mid\t1", "wave\tplay\tloop.wav\t1"}},
+      {0, 0, {"midi\tplay\tsong.mid\t0"}},
+  };
+  for (const Case& c : cases) {
+    SavedGame g;
+    ScriptSnapshot script;
+    g.cdTrack = -1;
+    g.midiName = "song.mid";
+    g.midiLoop = c.midiLoop;
+    g.waveName = "loop.wav";
+    g.waveLoop = c.waveLoop;
+    Serializer out = Serializer::saving();
+    syncSavedGame(out, g, script);
+    const std::vector<uint8_t> bytes = out.takeBytes();
+    const size_t from = h.platform().transcript().captured().size();
+    Outcome o = h.attempt([&] { loadSavedGame(h.engine(), bytes); });
+    ASSERT_EQ(o.title + o.message, "");
+    std::vector<std::string> started;
+    for (const std::string& line : h.lines("sound", from))
+      if (line.find("\tplay\t") != std::string::npos) started.push_back(line);
+    EXPECT_EQ(started, c.sounds);
+  }
+}
+
 TEST(SlotCommands, CountNamesAndLabels) {
   ScriptHarness h;
   Outcome o = h.run("*define\nsavenumber 21\ngame\n*start\nend\n");
