@@ -36,9 +36,15 @@ uint8_t channel(int32_t v) { return static_cast<uint8_t>(std::clamp(v, 0, 255));
 void restoreText(Engine& e, const SavedGame& g) {
   TextState& t = e.text;
   TextWindow& w = t.window;
-  // A history too long for its buffer keeps its start, cut at a whole character.
-  t.lookback.text.assign(g.lookback, 0, wholeCharacters(std::string_view(g.lookback).substr(0, kLookbackBytes - 1)));
-  t.lookback.pages = std::clamp(g.lookbackPages, 0, kLookbackPages);
+  // A history too long for its buffer is dropped whole, as the drawer drops one that outgrows it; a
+  // lead byte left alone at its end (a file cut there) goes.
+  if (g.lookback.size() >= kLookbackBytes) {
+    t.lookback.text.clear();
+    t.lookback.pages = 0;
+  } else {
+    t.lookback.text.assign(g.lookback, 0, wholeCharacters(g.lookback));
+    t.lookback.pages = std::clamp(g.lookbackPages, 0, kLookbackPages);
+  }
   w.bold = g.bold;
   w.shadow = g.shadow;
   w.textColour = {channel(g.textRed), channel(g.textGreen), channel(g.textBlue)};

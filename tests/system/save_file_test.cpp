@@ -218,6 +218,7 @@ TEST(SaveFile, DamagedNumbersStayInsideTheStackTextAndColours) {
   g.textRed = 999;
   g.negaMode = -5;
   g.lookbackPages = 1 << 30;
+  g.lookback = "\\";
   ScriptSnapshot script;
   script.position = 1 << 30;
   script.stack.assign(5000, -7);
@@ -232,6 +233,16 @@ TEST(SaveFile, DamagedNumbersStayInsideTheStackTextAndColours) {
   EXPECT_EQ(h.engine().text.window.textColour.r, 255);
   EXPECT_EQ(h.engine().graphics.negaMode, 0);
   EXPECT_EQ(h.engine().text.lookback.pages, kLookbackPages);
+
+  // A history longer than its buffer is dropped whole.
+  g.lookback.assign(kLookbackBytes, '\\');
+  Serializer longer = Serializer::saving();
+  syncSavedGame(longer, g, script);
+  const std::vector<uint8_t> longBytes = longer.takeBytes();
+  o = h.attempt([&] { loadSavedGame(h.engine(), longBytes); });
+  ASSERT_EQ(o.title + o.message, "");
+  EXPECT_EQ(h.engine().text.lookback.text, "");
+  EXPECT_EQ(h.engine().text.lookback.pages, 0);
 }
 
 // Names are cut to their 255-byte stores at a character boundary; variables keep their whole text.
