@@ -45,8 +45,4 @@ void runHooks(Engine& engine, const std::vector<Hook>& hooks) {
   for (Hook hook : hooks) hook(engine);
 }
 
-void syncSavedState(Engine& engine, Serializer& io) {
-  for (auto sync : engine.hooks.syncSave) sync(engine, io);
-}
-
 }  // namespace zorv::engine

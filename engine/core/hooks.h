@@ -15,10 +15,6 @@
 
 #include "platform/message.h"
 
-namespace zorv {
-class Serializer;
-}
-
 namespace zorv::engine {
 
 struct Engine;
@@ -112,10 +108,9 @@ struct EngineHooks {
   // Shutdown: global variables, settings and file log written.
   std::vector<Hook> writeAtExit;
 
-  // The saved state. takeSnapshot refreshes each subsystem's part at the top of a page; syncSave
-  // writes or reads each part through the one serialiser, in list order.
+  // The saved state: refreshes each subsystem's part of the page-top copy at the top of a page (the
+  // save slots write that copy and read it back in one routine of their own).
   std::vector<Hook> takeSnapshot;
-  std::vector<void (*)(Engine&, Serializer&)> syncSave;
 
   // Window procedure.
   std::vector<Hook> timer;  // window timer 1, every 100 ms
@@ -156,8 +151,5 @@ struct EngineHooks {
 };
 
 void runHooks(Engine& engine, const std::vector<Hook>& hooks);
-
-// Writes (or, loading, reads) every subsystem's part of the saved state.
-void syncSavedState(Engine& engine, Serializer& io);
 
 }  // namespace zorv::engine

@@ -35,7 +35,7 @@ void installSubsystems(Engine& e) {
   //   stopMedia:    media only
   //   writeAtExit:  system (global variables, settings, file log)
   //   afterDefine:  host, then system (file log, settings)
-  //   takeSnapshot, syncSave: script first, then the others in install order
+  //   takeSnapshot: script first, then the others in install order
   // so each new subsystem is installed before graphics.
   installScript(e);
   installText(e);

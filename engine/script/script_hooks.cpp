@@ -1,5 +1,4 @@
 // How the scenario language joins the saved state and the error box.
-#include "common/byte_io.h"
 #include "engine/core/engine.h"
 #include "engine/core/error_box.h"
 #include "engine/script/script_snapshot.h"
@@ -10,7 +9,6 @@ namespace zorv::engine {
 namespace {
 
 void takeOwnSnapshot(Engine& e) { takeScriptSnapshot(e.script); }
-void syncOwnSnapshot(Engine& e, Serializer& io) { syncScriptSnapshot(io, e.script.snapshot); }
 
 std::string whereScriptStands(const Engine& e) {
   if (e.script.text.size() == 0) return {};  // nothing loaded: no file and line to name
@@ -21,9 +19,8 @@ std::string whereScriptStands(const Engine& e) {
 }  // namespace
 
 void installScript(Engine& e) {
-  // The scenario's part comes first in the saved state.
+  // The scenario's part of the page-top copy is taken first.
   e.hooks.takeSnapshot.push_back(takeOwnSnapshot);
-  e.hooks.syncSave.push_back(syncOwnSnapshot);
   e.hooks.whereText.claim("script", whereScriptStands);
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "common/byte_io.h"
 #include "engine/script/script_state.h"
 
 namespace zorv::engine {
@@ -26,25 +25,6 @@ void takeScriptSnapshot(ScriptState& s) {
     snap.stack.assign(positions.begin(), positions.end());
     snap.stackRevision = s.stack.revision();
   }
-}
-
-void syncScriptSnapshot(Serializer& io, ScriptSnapshot& snap) {
-  const bool loading = io.isLoading();
-  for (int32_t i = 0; i < kLocalCount; ++i) {
-    if (loading) {
-      snap.num[i] = 0;
-      snap.str[i].clear();
-      snap.strRewrites[i] = UINT64_MAX;
-    }
-    io.syncI32(snap.num[i]);
-    io.syncString(snap.str[i]);
-  }
-  if (loading) snap.position = 0;
-  io.syncI32(snap.position);
-  int32_t depth = loading ? 0 : static_cast<int32_t>(snap.stack.size());
-  io.syncI32(depth);
-  if (loading) snap.stack.assign(static_cast<size_t>(std::clamp(depth, 0, CallStack::kDepth)), 0);
-  for (int32_t& position : snap.stack) io.syncI32(position);
 }
 
 void restoreScriptSnapshot(ScriptState& s, const ScriptSnapshot& snap) {

@@ -10,10 +10,6 @@
 
 #include "engine/script/variable_store.h"
 
-namespace zorv {
-class Serializer;
-}
-
 namespace zorv::engine {
 
 struct ScriptState;
@@ -39,11 +35,6 @@ struct ScriptSnapshot {
 // and of a string that only grew, only the bytes it gained, so that a loop growing a string costs
 // time in proportion to what it adds.
 void takeScriptSnapshot(ScriptState& script);
-
-// The snapshot in a saved game: for each local variable its number then its string, the position,
-// the stack depth and the return positions. Loading reads what the data holds (missing numbers 0,
-// missing strings empty) and keeps at most the stack's depth of positions.
-void syncScriptSnapshot(Serializer& io, ScriptSnapshot& snapshot);
 
 // Puts a loaded snapshot back into the running state. Positions past the text become its end, so
 // a damaged save cannot send the reader outside the text.

@@ -1,11 +1,233 @@
-// Until the slot files are built, there are no slots to offer.
+// Saving and loading a slot, and the commands that set the slots up. A load rebuilds everything the
+// page showed from the file: the sounds stop, the text window starts an empty page, the pictures and
+// the cursors are loaded again by their tags, the music that was playing starts over, and the script
+// goes on at the start of the saved page.
 #include "engine/system/save_slots.h"
+
+#include <algorithm>
+
+#include "common/byte_io.h"
+#include "common/sjis.h"
+#include "engine/core/engine.h"
+#include "engine/core/error_box.h"
+#include "engine/graphics/effects.h"
+#include "engine/graphics/image_loader.h"
+#include "engine/graphics/layer_ops.h"
+#include "engine/graphics/layers.h"
+#include "engine/media/sound_player.h"
+#include "engine/script/reader.h"
+#include "engine/script/script_snapshot.h"
+#include "engine/system/save_folder.h"
+#include "engine/system/save_game.h"
+#include "engine/system/save_texts.h"
+#include "engine/text/text_texts.h"
 
 namespace zorv::engine {
 
-int slotMenu(Engine&, SlotMenuKind) { return -1; }
-std::string slotLabel(Engine&, int slot) { return std::to_string(slot + 1); }
-bool writeSlot(Engine&, int) { return false; }
-bool readSlot(Engine&, int) { return false; }
+namespace {
+
+void tellReader(Engine& e, std::string_view format, const std::string& file, const std::string& why) {
+  e.platform.window().messageBox(title::kError, formatMessage(format.data(), file.c_str()) + why,
+                                 platform::Buttons::Ok);
+}
+
+uint8_t channel(int32_t v) { return static_cast<uint8_t>(std::clamp(v, 0, 255)); }
+
+void restoreText(Engine& e, const SavedGame& g) {
+  TextState& t = e.text;
+  TextWindow& w = t.window;
+  // A history too long for its buffer is dropped whole, as the drawer drops one that outgrows it; a
+  // lead byte left alone at its end (a file cut there) goes.
+  if (g.lookback.size() >= kLookbackBytes) {
+    t.lookback.text.clear();
+    t.lookback.pages = 0;
+  } else {
+    t.lookback.text.assign(g.lookback, 0, wholeCharacters(g.lookback));
+    t.lookback.pages = std::clamp(g.lookbackPages, 0, kLookbackPages);
+  }
+  w.bold = g.bold;
+  w.shadow = g.shadow;
+  w.textColour = {channel(g.textRed), channel(g.textGreen), channel(g.textBlue)};
+  w.originX = g.originX;
+  w.originY = g.originY;
+  w.columns = std::max(g.columns, 0);
+  w.lines = std::max(g.lines, 0);
+  w.fontW = g.fontW;
+  w.fontH = g.fontH;
+  w.pitchX = g.pitchX;
+  w.pitchY = g.pitchY;
+  w.windowColour = g.windowColour;
+  w.speed = g.speed;
+  w.x1 = g.x1;
+  w.y1 = g.y1;
+  w.x2 = g.x2;
+  w.y2 = g.y2;
+  w.eraseOnEffect = g.eraseOnEffect;
+  w.textMode = g.textMode;
+
+  // Cursors whose picture has gone since the save show a blank one rather than end the game.
+  const std::string_view defaults[2] = {texttext::kDefaultCursor0, texttext::kDefaultCursor1};
+  for (size_t i = 0; i < 2; ++i) {
+    CursorSlot& c = t.cursors[i];
+    const SavedCursor& s = g.cursors[i];
+    c.imageName = s.tag;
+    c.relative = s.relative != 0;
+    c.offsetX = s.offsetX;
+    c.offsetY = s.offsetY;
+    loadOptionalTag(e, c.image, s.tag.empty() ? defaults[i] : std::string_view(s.tag));
+  }
+
+  w.cursorCol = w.cursorRow = 0;
+  w.windowImageName = g.windowImageName;
+  if (w.windowColour == -1 && !w.windowImageName.empty())
+    loadTag(e, w.windowImage, w.windowImageName);
+  else
+    w.windowImage.release();
+  std::fill(t.glyphAlpha.begin(), t.glyphAlpha.end(), uint8_t{0});
+  if (!t.colourLayer.empty()) t.colourLayer.fill(0, 0, t.colourLayer.width, t.colourLayer.height, 0);
+  t.linkCount = 0;
+  t.linkOpen = false;
+  t.selectedCursor = 0;
+  w.shown = false;
+  w.composed = false;
+}
+
+void restorePictures(Engine& e, const SavedGame& g) {
+  GraphicsState& gr = e.graphics;
+  gr.windowEffect = {g.windowEffect, g.windowEffectDuration, g.windowEffectMask};
+  const std::string& bg = g.bgName;
+  if (bg.empty() || bg == "black" || bg == "white")
+    setBackgroundColour(e, bg.empty() ? "black" : bg, bg == "white" ? 0xFFFFFF : 0);
+  else if (bg[0] == '#')
+    setBackgroundColour(e, bg, parseColour(e, std::string_view(bg).substr(1)));
+  else
+    setBackgroundImage(e, bg);
+  for (size_t i = 0; i < gr.stands.size(); ++i) {
+    StandSlot& st = gr.stands[i];
+    st.name = g.stands[i].name;
+    st.x = g.stands[i].x;
+    st.y = g.stands[i].y;
+    if (st.name.empty())
+      st.surface.release();
+    else
+      loadTag(e, st.surface, st.name);
+  }
+  for (size_t i = 0; i < gr.sprites.size(); ++i) {
+    SpriteSlot& sp = gr.sprites[i];
+    const SavedPicture& s = g.sprites[i];
+    sp.name = s.name;
+    sp.x = s.x;
+    sp.y = s.y;
+    sp.visible = s.name.empty() ? 0 : s.visible;
+    if (s.name.empty())
+      sp.surface.release();
+    else
+      loadTag(e, sp.surface, s.name);
+  }
+  gr.monochrome = g.monochrome != 0;
+  gr.tintR = channel(g.tintRed);
+  gr.tintG = channel(g.tintGreen);
+  gr.tintB = channel(g.tintBlue);
+  gr.negaMode = std::clamp(g.negaMode, 0, 2);
+}
+
+void restartMusic(Engine& e, const SavedGame& g) {
+  if (g.cdTrack != -1) playCd(e, g.cdTrack, g.cdLoop != 0, "*" + std::to_string(g.cdTrack));
+  if (!g.midiName.empty()) playMidi(e, g.midiName, g.midiLoop != 0);
+  // A sound effect played once belongs to its moment; only a looping one is part of the scene.
+  if (!g.waveName.empty() && g.waveLoop != 0) playWave(e, g.waveName, true);
+  if (!g.mp3Name.empty()) playMp3(e, g.mp3Name, true);
+}
+
+void stopEverything(Engine& e) {
+  MediaState& m = e.media;
+  m.cdLoop = m.midiLoop = m.waveLoop = m.mp3Loop = false;
+  stopAllMedia(e);
+}
+
+// The page-top copy follows the scenario's own: before every statement while the page is empty.
+void takePageSnapshot(Engine& e) { captureSavedGame(e, e.system.saves.page); }
+
+}  // namespace
+
+std::string slotFileName(int number) { return "save" + std::to_string(number) + ".dat"; }
+
+std::vector<uint8_t> savedGameBytes(Engine& e) {
+  Serializer io = Serializer::saving();
+  syncSavedGame(io, e.system.saves.page, e.script.snapshot);
+  return io.takeBytes();
+}
+
+bool writeSlot(Engine& e, int number) {
+  const std::string file = slotFileName(number);
+  std::string why;
+  if (!writeOwnFile(e, file, savedGameBytes(e), &why)) {
+    e.platform.transcript().note("save", {file, "error", why});
+    tellReader(e, savetext::kCannotWrite, file, why);
+    return false;
+  }
+  e.platform.transcript().note("save", {file, "written"});
+  return true;
+}
+
+void loadSavedGame(Engine& e, std::span<const uint8_t> bytes) {
+  SavedGame g;
+  ScriptSnapshot script;
+  Serializer io = Serializer::loading(bytes);
+  syncSavedGame(io, g, script);
+
+  stopEverything(e);
+  e.system.systemMenu.rightClickEnabled = g.rightClickMode;
+  restoreText(e, g);
+  restorePictures(e, g);
+  restartMusic(e, g);
+  e.graphics.dirtyRect = kWholeScreen;
+  compose(e, kWholeScreen);
+  runEffect(e, 1, 0, "", kWholeScreen);
+
+  restoreScriptSnapshot(e.script, script);
+  e.script.snapshot = std::move(script);
+  e.system.saves.page = std::move(g);
+}
+
+bool readSlot(Engine& e, int number) {
+  const std::string file = slotFileName(number);
+  std::optional<std::string> path = findOwnFile(e, file);
+  if (!path) return false;
+  std::string why;
+  std::optional<std::vector<uint8_t>> bytes = readFile(*path, &why);
+  if (!bytes) {
+    tellReader(e, savetext::kCannotRead, file, why);
+    return false;
+  }
+  e.platform.transcript().note("load", {file});
+  loadSavedGame(e, *bytes);
+  return true;
+}
+
+void cmdSavenumber(Engine& e) {
+  const int32_t n = readNumberOperand(e);
+  if (n > kMaxSlots) errorBox(e, title::kError, savetext::kTooManySlots);
+  e.system.saves.slotCount = std::max(n, 0);
+}
+
+void cmdSavename(Engine& e) {
+  SaveState& s = e.system.saves;
+  OperandText text;
+  readStringOperand(e, text);
+  s.saveTitle = text.view();
+  expectComma(e);
+  readStringOperand(e, text);
+  s.loadTitle = text.view();
+  expectComma(e);
+  readStringOperand(e, text);
+  s.prefix = text.view();
+}
+
+void installSaves(Engine& e) {
+  // The define block sets the slot count and texts again after every `definereset`.
+  e.hooks.startDefaults.push_back([](Engine& en) { en.system.saves = SaveState{}; });
+  e.hooks.takeSnapshot.push_back(takePageSnapshot);
+}
 
 }  // namespace zorv::engine

@@ -2,7 +2,10 @@
 // file ("save%d.dat") from the snapshot taken at the top of the current page.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace zorv::engine {
 
@@ -23,5 +26,20 @@ std::string slotLabel(Engine& e, int slot);
 // is nothing to load).
 bool writeSlot(Engine& e, int number);
 bool readSlot(Engine& e, int number);
+
+// "save%d.dat" of a slot number.
+std::string slotFileName(int number);
+// The bytes writeSlot writes: the page-top state in the slot file's format.
+std::vector<uint8_t> savedGameBytes(Engine& e);
+// Rebuilds the engine from the bytes of a slot file (what readSlot does once the file is read).
+void loadSavedGame(Engine& e, std::span<const uint8_t> bytes);
+
+// `savenumber` (more than 20 slots is a script error: the menu has no label for them) and
+// `savename` save title, load title, slot prefix.
+void cmdSavenumber(Engine& e);
+void cmdSavename(Engine& e);
+
+// The page-top copy of the state, refreshed with the scenario's own.
+void installSaves(Engine& e);
 
 }  // namespace zorv::engine

@@ -6,6 +6,7 @@
 #include "engine/system/button_commands.h"
 #include "engine/system/choice_commands.h"
 #include "engine/system/input_dialog.h"
+#include "engine/system/save_slots.h"
 #include "engine/system/system_menu_commands.h"
 
 namespace zorv::engine {
@@ -21,8 +22,8 @@ void installSystem(Engine& e);
 
 // The rows of the command table this subsystem owns (a handler of nullptr: not built yet).
 inline constexpr CommandRow kSystemCommands[] = {
-    {"savenumber", Group::Define, nullptr},
-    {"savename", Group::Define, nullptr},
+    {"savenumber", Group::Define, cmdSavenumber},
+    {"savename", Group::Define, cmdSavename},
     {"filelog", Group::Define, cmdFilelog},
     {"killmenu", Group::Define, cmdKillmenu},
     {"selectcolor", Group::Define, cmdSelectcolor},

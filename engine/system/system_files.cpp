@@ -6,44 +6,9 @@
 #include "common/byte_io.h"
 #include "engine/script/scenario_keys.h"
 #include "engine/script/variable_store.h"
+#include "engine/system/file_fields.h"
 
 namespace zorv::engine {
-
-namespace {
-
-// The fields of these files as the engine has always read them: a number past the end of the data is
-// 0, and a string without its NUL takes the rest of the data (after which everything is at its end).
-class FileFields {
- public:
-  explicit FileFields(Serializer& io) : io_(io) {}
-
-  void number(int32_t& v) {
-    if (!io_.isLoading()) return io_.syncI32(v);
-    v = 0;
-    if (ended_) return;
-    io_.syncI32(v);
-    ended_ = !io_.ok();
-  }
-  void text(std::string& s) {
-    if (!io_.isLoading()) return io_.syncString(s);
-    s.clear();
-    if (ended_) return;
-    const ByteReader& r = io_.reader();
-    const void* nul = std::memchr(r.cursor(), 0, r.remaining());
-    if (nul == nullptr) {
-      s.assign(reinterpret_cast<const char*>(r.cursor()), r.remaining());
-      ended_ = true;
-      return;
-    }
-    io_.syncString(s);
-  }
-
- private:
-  Serializer& io_;
-  bool ended_ = false;
-};
-
-}  // namespace
 
 void syncGlobals(Serializer& io, VariableStore& vars) {
   FileFields f(io);

@@ -1,5 +1,6 @@
 // When the engine reads and writes its small files, and the commands and services around them. The
-// files stand in the game folder (the current folder), found in any letter case as a game copied from
+// files stand in the game folder (the current folder, or the folder of save_folder.h when that
+// cannot be written), found in any letter case as a game copied from
 // another system may spell them; a file missing or unreadable gives the defaults (and one that exists
 // but cannot be read is not replaced at exit, so its contents survive), and a write that fails at exit
 // is not reported (the program is ending), except on stderr.
@@ -11,8 +12,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/menu_ids.h"
 #include "engine/system/system_commands.h"
+#include "engine/system/save_folder.h"
 #include "engine/system/system_files.h"
-#include "platform/game_files.h"
 
 namespace zorv::engine {
 
@@ -20,9 +21,9 @@ namespace {
 
 // The file's bytes; nothing when it is missing, or when it exists but cannot be read (then
 // `unreadable` is set and the reason goes to stderr).
-std::optional<std::vector<uint8_t>> readOwnFile(const char* name, bool* unreadable = nullptr) {
+std::optional<std::vector<uint8_t>> readSettingsFile(Engine& e, const char* name, bool* unreadable = nullptr) {
   if (unreadable) *unreadable = false;
-  std::optional<std::string> path = platform::findGameFile(name);
+  std::optional<std::string> path = findOwnFile(e, name);
   if (!path) return std::nullopt;
   std::string why;
   std::optional<std::vector<uint8_t>> bytes = readFile(*path, &why);
@@ -37,11 +38,9 @@ void keptAsItIs(const char* name) {
   std::fprintf(stderr, "zorvel: %s could not be read at start, so it is not replaced\n", name);
 }
 
-void writeOwnFile(const char* name, std::span<const uint8_t> bytes) {
-  // An existing file is replaced under its own spelling, so that no second copy in another case appears.
-  std::string path = platform::findGameFile(name).value_or(name);
+void writeSettingsFile(Engine& e, const char* name, std::span<const uint8_t> bytes) {
   std::string why;
-  if (!writeFile(path, bytes, &why)) std::fprintf(stderr, "zorvel: cannot write %s: %s\n", path.c_str(), why.c_str());
+  if (!writeOwnFile(e, name, bytes, &why)) std::fprintf(stderr, "zorvel: cannot write %s: %s\n", name, why.c_str());
 }
 
 void addToLog(PictureLog& log, std::string spelled) {
@@ -57,7 +56,7 @@ void notePicture(Engine& e, std::string_view name) {
 bool pictureLogged(Engine& e, std::string_view name) { return e.system.fileLog.index.contains(fileLogSpelling(name)); }
 
 void readConfig(Engine& e) {
-  std::optional<std::vector<uint8_t>> text = readOwnFile(kConfigFile);
+  std::optional<std::vector<uint8_t>> text = readSettingsFile(e, kConfigFile);
   if (!text) return;
   if (parseConfiguration(*text).cdFadeOff) e.media.cdFadeOff = true;
 }
@@ -69,7 +68,7 @@ void startValues(Engine& e) {
 }
 
 void readGlobals(Engine& e) {
-  std::optional<std::vector<uint8_t>> bytes = readOwnFile(kGlobalsFile, &e.system.globalsUnreadable);
+  std::optional<std::vector<uint8_t>> bytes = readSettingsFile(e, kGlobalsFile, &e.system.globalsUnreadable);
   if (!bytes) return;  // the start-up sequence has already cleared them
   Serializer io = Serializer::loading(*bytes);
   syncGlobals(io, e.script.vars);
@@ -77,7 +76,7 @@ void readGlobals(Engine& e) {
 
 void readFileLog(Engine& e) {
   if (!e.system.fileLog.on) return;
-  std::optional<std::vector<uint8_t>> bytes = readOwnFile(kFileLogFile, &e.system.fileLog.unreadable);
+  std::optional<std::vector<uint8_t>> bytes = readSettingsFile(e, kFileLogFile, &e.system.fileLog.unreadable);
   if (!bytes) return;
   // Merged with the names already held, so that a `definereset` keeps what this run has shown.
   for (std::string& name : parseFileLog(*bytes, kFileLogCapacity)) addToLog(e.system.fileLog, fileLogSpelling(name));
@@ -86,7 +85,7 @@ void readFileLog(Engine& e) {
 // The stored settings are applied as the reader would choose them, through the menu bar's commands,
 // so that every check mark follows.
 void readEnvironment(Engine& e) {
-  std::optional<std::vector<uint8_t>> bytes = readOwnFile(kEnvironmentFile);
+  std::optional<std::vector<uint8_t>> bytes = readSettingsFile(e, kEnvironmentFile);
   if (!bytes) return;
   Environment env;
   Serializer io = Serializer::loading(*bytes);
@@ -120,17 +119,17 @@ void writeAtExit(Engine& e) {
   } else if (sys.globalOn) {
     Serializer io = Serializer::saving();
     syncGlobals(io, e.script.vars);
-    writeOwnFile(kGlobalsFile, io.takeBytes());
+    writeSettingsFile(e, kGlobalsFile, io.takeBytes());
   }
   const HostState& h = e.host;
   Environment env{h.fullScreen ? 1 : 0, h.waveEnabled ? 1 : 0, h.textSpeed, h.pageAtATime ? 1 : 0, h.menuFontName};
   Serializer io = Serializer::saving();
   syncEnvironment(io, env);
-  writeOwnFile(kEnvironmentFile, io.takeBytes());
+  writeSettingsFile(e, kEnvironmentFile, io.takeBytes());
   if (sys.fileLog.on && sys.fileLog.unreadable) {
     keptAsItIs(kFileLogFile);
   } else if (sys.fileLog.on) {
-    writeOwnFile(kFileLogFile, formatFileLog(sys.fileLog.names));
+    writeSettingsFile(e, kFileLogFile, formatFileLog(sys.fileLog.names));
   }
 }
 
@@ -149,6 +148,7 @@ void installSystem(Engine& e) {
   h.afterDefine.push_back(readEnvironment);
   h.writeAtExit.push_back(writeAtExit);
   h.fileLog.claim("system", {notePicture, pictureLogged});
+  installSaves(e);
 }
 
 }  // namespace zorv::engine

@@ -7,6 +7,7 @@
 
 #include "engine/system/button_state.h"
 #include "engine/system/choice_state.h"
+#include "engine/system/save_state.h"
 #include "engine/system/system_menu_state.h"
 
 namespace zorv::engine {
@@ -28,6 +29,9 @@ struct SystemState {
   // ones, so it is left as it is.
   bool globalsUnreadable = false;
   PictureLog fileLog;
+  // The game folder could not be written and the files went to the fallback folder: said once.
+  bool toldFallback = false;
+  SaveState saves;
   ChoiceState choices;
   ButtonState buttons;
   SystemMenuState systemMenu;

@@ -55,7 +55,8 @@ TEST_F(SystemMenuPictures, TheMenuTheBoxAndThePageBelow) {
       "sleep 300\nmove 240 280\n"                       // 1500 "はい" highlighted
       "sleep 300\nclick 430 280\n"                      // 1800 "いいえ": the menu again
       "sleep 300\nrclick 600 400\n"                     // 2100 cancelled
-      "sleep 300\nrclick 600 400\nsleep 300\nclick 300 226\n"  // 2400, 2700 save, no slot
+      "sleep 300\nrclick 600 400\nsleep 150\nclick 300 226\nsleep 150\nrclick 600 400\n"  // 2400, 2550 save,
+                                                                                  // 2700 the slots cancelled
       "sleep 300\nrclick 600 400\nsleep 300\nclick 300 198\n"  // 3000, 3300 lookback, no page
       "sleep 300\nrclick 600 400\nsleep 300\nclick 300 170\n"  // 3600, 3900 window erase
       "sleep 600\nclick 600 400\n";                     // 4500 the window again

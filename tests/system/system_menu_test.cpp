@@ -75,8 +75,8 @@ TEST_F(SystemMenu, WhatTheReaderGets) {
       // The other entries give the page back and the wait goes on.
       {"the menu cancelled by a right click", kMenu, kPage, s + kRight + kClick, 1, 1},
       {"the menu cancelled by escape", kMenu, kPage, s + "key escape down\nkey escape up\n" + kClick, 1, 1},
-      {"save with no slot taken", kMenu, kPage, s + kSave + kClick, 1, 1},
-      {"load with no slot taken", kMenu, kPage, s + kLoad + kClick, 1, 1},
+      {"save, the slot menu cancelled", kMenu, kPage, s + kSave + kRight + kClick, 1, 1},
+      {"load, the slot menu cancelled", kMenu, kPage, s + kLoad + kRight + kClick, 1, 1},
       {"lookback with no page yet", kMenu, kPage, s + kLookback + kClick, 1, 1},
       {"window erase: the first click only brings the window back", kMenu, kPage, s + kErase + kClick, 1, 0},
       {"window erase, then the wait's own click", kMenu, kPage, s + kErase + kClick + kClick, 1, 1},
@@ -102,7 +102,7 @@ TEST_F(SystemMenu, WhatTheReaderGets) {
       {"systemcall reset, no: back to the script", "", "systemcall reset\nmov %1,1", kNo, 1, 1},
       {"systemcall reset, cancelled: back to the script", "", "systemcall reset\nmov %1,1", kRight, 1, 1},
       {"systemcall skip", "", "systemcall skip\nあ@\nい@\nmov %1,1", "", 1, 1},
-      {"systemcall save with no slot taken", "", "systemcall save\nmov %1,1", "", 1, 1},
+      {"systemcall save, the slot menu cancelled", "", "systemcall save\nmov %1,1", kRight, 1, 1},
       {"systemcall lookback with no page", "", "systemcall lookback\nmov %1,1", "", 1, 1},
       // Choices.
       {"a right click in a choice opens the menu; cancelled, the choice goes on", kMenu,

@@ -1,0 +1,88 @@
+#include "engine/system/save_folder.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "common/byte_io.h"
+#include "engine/core/engine.h"
+#include "platform/game_files.h"
+
+namespace zorv::engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The effective user decides, as it does for the write itself.
+bool gameFolderWritable() { return ::faccessat(AT_FDCWD, ".", W_OK | X_OK, AT_EACCESS) == 0; }
+
+// FNV-1a: stable across runs and builds, which std::hash is not promised to be.
+uint32_t pathHash(std::string_view s) {
+  uint32_t h = 2166136261u;
+  for (char c : s) {
+    h ^= static_cast<uint8_t>(c);
+    h *= 16777619u;
+  }
+  return h;
+}
+
+std::string dataHome() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg != nullptr && xdg[0] == '/') return xdg;
+  const char* home = std::getenv("HOME");
+  return std::string(home != nullptr && home[0] != '\0' ? home : "/tmp") + "/.local/share";
+}
+
+bool makeFolders(const std::string& folder, std::string* why) {
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (ec) {
+    if (why) *why = ec.message();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string fallbackFolder() {
+  std::error_code ec;
+  std::string game = fs::current_path(ec).string();
+  std::string leaf = fs::path(game).filename().string();
+  if (leaf.empty()) leaf = "game";
+  char hash[9];
+  std::snprintf(hash, sizeof hash, "%08x", pathHash(game));
+  return dataHome() + "/zorvel/" + leaf + "-" + hash;
+}
+
+std::optional<std::string> findOwnFile(Engine&, std::string_view name) {
+  if (!gameFolderWritable())
+    if (std::optional<std::string> kept = platform::findGameFile(name, fallbackFolder())) return kept;
+  return platform::findGameFile(name);
+}
+
+bool writeOwnFile(Engine& e, std::string_view name, std::span<const uint8_t> bytes, std::string* why) {
+  if (gameFolderWritable()) {
+    // An existing file is replaced under its own spelling, so that no second copy in another case appears.
+    std::string path = platform::findGameFile(name).value_or(platform::gamePathFor(name));
+    return writeFile(path, bytes, why);
+  }
+  const std::string folder = fallbackFolder();
+  if (!makeFolders(folder, why)) return false;
+  std::string path = platform::findGameFile(name, folder).value_or(folder + "/" + platform::gamePathFor(name));
+  if (!writeFile(path, bytes, why)) return false;
+  if (!e.system.toldFallback) {
+    e.system.toldFallback = true;
+    std::fprintf(stderr, "zorvel: the game folder cannot be written; saved games and settings go to %s\n",
+                 folder.c_str());
+  }
+  return true;
+}
+
+}  // namespace zorv::engine

@@ -1,0 +1,30 @@
+// Where the engine keeps its own files (the saved games, the global variables, the settings and the
+// file log): in the game folder, which players expect (they copy saves between machines and keep
+// their old ones). A game installed where it cannot be written keeps them instead in
+// $XDG_DATA_HOME/zorvel/<folder name>-<hash>/ (~/.local/share when XDG_DATA_HOME is unset or not an
+// absolute path), the hash being 8 hexadecimal digits of the game folder's absolute path, so two
+// games of the same folder name never share files. While the game folder cannot be written the files
+// are read from there first; the first write that goes there says so once on stderr.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace zorv::engine {
+
+struct Engine;
+
+// The folder used when the game folder cannot be written (not made yet).
+std::string fallbackFolder();
+
+// The path to read the file `name` (Shift-JIS, any letter case) from; nothing when no copy exists.
+std::optional<std::string> findOwnFile(Engine& e, std::string_view name);
+
+// Writes the file whole (a temporary file renamed over the old one, so a failed write leaves the
+// old file as it was). false with the reason in `why` when it could not be written.
+bool writeOwnFile(Engine& e, std::string_view name, std::span<const uint8_t> bytes, std::string* why);
+
+}  // namespace zorv::engine

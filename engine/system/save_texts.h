@@ -1,0 +1,16 @@
+// The save slots' own texts (Shift-JIS).
+#pragma once
+
+#include <string_view>
+
+namespace zorv::engine::savetext {
+
+inline constexpr std::string_view kTooManySlots = "\x83Z\x81\x5b\x83u\x90\x94\x82\xcd""20\x82\xdc\x82\xc5\x82\xc5\x82\xb7\x81""B";  // セーブ数は20までです。
+// The slot file and the system's reason follow.
+inline constexpr std::string_view kCannotWrite = "\x83Z\x81\x5b\x83u\x83t\x83\x40\x83""C\x83\x8b%s\x82\xf0\x8f\x91\x82\xab\x8d\x9e\x82\xdf\x82\xdc\x82\xb9\x82\xf1\x82\xc5\x82\xb5\x82\xbd\x81""F";  // セーブファイル%sを書き込めませんでした：
+inline constexpr std::string_view kCannotRead = "\x83Z\x81\x5b\x83u\x83t\x83\x40\x83""C\x83\x8b%s\x82\xf0\x93\xc7\x82\xdf\x82\xdc\x82\xb9\x82\xf1\x82\xc5\x82\xb5\x82\xbd\x81""F";  // セーブファイル%sを読めませんでした：
+inline constexpr std::string_view kFullWidthSpace = "\x81\x40";  // 　
+inline constexpr std::string_view kNoDate = "\x81\x7c\x81\x7c\x81\x7c\x81\x7c\x81\x7c\x81\x7c\x81\x7c\x81\x7c\x81\x7c\x81\x7c\x81\x7c\x81\x7c";  // －－－－－－－－－－－－
+inline constexpr const char* kDateFormat = "%2d\x8c\x8e%2d\x93\xfa%2d\x8e\x9e%02d\x95\xaa";  // %2d月%2d日%2d時%02d分
+
+}  // namespace zorv::engine::savetext
