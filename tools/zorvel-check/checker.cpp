@@ -1,0 +1,430 @@
+#include "tools/zorvel-check/checker.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "common/sjis.h"
+#include "engine/core/engine.h"
+#include "engine/core/error_box.h"
+#include "engine/graphics/image_tag.h"
+#include "engine/host/command_table.h"
+#include "engine/script/label_table.h"
+#include "engine/script/operand_signature.h"
+#include "engine/script/reader.h"
+#include "engine/script/scenario_keys.h"
+#include "engine/script/script_text.h"
+#include "engine/script/script_texts.h"
+#include "engine/script/statement_loop.h"
+#include "platform/game_files.h"
+#include "platform/headless/headless_platform.h"
+#include "tools/zorvel-check/flow.h"
+#include "tools/zorvel-check/line_map.h"
+#include "tools/zorvel-check/text_lint.h"
+
+namespace zorv::check {
+
+using namespace zorv::engine;
+
+int Report::errors() const {
+  return static_cast<int>(std::count_if(findings.begin(), findings.end(),
+                                        [](const Finding& f) { return f.severity == Severity::Error; }));
+}
+int Report::warnings() const { return static_cast<int>(findings.size()) - errors(); }
+
+namespace {
+
+// What the error box would have shown; thrown in its place so that the check goes on after it.
+struct Refusal {
+  std::string title, text;
+};
+[[noreturn]] void refuse(Engine&, std::string_view title, std::string_view text) {
+  throw Refusal{std::string(title), std::string(text)};
+}
+
+// At most this many duplicate labels are reported; each costs one more scan of the labels.
+constexpr int kMaxDuplicateReports = 200;
+
+bool isTokenStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+
+class Checker {
+ public:
+  Checker(Engine& e, Report& report, std::string folder) : e_(e), report_(report), folder_(std::move(folder)) {}
+
+  void run() {
+    scanLabelTable();
+    map_ = std::make_unique<LineMap>(e_.script.text);
+    flow_ = std::make_unique<Flow>(e_.script.labels);
+    // The engine's first jumps: the define block, then the game block.
+    for (const char* root : {"define", "start"}) {
+      if (!e_.script.labels.find(root)) add(0, Severity::Error, sjisToUtf8(formatMessage(scripttext::kNoSuchLabel.data(), root)));
+    }
+    walkStatements();
+    lintFiles();
+    reportFlow();
+    finish();
+  }
+
+  void add(int32_t position, Severity severity, std::string message) {
+    pending_.push_back({position, severity, std::move(message)});
+  }
+
+ private:
+  // The engine's own label scan. A duplicate label stops it, as it stops the engine; the duplicate is
+  // reported, its line made a comment (a jump would never reach it: the first of a name wins), and
+  // the scan runs again, so that every duplicate is found and the rest of the check sees one table.
+  void scanLabelTable() {
+    ScriptState& s = e_.script;
+    for (int reports = 0;; ++reports) {
+      try {
+        scanLabels(e_);
+        return;
+      } catch (const Refusal& r) {
+        const int32_t at = s.position;
+        add(at, Severity::Error, sjisToUtf8(r.text));
+        if (s.labels.full() || reports == kMaxDuplicateReports) return;
+        // The label line's `*`: the scan stood just behind the name.
+        int32_t star = at;
+        while (star > 0 && s.text.bytes[static_cast<size_t>(star)] != '*') --star;
+        std::string bytes = s.text.bytes;
+        bytes[static_cast<size_t>(star)] = ';';
+        const auto fileEnds = s.text.fileEnds;
+        const bool archive = s.text.fromArchive;
+        s.text.assign(std::move(bytes), archive);
+        s.text.fileEnds = fileEnds;
+      }
+    }
+  }
+
+  // Every statement in text order, read the way the statement loop reads it, with the block the flow
+  // is in: the game block until the label `define`, the define block from there to `game`.
+  void walkStatements() {
+    ScriptState& s = e_.script;
+    const char* p = s.text.data();
+    const int32_t end = s.text.end;
+    int32_t& pos = s.position;
+    pos = 0;
+    s.block = Block::Game;
+    bool conditional = false;  // an `if` or `notif` earlier on this line
+    bool linkOpen = false;
+    while (pos < end) {
+      const char c = p[pos];
+      if (c == ' ' || c == '\t' || c == ':') {
+        ++pos;
+      } else if (c == '\n') {
+        ++pos;
+        conditional = false;
+      } else if (c == ';') {
+        toLineEnd();
+      } else if (c == '*') {
+        labelLine();
+      } else if (isTokenStart(c)) {
+        const int32_t start = pos;
+        try {
+          OperandText word;
+          readToken(e_, word);
+          command(word.view(), start, conditional);
+        } catch (const Refusal& r) {
+          add(pos, Severity::Error, sjisToUtf8(r.text));
+          toLineEnd();
+        }
+      } else {
+        displayLine(pos, linkOpen);
+      }
+    }
+  }
+
+  void toLineEnd() {
+    ScriptState& s = e_.script;
+    const char* p = s.text.data();
+    while (s.position < s.text.end && p[s.position] != '\n') ++s.position;
+  }
+
+  void labelLine() {
+    ScriptState& s = e_.script;
+    const char* p = s.text.data();
+    const int32_t start = s.position;
+    OperandText name;
+    readLabelOperand(e_, name);
+    flow_->enterLabel(name.view(), start);
+    if (name.view() == "define") s.block = Block::Define;
+    while (p[s.position] == ' ' || p[s.position] == '\t') ++s.position;
+  }
+
+  void displayLine(int32_t start, bool& linkOpen) {
+    ScriptState& s = e_.script;
+    if (s.block == Block::Define) {
+      add(start, Severity::Error, sjisToUtf8(scripttext::kTextInDefine));
+      return toLineEnd();
+    }
+    DisplayLine line;
+    try {
+      expandDisplayLine(e_, line);
+    } catch (const Refusal& r) {
+      add(s.position, Severity::Error, sjisToUtf8(r.text));
+      return toLineEnd();
+    }
+    std::vector<TextProblem> problems;
+    lintDisplayLine(line.view(), start, linkOpen, problems);
+    for (TextProblem& t : problems) add(t.position, t.severity, std::move(t.message));
+  }
+
+  void command(std::string_view word, int32_t start, bool& conditional) {
+    ScriptState& s = e_.script;
+    const Block other = s.block == Block::Define ? Block::Game : Block::Define;
+    const CommandRow* row = e_.commands->find(word, s.block);
+    if (!row) {
+      std::string message = sjisToUtf8(formatMessage(scripttext::kUnknownCommand.data(), std::string(word).c_str()));
+      if (e_.commands->find(word, other)) {
+        message += other == Block::Define ? " (a command of the *define block)" : " (a command of the game block)";
+      }
+      add(start, Severity::Error, std::move(message));
+      return toLineEnd();
+    }
+    if (!row->handler) {
+      add(start, Severity::Warning,
+          sjisToUtf8(formatMessage(scripttext::kNotAvailableYet.data(), std::string(word).c_str())));
+    }
+    std::string aliasName;
+    readBySignature(e_, row->operands, [&](const OperandSeen& o) { operand(word, o, aliasName, conditional); });
+    if (word == "numalias" || word == "stralias") defineAlias(word, aliasName, start);
+    if (word == "if" || word == "notif") conditional = true;
+    if (word == "game" && s.block == Block::Define) s.block = Block::Game;
+    if (!conditional && Flow::endsFlow(word)) flow_->blockFallThrough();
+  }
+
+  void operand(std::string_view word, const OperandSeen& o, std::string& aliasName, bool conditional) {
+    const char* p = e_.script.text.data();
+    switch (o.kind) {
+      case OperandKind::Label:
+        if (o.fromVariable) {
+          flow_->variableJump();
+        } else if (!e_.script.labels.find(asciiLower(o.text, false))) {
+          add(o.start, Severity::Error, sjisToUtf8(formatMessage(scripttext::kNoSuchLabel.data(), o.text.c_str())));
+        } else {
+          flow_->jump(asciiLower(o.text, false));
+        }
+        return;
+      case OperandKind::Name:
+        aliasName = o.text;
+        pendingAliasValue_.clear();
+        return;
+      case OperandKind::String:
+        if (!o.text.empty() && o.text[0] == '*' && !o.fromVariable) flow_->labelNamedInString(asciiLower(o.text.substr(1), false));
+        pendingAliasValue_ = o.text;
+        return;
+      case OperandKind::Number:
+        pendingAliasNumber_ = o.number;
+        if (word == "skip" && (p[o.start] == '-' || p[o.start] == '+' || (p[o.start] >= '0' && p[o.start] <= '9'))) {
+          skipTarget(o.number, conditional);
+        }
+        return;
+      case OperandKind::Image:
+      case OperandKind::Sound:
+      case OperandKind::Movie:
+      case OperandKind::Cursor:
+      case OperandKind::Plugin:
+      case OperandKind::Archive:
+        if (!o.fromVariable) namedFile(o);
+        return;
+      default:
+        return;
+    }
+  }
+
+  void defineAlias(std::string_view word, const std::string& name, int32_t start) {
+    ScriptState& s = e_.script;
+    if (word == "numalias") {
+      if (s.numAliases.find(name)) {
+        add(start, Severity::Error, sjisToUtf8(formatMessage(scripttext::kDuplicateNumAlias.data(), name.c_str())));
+      } else if (!s.numAliases.full()) {
+        s.numAliases.add(name, pendingAliasNumber_);
+      }
+    } else {
+      if (s.strAliases.find(name)) {
+        add(start, Severity::Error, sjisToUtf8(formatMessage(scripttext::kDuplicateStrAlias.data(), name.c_str())));
+      } else if (!s.strAliases.full()) {
+        s.strAliases.add(name, pendingAliasValue_);
+      }
+    }
+  }
+
+  // `skip` with a number written out: where it lands, as the command counts lines, or past an end.
+  void skipTarget(int32_t n, bool conditional) {
+    ScriptState& s = e_.script;
+    const char* p = s.text.data();
+    int32_t at = s.position;
+    bool outside = false;
+    if (n > 0) {
+      for (int32_t k = 0; k < n && !outside; ++k) {
+        while (at < s.text.end && p[at] != '\n') ++at;
+        if (at >= s.text.end) outside = true;
+        ++at;
+      }
+    } else if (n < 0) {
+      if (p[at] == '\n') --at;
+      const int64_t passes = 1 - static_cast<int64_t>(n);
+      for (int64_t k = 0; k < passes; ++k) {
+        while (at >= 0 && p[at] != '\n') --at;
+        if (at < 0) {
+          outside = k + 1 < passes;
+          break;
+        }
+        --at;
+      }
+      at = at < 0 ? 0 : at + 2;
+    }
+    if (outside) {
+      add(s.position, Severity::Error, sjisToUtf8(scripttext::kSkipOutside));
+      return;
+    }
+    if (n != 0) flow_->skipTo(at, conditional);
+  }
+
+  // A file named by a literal: found in the game folder in any letter case with either separator, or
+  // perhaps in a registered archive.
+  void namedFile(const OperandSeen& o) {
+    std::string name = o.text;
+    std::string what;
+    Severity missing = Severity::Error;
+    switch (o.kind) {
+      case OperandKind::Image: {
+        TagError error{};
+        std::optional<ImageTag> tag = parseImageTag(o.text, &error);
+        if (!tag) {
+          add(o.start, Severity::Error, "the image tag \"" + sjisToUtf8(o.text) + "\" cannot be read");
+          return;
+        }
+        name = tag->fileName;
+        what = "picture";
+        break;
+      }
+      case OperandKind::Sound:
+        // "*n" is a CD track; an empty name stops the sound.
+        if (!name.empty() && name[0] == '*') return;
+        what = "sound";
+        missing = Severity::Warning;  // a sound that cannot be read plays nothing
+        break;
+      case OperandKind::Movie:
+        what = "movie";
+        missing = Severity::Warning;
+        break;
+      case OperandKind::Cursor:
+        what = "cursor";
+        break;
+      case OperandKind::Plugin:
+        name = name.substr(0, name.find('|'));
+        what = "plug-in library";
+        missing = Severity::Warning;  // a shipped plug-in serves the formats it reads
+        break;
+      case OperandKind::Archive: {
+        const size_t bar = name.find('|');
+        name = name.substr(0, bar);
+        if (platform::findGameFile(name, folder_)) archives_.push_back(name);
+        what = "archive";
+        missing = Severity::Warning;
+        break;
+      }
+      default:
+        return;
+    }
+    if (name.empty() || platform::findGameFile(name, folder_)) return;
+    std::string message = "the " + what + " \"" + sjisToUtf8(name) + "\" is not in the game folder";
+    if (o.kind != OperandKind::Archive && !archives_.empty()) {
+      message += " (it may be in the archive \"" + sjisToUtf8(archives_.front()) + "\")";
+      missing = Severity::Warning;
+    }
+    add(o.start, missing, std::move(message));
+  }
+
+  void lintFiles() {
+    const ScriptText& t = e_.script.text;
+    std::vector<TextProblem> problems;
+    for (const LineMap::Span& f : map_->files()) {
+      lintEncoding(std::string_view(t.data() + f.begin, static_cast<size_t>(f.end - f.begin)), f.begin, problems);
+    }
+    for (TextProblem& p : problems) add(p.position, p.severity, std::move(p.message));
+  }
+
+  void reportFlow() {
+    const Flow::Result r = flow_->solve(e_.script.text);
+    for (const Flow::Unreached& u : r.unreached) {
+      add(u.position, Severity::Warning, "the label *" + sjisToUtf8(u.name) + " is never reached from *start");
+    }
+    report_.labels = static_cast<int>(e_.script.labels.size());
+    report_.unknownLabels = r.unknown;
+  }
+
+  void finish() {
+    const bool archive = e_.script.text.fromArchive;
+    for (const TextProblem& p : pending_) {
+      const LineMap::Place place = map_->at(p.position);
+      Finding f;
+      f.fileNumber = place.file;
+      f.file = archive ? archiveName_ : std::to_string(place.file) + ".txt";
+      f.line = place.line;
+      f.severity = p.severity;
+      f.message = p.message;
+      report_.findings.push_back(std::move(f));
+    }
+    std::stable_sort(report_.findings.begin(), report_.findings.end(), [](const Finding& a, const Finding& b) {
+      return a.fileNumber != b.fileNumber ? a.fileNumber < b.fileNumber : a.line < b.line;
+    });
+  }
+
+ public:
+  std::string archiveName_;
+
+ private:
+  Engine& e_;
+  Report& report_;
+  std::string folder_;
+  std::unique_ptr<LineMap> map_;
+  std::unique_ptr<Flow> flow_;
+  std::vector<TextProblem> pending_;
+  std::vector<std::string> archives_;
+  std::string pendingAliasValue_;
+  int32_t pendingAliasNumber_ = 0;
+};
+
+}  // namespace
+
+std::optional<Report> checkGame(const std::string& folder, std::string* why) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(folder, ec)) {
+    if (why) *why = "no such folder: " + folder;
+    return std::nullopt;
+  }
+  platform::HeadlessSetup setup;
+  std::unique_ptr<platform::Platform> headless = platform::createHeadlessPlatform(setup, why);
+  if (!headless) return std::nullopt;
+  auto engine = std::make_unique<Engine>(*headless);
+  engine->commands = &engineCommands();
+  engine->hooks.showError.standIn("zorvel-check", refuse);
+
+  Report report;
+  Checker checker(*engine, report, folder);
+  if (!loadScenario(folder, engine->script.text)) {
+    Finding f;
+    f.file = "0.txt";
+    f.message = sjisToUtf8(scripttext::kScenarioTooLong);
+    report.findings.push_back(f);
+    return report;
+  }
+  if (engine->script.text.end == 0 && !engine->script.text.fromArchive &&
+      !std::filesystem::exists(std::filesystem::path(folder) / "0.txt")) {
+    if (why) *why = "no scenario in " + folder + " (0.txt, zorv_sec.dat or zorvmain.dat)";
+    return std::nullopt;
+  }
+  if (engine->script.text.fromArchive) {
+    checker.archiveName_ = std::filesystem::exists(std::filesystem::path(folder) / kFiveByteArchiveName)
+                               ? kFiveByteArchiveName
+                               : kOneByteArchiveName;
+  }
+  checker.run();
+  return report;
+}
+
+}  // namespace zorv::check
