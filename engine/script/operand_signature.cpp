@@ -168,6 +168,12 @@ class SignatureReader {
         return string(k);
       case OperandKind::Label: {
         OperandSeen s = begin(k);
+        if (s.fromVariable) {
+          // What the variable will hold is not known before the run: only the index is read here.
+          ++e_.script.position;
+          s.number = readVariableIndex(e_);
+          return seen_(s);
+        }
         OperandText name;
         readLabelOperand(e_, name);
         s.text = name.view();

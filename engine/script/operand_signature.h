@@ -47,7 +47,8 @@ struct OperandSeen {
 // Reads the operands of the statement whose command word has just been read, as `signature` states
 // them, at the ScriptPosition, and tells `seen` about each operand. A malformed operand ends in the
 // error box, as the readers do; so does an operand that fits none of the alternatives. Afterwards the
-// ScriptPosition stands behind the last operand (for `?`, behind the conditions).
+// ScriptPosition stands behind the last operand (for `?`, behind the conditions). A label operand
+// held in a `$` variable is not looked into: its index is read, and `seen` hears fromVariable.
 void readBySignature(Engine& engine, std::string_view signature, const std::function<void(const OperandSeen&)>& seen);
 
 // Nothing when `signature` is well formed, else what is wrong with it (for the test of the rows).

@@ -353,6 +353,7 @@ class Checker {
     for (const Flow::Unreached& u : r.unreached) {
       add(u.position, Severity::Warning, "the label *" + sjisToUtf8(u.name) + " is never reached from *start");
     }
+    if (r.runsOffTheEnd) add(e_.script.text.end, Severity::Error, sjisToUtf8(scripttext::kEndOfText));
     report_.labels = static_cast<int>(e_.script.labels.size());
     report_.unknownLabels = r.unknown;
   }

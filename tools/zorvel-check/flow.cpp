@@ -79,6 +79,7 @@ Flow::Result Flow::solve(const engine::ScriptText&) const {
     }
   }
   Result r;
+  r.runsOffTheEnd = n > 0 && reached[n - 1] && sections_[n - 1].fallsThrough;
   for (size_t i = 0; i < n; ++i) {
     if (reached[i]) continue;
     if (variableJumps && namedInStrings_.count(sections_[i].name)) {

@@ -41,6 +41,7 @@ class Flow {
   struct Result {
     std::vector<Unreached> unreached;
     int unknown = 0;
+    bool runsOffTheEnd = false;  // the last label's statements, reached, go on to the end of the text
   };
   Result solve(const engine::ScriptText& text) const;
 

@@ -31,14 +31,15 @@ class LineMap {
     Place place;
     int32_t fileStart = 0;
     if (!text_.fromArchive) {
+      // Past every file (the end of the text) counts as the last file, where reading ran out.
+      int32_t start = 0;
       for (int n = 0; n < engine::kScriptFileCount; ++n) {
         const int32_t end = text_.fileEnds[static_cast<size_t>(n)];
         if (end == engine::kAbsentFile) continue;
-        if (end >= position) {
-          place.file = n;
-          break;
-        }
-        fileStart = end + 1;
+        place.file = n;
+        fileStart = start;
+        if (end >= position) break;
+        start = end + 1;
       }
     }
     place.line = 1 + linesBefore(position) - linesBefore(fileStart);
