@@ -18,6 +18,8 @@
 #include "engine/script/script_text.h"
 #include "engine/script/script_texts.h"
 #include "engine/script/statement_loop.h"
+#include "engine/text/line_layout.h"
+#include "engine/text/text_window.h"
 #include "platform/game_files.h"
 #include "platform/headless/headless_platform.h"
 #include "tools/zorvel-check/flow.h"
@@ -144,6 +146,9 @@ class Checker {
 
   void labelLine() {
     ScriptState& s = e_.script;
+    // A label that the text above does not run into is reached by jumps, mostly after a choice,
+    // which empties the window: its text is laid out from the window's first cell.
+    if (!flow_->fallsThrough()) e_.text.window.cursorCol = e_.text.window.cursorRow = 0;
     const char* p = s.text.data();
     const int32_t start = s.position;
     OperandText name;
@@ -169,6 +174,77 @@ class Checker {
     std::vector<TextProblem> problems;
     lintDisplayLine(line.view(), start, linkOpen, problems);
     for (TextProblem& t : problems) add(t.position, t.severity, std::move(t.message));
+    layOut(line.view(), start);
+  }
+
+  // The line laid out in the window as the drawer lays it out; the overflow the drawer would report
+  // is reported here, and the page starts afresh after it.
+  void layOut(std::string_view line, int32_t start) {
+    TextWindow& w = e_.text.window;
+    if (!clampWindowArea(w)) return;
+    try {
+      layoutLine(e_, line, pages_);
+    } catch (const Refusal& r) {
+      std::string message = sjisToUtf8(r.text);
+      if (w.cursorRow >= w.lines) {
+        message += " (the page needs more than the window's " + std::to_string(w.lines) + " rows)";
+      } else {
+        message += " (row " + std::to_string(w.cursorRow + 1) + ", column " + std::to_string(w.cursorCol + 1) + ")";
+      }
+      add(start, Severity::Error, std::move(message));
+      w.cursorCol = w.cursorRow = 0;
+    }
+  }
+
+  // What the commands that move the text cursor or change the window do to the layout of later lines.
+  void windowCommand(std::string_view word, const std::vector<OperandSeen>& ops, int32_t start) {
+    TextWindow& w = e_.text.window;
+    const auto number = [&](size_t i) { return i < ops.size() ? ops[i].number : 0; };
+    if (word == "setwindow" && ops.size() >= 12) {
+      w.originX = number(0);
+      w.originY = number(1);
+      w.columns = number(2);
+      w.lines = number(3);
+      w.fontW = number(4);
+      w.fontH = number(5);
+      w.pitchX = w.fontW + number(6);
+      w.pitchY = w.fontH + number(7);
+      if (ops[11].kind == OperandKind::Colour) {
+        w.x1 = number(12);
+        w.y1 = number(13);
+        w.x2 = number(14);
+        w.y2 = number(15);
+      } else {
+        // A window picture: its size is not read here, so the window reaches the screen's corner.
+        w.x1 = number(12);
+        w.y1 = number(13);
+        w.x2 = kScreenWidth - 1;
+        w.y2 = kScreenHeight - 1;
+      }
+      w.cursorCol = w.cursorRow = 0;
+    } else if (word == "clickstr" && ops.size() == 2) {
+      w.clickStr = ops[0].text;
+      w.clickStrLines = ops[1].number;
+    } else if (word == "textclear" || word == "select" || word == "selgosub" || word == "selnum") {
+      w.cursorCol = w.cursorRow = 0;
+    } else if (word == "locate" && ops.size() == 2) {
+      w.cursorCol = ops[0].number;
+      w.cursorRow = ops[1].number;
+    } else if (word == "textmode" && ops.size() == 1) {
+      w.textMode = ops[0].number;
+    } else if (word == "br") {
+      layOut("", start);
+      try {
+        newLine(e_);
+      } catch (const Refusal& r) {
+        add(start, Severity::Error, sjisToUtf8(r.text));
+        w.cursorCol = w.cursorRow = 0;
+      }
+    } else if (word == "puttext" && ops.size() == 1 && !ops[0].fromVariable) {
+      layOut(ops[0].text, start);
+    } else if (word == "texton") {
+      layOut("", start);
+    }
   }
 
   void command(std::string_view word, int32_t start, bool& conditional) {
@@ -188,7 +264,12 @@ class Checker {
           sjisToUtf8(formatMessage(scripttext::kNotAvailableYet.data(), std::string(word).c_str())));
     }
     std::string aliasName;
-    readBySignature(e_, row->operands, [&](const OperandSeen& o) { operand(word, o, aliasName, conditional); });
+    std::vector<OperandSeen> operands;
+    readBySignature(e_, row->operands, [&](const OperandSeen& o) {
+      operands.push_back(o);
+      operand(word, o, aliasName, conditional);
+    });
+    windowCommand(word, operands, start);
     if (word == "numalias" || word == "stralias") defineAlias(word, aliasName, start);
     if (word == "if" || word == "notif") conditional = true;
     if (word == "game" && s.block == Block::Define) s.block = Block::Game;
@@ -385,6 +466,19 @@ class Checker {
   std::unique_ptr<LineMap> map_;
   std::unique_ptr<Flow> flow_;
   std::vector<TextProblem> pending_;
+  struct PageSink : LineSink {
+    explicit PageSink(TextWindow& w) : w(w) {}
+    void cell(uint8_t, uint8_t, int32_t, int32_t) override {}
+    bool clickWait(int32_t, int32_t) override { return true; }
+    bool pageWait(int32_t, int32_t) override {
+      w.cursorCol = w.cursorRow = 0;
+      return true;
+    }
+    void timedWait(int32_t, bool) override {}
+    void linkStart(int32_t, int32_t, int32_t) override {}
+    void linkEnd(int32_t) override {}
+    TextWindow& w;
+  } pages_{e_.text.window};
   std::vector<std::string> archives_;
   std::string pendingAliasValue_;
   int32_t pendingAliasNumber_ = 0;

@@ -32,6 +32,8 @@ class Flow {
   void skipTo(int32_t position, bool conditional);
   // The statement just read ends the flow: what follows it up to the next label runs only when jumped to.
   void blockFallThrough();
+  // Whether the statements read so far run on into the next label.
+  bool fallsThrough() const { return current_ < 0 || sections_[static_cast<size_t>(current_)].fallsThrough; }
   static bool endsFlow(std::string_view word);
 
   struct Unreached {
