@@ -51,7 +51,6 @@ class Layout {
   LineSink& sink_;
   int32_t x_ = 0, y_ = 0;
   bool afterPage_ = false, noClickstr_ = false;
-  std::vector<Char2> ahead_;
 };
 
 void Layout::run() {
@@ -154,19 +153,19 @@ bool Layout::cell(size_t& i) {
   sink_.cell(first, second, x_, y_);
 
   // What follows, as characters, to keep forbidden pairs on one line.
-  bool waitFollows = false;
-  lookAhead(line_.substr(std::min(i, line_.size())), ahead_, &waitFollows);
+  LazyLookAhead ahead(line_.substr(std::min(i, line_.size())));
 
   x_ += w_.pitchX;
   ++w_.cursorCol;
-  const size_t keep = keptTogether(ahead_);
+  const size_t keep = ahead.keptTogether();
   if (w_.cursorCol + static_cast<int64_t>(keep) >= w_.columns) {
     newLine(e_);
     penToCursor();
   }
 
-  const bool clickstrBreak = !noClickstr_ && !waitFollows && inSet(w_.clickStr, first, second) &&
-                             !(!ahead_.empty() && inSet(w_.clickStr, ahead_[0].first, ahead_[0].second));
+  const Char2* next = ahead.at(0);
+  const bool clickstrBreak = !noClickstr_ && !ahead.waitFollows() && inSet(w_.clickStr, first, second) &&
+                             !(next && inSet(w_.clickStr, next->first, next->second));
   afterPage_ = noClickstr_ = false;
   if (!clickstrBreak) return true;
   if (w_.cursorRow < w_.lines - w_.clickStrLines) return clickWaitHere();
