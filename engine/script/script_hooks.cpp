@@ -2,6 +2,7 @@
 #include "common/byte_io.h"
 #include "engine/core/engine.h"
 #include "engine/core/error_box.h"
+#include "engine/script/coverage_file.h"
 #include "engine/script/script_snapshot.h"
 #include "engine/script/statement_loop.h"
 
@@ -25,6 +26,7 @@ void installScript(Engine& e) {
   e.hooks.takeSnapshot.push_back(takeOwnSnapshot);
   e.hooks.syncSave.push_back(syncOwnSnapshot);
   e.hooks.whereText.claim("script", whereScriptStands);
+  e.hooks.writeAtExit.push_back(writeCoverageAtExit);
 }
 
 }  // namespace zorv::engine

@@ -124,6 +124,7 @@ class Checker {
         labelLine();
       } else if (isTokenStart(c)) {
         const int32_t start = pos;
+        statementStarts_.push_back(start);
         try {
           OperandText word;
           readToken(e_, word);
@@ -133,6 +134,7 @@ class Checker {
           toLineEnd();
         }
       } else {
+        statementStarts_.push_back(pos);
         displayLine(pos, linkOpen);
       }
     }
@@ -154,6 +156,7 @@ class Checker {
     OperandText name;
     readLabelOperand(e_, name);
     flow_->enterLabel(name.view(), start);
+    labelStarts_.emplace_back(std::string(name.view()), start);
     if (name.view() == "define") s.block = Block::Define;
     while (p[s.position] == ' ' || p[s.position] == '\t') ++s.position;
   }
@@ -280,6 +283,9 @@ class Checker {
     const char* p = e_.script.text.data();
     switch (o.kind) {
       case OperandKind::Label:
+        if ((word == "select" || word == "selgosub") && !o.fromVariable) {
+          choiceStarts_.push_back({sjisToUtf8(lastString_), asciiLower(o.text, false), o.start});
+        }
         if (o.fromVariable) {
           flow_->variableJump();
         } else if (!e_.script.labels.find(asciiLower(o.text, false))) {
@@ -295,6 +301,7 @@ class Checker {
       case OperandKind::String:
         if (!o.text.empty() && o.text[0] == '*' && !o.fromVariable) flow_->labelNamedInString(asciiLower(o.text.substr(1), false));
         pendingAliasValue_ = o.text;
+        lastString_ = o.text;
         return;
       case OperandKind::Number:
         pendingAliasNumber_ = o.number;
@@ -439,7 +446,21 @@ class Checker {
     report_.unknownLabels = r.unknown;
   }
 
+  Place placeOf(int32_t position) const {
+    const LineMap::Place at = map_->at(position);
+    return {e_.script.text.fromArchive ? archiveName_ : std::to_string(at.file) + ".txt", at.file, at.line};
+  }
+
   void finish() {
+    for (int32_t start : statementStarts_) {
+      Place p = placeOf(start);
+      if (report_.statementLines.empty() || report_.statementLines.back().fileNumber != p.fileNumber ||
+          report_.statementLines.back().line != p.line) {
+        report_.statementLines.push_back(std::move(p));
+      }
+    }
+    for (const auto& [name, start] : labelStarts_) report_.labelLines.emplace_back(name, placeOf(start));
+    for (const ChoiceStart& c : choiceStarts_) report_.choiceItems.push_back({c.text, c.label, placeOf(c.start)});
     const bool archive = e_.script.text.fromArchive;
     for (const TextProblem& p : pending_) {
       const LineMap::Place place = map_->at(p.position);
@@ -481,6 +502,14 @@ class Checker {
   } pages_{e_.text.window};
   std::vector<std::string> archives_;
   std::string pendingAliasValue_;
+  std::string lastString_;  // the last string operand read: a choice item's text before its label
+  std::vector<int32_t> statementStarts_;
+  std::vector<std::pair<std::string, int32_t>> labelStarts_;
+  struct ChoiceStart {
+    std::string text, label;
+    int32_t start;
+  };
+  std::vector<ChoiceStart> choiceStarts_;
   int32_t pendingAliasNumber_ = 0;
 };
 

@@ -20,8 +20,25 @@ struct Finding {
   std::string message;  // UTF-8
 };
 
+// A line of the scenario: the file as the findings name it, its number and the line in it.
+struct Place {
+  std::string file;
+  int fileNumber = 0;
+  int line = 1;
+};
+
 struct Report {
   std::vector<Finding> findings;  // sorted by file number, line, then as found
+  // What route coverage is measured against, in text order: the lines on which statements begin,
+  // the label lines, and the items of the text choices with the labels they go to.
+  std::vector<Place> statementLines;
+  std::vector<std::pair<std::string, Place>> labelLines;
+  struct ChoiceItem {
+    std::string text;   // UTF-8
+    std::string label;  // lower case
+    Place at;
+  };
+  std::vector<ChoiceItem> choiceItems;
   int labels = 0;
   int unknownLabels = 0;  // labels that only a jump through a variable might reach
   int errors() const;

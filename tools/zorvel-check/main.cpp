@@ -7,17 +7,22 @@
 
 #include "common/version.h"
 #include "tools/zorvel-check/checker.h"
+#include "tools/zorvel-check/coverage.h"
 
 namespace {
 
 const char kUsage[] =
     "usage: zorvel-check [--json] [--werror] GAME_DIR\n"
+    "       zorvel-check --coverage FILE...\n"
     "       zorvel-check --help | --version\n"
     "  checks the game in GAME_DIR without running it; each finding is one line\n"
     "  FILE:LINE: error|warning: MESSAGE, then a summary. Exit code 0: no error, 1: errors (or warnings\n"
     "  with --werror), 2: a usage error or a folder that cannot be read.\n"
     "  --json   one JSON object per finding on standard output (the summary goes to standard error)\n"
-    "  --werror warnings count as errors for the exit code\n";
+    "  --werror warnings count as errors for the exit code\n"
+    "  --coverage FILE...  merges the coverage files of runs of one game (zorvel --coverage FILE) and\n"
+    "           lists the labels that never ran and the choice items never taken, then the share of\n"
+    "           statement lines that ran\n";
 
 constexpr int kUsageExit = 2;
 
@@ -50,7 +55,7 @@ std::string printable(const std::string& s) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool json = false, werror = false;
+  bool json = false, werror = false, coverage = false;
   std::vector<std::string> folders;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -58,6 +63,8 @@ int main(int argc, char** argv) {
       json = true;
     } else if (a == "--werror") {
       werror = true;
+    } else if (a == "--coverage") {
+      coverage = true;
     } else if (a == "--help" || a == "-h") {
       std::fputs(kUsage, stdout);
       return 0;
@@ -71,11 +78,21 @@ int main(int argc, char** argv) {
       folders.push_back(a);
     }
   }
+  std::string why;
+  if (coverage) {
+    std::optional<zorv::check::CoverageReport> merged = zorv::check::mergeCoverage(folders, &why);
+    if (!merged) {
+      std::fprintf(stderr, "zorvel-check: %s\n", why.c_str());
+      return kUsageExit;
+    }
+    for (const std::string& line : merged->lines) std::printf("%s\n", printable(line).c_str());
+    std::printf("%s\n", merged->summary().c_str());
+    return 0;
+  }
   if (folders.size() != 1) {
     std::fputs(kUsage, stderr);
     return kUsageExit;
   }
-  std::string why;
   std::optional<zorv::check::Report> report = zorv::check::checkGame(folders[0], &why);
   if (!report) {
     std::fprintf(stderr, "zorvel-check: %s\n", why.c_str());
