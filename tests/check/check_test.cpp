@@ -101,6 +101,17 @@ const Case kCases[] = {
      {{"0.txt", head("<1あ>い\nうえ\nend\n")}}},
     {"the end of the text reached", {{"0.txt", head("wait 1\n")}}, "0.txt:6", Severity::Error, "ファイルの終端に達しました",
      {{"0.txt", head("wait 1\ngoto *start\n")}}},
+    {"overflow in the window of one route only",
+     {{"0.txt", head("select \"a\",*narrow,\"b\",*wide\n*narrow\nsetwindow 10,10,4,1,20,20,0,4,0,0,0,#000000,0,0,639,479\n"
+                     "goto *common\n*wide\nsetwindow 10,10,20,4,20,20,0,4,0,0,0,#000000,0,0,639,479\ngoto *common\n"
+                     "*common\nあいうえおかきくけこ\nend\n")}},
+     "0.txt:12", Severity::Error, "はみ出してしまいました。 (the page needs more than the window's 1 rows) in the window that 0.txt:6 sets up",
+     {{"0.txt", head("select \"a\",*narrow,\"b\",*wide\n*narrow\nsetwindow 10,10,12,2,20,20,0,4,0,0,0,#000000,0,0,639,479\n"
+                     "goto *common\n*wide\nsetwindow 10,10,20,4,20,20,0,4,0,0,0,#000000,0,0,639,479\ngoto *common\n"
+                     "*common\nあいうえおかきくけこ\nend\n")}}},
+    {"overflow in the one window", {{"0.txt", head("setwindow 10,10,4,2,20,20,0,4,0,0,0,#000000,0,0,639,479\nあいうえおかきくけ\nend\n")}},
+     "0.txt:5", Severity::Error, "the page needs more than the window's 2 rows",
+     {{"0.txt", head("setwindow 10,10,4,2,20,20,0,4,0,0,0,#000000,0,0,639,479\nあいうえ\\\nおかき\nend\n")}}},
     {"'/' before the line end", {{"0.txt", head("あ/い\nend\n")}}, "0.txt:4", Severity::Error, "last character",
      {{"0.txt", head("あい/\nうえ\nend\n")}}},
 };

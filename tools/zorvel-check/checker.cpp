@@ -63,13 +63,16 @@ class Checker {
     for (const char* root : {"define", "start"}) {
       if (!e_.script.labels.find(root)) add(0, Severity::Error, sjisToUtf8(formatMessage(scripttext::kNoSuchLabel.data(), root)));
     }
-    walkStatements();
+    windows_[-1] = e_.text.window;
+    walkStatements(0, e_.script.text.end);
+    relayOutOtherWindows();
     lintFiles();
     reportFlow();
     finish();
   }
 
   void add(int32_t position, Severity severity, std::string message) {
+    if (relayout_) return;  // a second layout of a part of the text reports only its overflows
     pending_.push_back({position, severity, std::move(message)});
   }
 
@@ -102,16 +105,15 @@ class Checker {
 
   // Every statement in text order, read the way the statement loop reads it, with the block the flow
   // is in: the game block until the label `define`, the define block from there to `game`.
-  void walkStatements() {
+  void walkStatements(int32_t begin, int32_t end) {
     ScriptState& s = e_.script;
     const char* p = s.text.data();
-    const int32_t end = s.text.end;
     int32_t& pos = s.position;
-    pos = 0;
-    s.block = Block::Game;
+    pos = begin;
+    if (!relayout_) s.block = Block::Game;
     bool conditional = false;  // an `if` or `notif` earlier on this line
     bool linkOpen = false;
-    while (pos < end) {
+    while (pos < end && !stopRelayout_) {
       const char c = p[pos];
       if (c == ' ' || c == '\t' || c == ':') {
         ++pos;
@@ -124,17 +126,17 @@ class Checker {
         labelLine();
       } else if (isTokenStart(c)) {
         const int32_t start = pos;
-        statementStarts_.push_back(start);
+        if (!relayout_) statementStarts_.push_back(start);
         try {
           OperandText word;
           readToken(e_, word);
-          command(word.view(), start, conditional);
+          relayout_ ? commandLaidOut(word.view(), start) : command(word.view(), start, conditional);
         } catch (const Refusal& r) {
           add(pos, Severity::Error, sjisToUtf8(r.text));
           toLineEnd();
         }
       } else {
-        statementStarts_.push_back(pos);
+        if (!relayout_) statementStarts_.push_back(pos);
         displayLine(pos, linkOpen);
       }
     }
@@ -148,15 +150,20 @@ class Checker {
 
   void labelLine() {
     ScriptState& s = e_.script;
-    // A label that the text above does not run into is reached by jumps, mostly after a choice,
-    // which empties the window: its text is laid out from the window's first cell.
-    if (!flow_->fallsThrough()) e_.text.window.cursorCol = e_.text.window.cursorRow = 0;
     const char* p = s.text.data();
     const int32_t start = s.position;
     OperandText name;
     readLabelOperand(e_, name);
-    flow_->enterLabel(name.view(), start);
-    labelStarts_.emplace_back(std::string(name.view()), start);
+    if (!relayout_) {
+      // A label that the text above does not run into is reached by jumps, mostly after a choice,
+      // which empties the window: its text is laid out from the window's first cell.
+      if (!flow_->fallsThrough()) e_.text.window.cursorCol = e_.text.window.cursorRow = 0;
+      flow_->enterLabel(name.view(), start);
+      labelStarts_.emplace_back(std::string(name.view()), start);
+      sectionStart_.push_back(start);
+      linearEntry_.push_back(windowId_);
+      lastSet_.push_back(std::nullopt);
+    }
     if (name.view() == "define") s.block = Block::Define;
     while (p[s.position] == ' ' || p[s.position] == '\t') ++s.position;
   }
@@ -174,6 +181,7 @@ class Checker {
       add(s.position, Severity::Error, sjisToUtf8(r.text));
       return toLineEnd();
     }
+    if (relayout_) return layOut(line.view(), start);
     std::vector<TextProblem> problems;
     lintDisplayLine(line.view(), start, linkOpen, problems);
     for (TextProblem& t : problems) add(t.position, t.severity, std::move(t.message));
@@ -194,9 +202,84 @@ class Checker {
       } else {
         message += " (row " + std::to_string(w.cursorRow + 1) + ", column " + std::to_string(w.cursorCol + 1) + ")";
       }
-      add(start, Severity::Error, std::move(message));
+      overflow(start, std::move(message));
       w.cursorCol = w.cursorRow = 0;
     }
+  }
+
+  // One overflow a line: a line that overflows in more than one window is reported for the first.
+  void overflow(int32_t start, std::string message) {
+    if (!overflowAt_.insert(start).second) return;
+    if (relayout_ && windowId_ >= 0) {
+      const LineMap::Place at = map_->at(windowId_);
+      message += " in the window that " + std::to_string(at.file) + ".txt:" + std::to_string(at.line) + " sets up";
+    } else if (relayout_) {
+      message += " in the window the game starts with";
+    }
+    pending_.push_back({start, Severity::Error, std::move(message)});
+  }
+
+  // The sections that jumps reach with another window than the one in force above them in the text
+  // are laid out again in each of those windows (from the window's first cell, up to the section's
+  // end or its first `setwindow`).
+  void relayOutOtherWindows() {
+    const std::vector<std::vector<int>> edges = flow_->edges();
+    const size_t n = sectionStart_.size();
+    if (edges.size() != n) return;
+    constexpr size_t kMostWindows = 4;  // tried for one section; more would only repeat the same faults
+    std::vector<std::set<int32_t>> entry(n);
+    std::vector<int> todo;
+    for (const char* root : {"define", "start"}) {
+      const int r = flow_->sectionOf(root);
+      if (r >= 0 && entry[static_cast<size_t>(r)].insert(-1).second) todo.push_back(r);
+    }
+    while (!todo.empty()) {
+      const size_t from = static_cast<size_t>(todo.back());
+      todo.pop_back();
+      const std::set<int32_t> out = lastSet_[from] ? std::set<int32_t>{*lastSet_[from]} : entry[from];
+      for (int to : edges[from]) {
+        std::set<int32_t>& into = entry[static_cast<size_t>(to)];
+        bool grew = false;
+        for (int32_t id : out) {
+          if (into.size() < kMostWindows && into.insert(id).second) grew = true;
+        }
+        if (grew) todo.push_back(to);
+      }
+    }
+    const TextWindow linear = e_.text.window;
+    const int32_t linearId = windowId_;
+    relayout_ = true;
+    for (size_t k = 0; k < n; ++k) {
+      for (int32_t id : entry[k]) {
+        if (id == linearEntry_[k]) continue;
+        e_.text.window = windows_[id];
+        e_.text.window.cursorCol = e_.text.window.cursorRow = 0;
+        // The define block's settings hold for every window.
+        e_.text.window.clickStr = linear.clickStr;
+        e_.text.window.clickStrLines = linear.clickStrLines;
+        windowId_ = id;
+        stopRelayout_ = false;
+        e_.script.block = Block::Game;
+        walkStatements(sectionStart_[k], k + 1 < n ? sectionStart_[k + 1] : e_.script.text.end);
+      }
+    }
+    relayout_ = stopRelayout_ = false;
+    e_.text.window = linear;
+    windowId_ = linearId;
+  }
+
+  // A statement of a section laid out again: only what moves the text matters, up to a `setwindow`
+  // (from which on the first layout holds).
+  void commandLaidOut(std::string_view word, int32_t start) {
+    const CommandRow* row = e_.commands->find(word, Block::Game);
+    if (!row) return toLineEnd();
+    std::vector<OperandSeen> operands;
+    readBySignature(e_, row->operands, [&](const OperandSeen& o) { operands.push_back(o); });
+    if (word == "setwindow") {
+      stopRelayout_ = true;
+      return;
+    }
+    windowCommand(word, operands, start);
   }
 
   // What the commands that move the text cursor or change the window do to the layout of later lines.
@@ -240,7 +323,7 @@ class Checker {
       try {
         newLine(e_);
       } catch (const Refusal& r) {
-        add(start, Severity::Error, sjisToUtf8(r.text));
+        overflow(start, sjisToUtf8(r.text));
         w.cursorCol = w.cursorRow = 0;
       }
     } else if (word == "puttext" && ops.size() == 1 && !ops[0].fromVariable) {
@@ -273,6 +356,11 @@ class Checker {
       operand(word, o, aliasName, conditional);
     });
     windowCommand(word, operands, start);
+    if (word == "setwindow") {
+      windowId_ = start;
+      windows_[start] = e_.text.window;
+      if (!lastSet_.empty()) lastSet_.back() = start;
+    }
     if (word == "numalias" || word == "stralias") defineAlias(word, aliasName, start);
     if (word == "if" || word == "notif") conditional = true;
     if (word == "game" && s.block == Block::Define) s.block = Block::Game;
@@ -502,7 +590,16 @@ class Checker {
   } pages_{e_.text.window};
   std::vector<std::string> archives_;
   std::string pendingAliasValue_;
-  std::string lastString_;  // the last string operand read: a choice item's text before its label
+  std::string lastString_;
+  // The windows `setwindow` sets up, by the position of the statement (-1: the one the game starts
+  // with), the one in force, and for each section where it starts, the window in force above it in
+  // the text and the last window it sets up itself.
+  std::map<int32_t, TextWindow> windows_;
+  int32_t windowId_ = -1;
+  std::vector<int32_t> sectionStart_, linearEntry_;
+  std::vector<std::optional<int32_t>> lastSet_;
+  bool relayout_ = false, stopRelayout_ = false;
+  std::set<int32_t> overflowAt_;  // the last string operand read: a choice item's text before its label
   std::vector<int32_t> statementStarts_;
   std::vector<std::pair<std::string, int32_t>> labelStarts_;
   struct ChoiceStart {

@@ -50,7 +50,7 @@ int Flow::sectionAt(int32_t position) const {
   return static_cast<int>(it - bodies_.begin()) - 1;
 }
 
-Flow::Result Flow::solve(const engine::ScriptText&) const {
+std::vector<std::vector<int>> Flow::edges() const {
   const size_t n = sections_.size();
   std::vector<std::vector<int>> edges(n);
   for (size_t i = 0; i < n; ++i) {
@@ -61,6 +61,12 @@ Flow::Result Flow::solve(const engine::ScriptText&) const {
     const int target = sectionAt(to);
     if (target >= 0) edges[static_cast<size_t>(from)].push_back(target);
   }
+  return edges;
+}
+
+Flow::Result Flow::solve(const engine::ScriptText&) const {
+  const size_t n = sections_.size();
+  const std::vector<std::vector<int>> edges = this->edges();
   std::vector<bool> reached(n, false);
   std::vector<int> todo;
   for (const char* root : {"define", "start"}) {

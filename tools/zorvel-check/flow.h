@@ -46,6 +46,14 @@ class Flow {
     bool runsOffTheEnd = false;  // the last label's statements, reached, go on to the end of the text
   };
   Result solve(const engine::ScriptText& text) const;
+  // Where each section goes on to: the labels it jumps to, the next section when it runs into it,
+  // and where its `skip`s land.
+  std::vector<std::vector<int>> edges() const;
+  // The section of a label, or -1.
+  int sectionOf(const std::string& name) const {
+    auto it = index_.find(name);
+    return it == index_.end() ? -1 : it->second;
+  }
 
  private:
   struct Section {
