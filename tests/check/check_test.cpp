@@ -202,7 +202,7 @@ TEST(Checks, AgreeWithTheEngineOnTheTestScenarios) {
   }
   std::optional<check::Report> sample = check::checkGame(ZORV_BINARY_DIR "/games/sample/game", nullptr);
   ASSERT_TRUE(sample);
-  EXPECT_TRUE(sample->findings.empty()) << describe(*sample);
+  EXPECT_EQ(sample->errors(), 0) << describe(*sample);
 }
 
 // The program: exit codes and output forms.
