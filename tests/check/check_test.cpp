@@ -158,6 +158,27 @@ TEST(Checks, FindEachFaultWhereTheEngineWouldStopAndStaySilentOnTheTwin) {
   }
 }
 
+// A window picture sizes the window, as the engine sizes it: text past the picture's edge is refused.
+TEST(Checks, AWindowPictureBoundsTheText) {
+  GameFolder game;
+  engine::Surface frame;
+  frame.create(150, 100);
+  game.addPicture("frame.bmp", frame);
+  const std::string window = "setwindow 10,10,12,3,20,20,0,4,0,0,0,\"frame.bmp\",0,0\n";
+  game.write("0.txt", sjis(head(window + "あいうえお\nかきくけこさしす\nend\n")));
+  std::optional<check::Report> r = check::checkGame(game.path(), nullptr);
+  ASSERT_TRUE(r);
+  ASSERT_EQ(r->findings.size(), 1u) << describe(*r);
+  EXPECT_EQ(r->findings[0].line, 6);
+  EXPECT_NE(r->findings[0].message.find("文字がウィンドウからはみ出ました"), std::string::npos) << describe(*r);
+
+  // The same run in the engine stops at the same line.
+  ScriptHarness h("", 1000, true);
+  const Outcome o = h.run(head(window + "あいうえお\nかきくけこさしす\nend\n"), 100'000);
+  EXPECT_NE(o.text.find("0.txt line:6"), std::string::npos) << o.title << ": " << o.text;
+  EXPECT_NE(o.message.find("文字がウィンドウからはみ出ました"), std::string::npos) << o.message;
+}
+
 TEST(Checks, ALabelReachedOnlyThroughAVariableIsUnknownNotUnreached) {
   const check::Report r = checked({{"0.txt", head("mov $0,\"*later\"\ngoto $0\n*later\nend\n*never\nend\n")}});
   EXPECT_EQ(r.unknownLabels, 1) << describe(r);

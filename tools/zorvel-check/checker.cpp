@@ -9,6 +9,7 @@
 #include "common/sjis.h"
 #include "engine/core/engine.h"
 #include "engine/core/error_box.h"
+#include "engine/graphics/bmp_file.h"
 #include "engine/graphics/image_tag.h"
 #include "engine/host/command_table.h"
 #include "engine/script/label_table.h"
@@ -282,6 +283,21 @@ class Checker {
     windowCommand(word, operands, start);
   }
 
+  // The width of one cell and the height of a BMP picture an image tag names, as the picture loader
+  // would size it; nothing when it cannot be read here.
+  std::optional<std::pair<int, int>> pictureCellSize(const OperandSeen& tagOperand) const {
+    if (tagOperand.fromVariable) return std::nullopt;
+    std::optional<ImageTag> tag = parseImageTag(tagOperand.text, nullptr);
+    if (!tag) return std::nullopt;
+    std::optional<std::string> path = platform::findGameFile(tag->fileName, folder_);
+    if (!path) return std::nullopt;
+    Surface picture;
+    if (loadBmp(*path, picture) != LoadResult::Loaded) return std::nullopt;
+    picture.cells = tag->cells;
+    picture.transMode = tag->mode.value_or(e_.graphics.defaultTransMode);
+    return std::make_pair(picture.cellWidth(), picture.height);
+  }
+
   // What the commands that move the text cursor or change the window do to the layout of later lines.
   void windowCommand(std::string_view word, const std::vector<OperandSeen>& ops, int32_t start) {
     TextWindow& w = e_.text.window;
@@ -301,13 +317,21 @@ class Checker {
         w.x2 = number(14);
         w.y2 = number(15);
       } else {
-        // A window picture: its size is not read here, so the window reaches the screen's corner.
+        // A window picture: the window is its first cell. A picture that cannot be read here (another
+        // format, a name in a variable) lets the window reach the screen's corner.
         w.x1 = number(12);
         w.y1 = number(13);
         w.x2 = kScreenWidth - 1;
         w.y2 = kScreenHeight - 1;
+        if (auto size = pictureCellSize(ops[11])) {
+          w.x2 = w.x1 + size->first - 1;
+          w.y2 = w.y1 + size->second - 1;
+        }
       }
       w.cursorCol = w.cursorRow = 0;
+    } else if (word == "transmode" && ops.size() == 1) {
+      const std::string& mode = ops[0].text;
+      e_.graphics.defaultTransMode = mode == "alpha" ? TransMode::Alpha : mode == "copy" ? TransMode::Copy : TransMode::LeftUp;
     } else if (word == "clickstr" && ops.size() == 2) {
       w.clickStr = ops[0].text;
       w.clickStrLines = ops[1].number;
