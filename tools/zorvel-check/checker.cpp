@@ -9,7 +9,6 @@
 #include "common/sjis.h"
 #include "engine/core/engine.h"
 #include "engine/core/error_box.h"
-#include "engine/graphics/bmp_file.h"
 #include "engine/graphics/image_tag.h"
 #include "engine/host/command_table.h"
 #include "engine/script/label_table.h"
@@ -25,6 +24,7 @@
 #include "platform/headless/headless_platform.h"
 #include "tools/zorvel-check/flow.h"
 #include "tools/zorvel-check/line_map.h"
+#include "tools/zorvel-check/named_files.h"
 #include "tools/zorvel-check/text_lint.h"
 
 namespace zorv::check {
@@ -283,21 +283,6 @@ class Checker {
     windowCommand(word, operands, start);
   }
 
-  // The width of one cell and the height of a BMP picture an image tag names, as the picture loader
-  // would size it; nothing when it cannot be read here.
-  std::optional<std::pair<int, int>> pictureCellSize(const OperandSeen& tagOperand) const {
-    if (tagOperand.fromVariable) return std::nullopt;
-    std::optional<ImageTag> tag = parseImageTag(tagOperand.text, nullptr);
-    if (!tag) return std::nullopt;
-    std::optional<std::string> path = platform::findGameFile(tag->fileName, folder_);
-    if (!path) return std::nullopt;
-    Surface picture;
-    if (loadBmp(*path, picture) != LoadResult::Loaded) return std::nullopt;
-    picture.cells = tag->cells;
-    picture.transMode = tag->mode.value_or(e_.graphics.defaultTransMode);
-    return std::make_pair(picture.cellWidth(), picture.height);
-  }
-
   // What the commands that move the text cursor or change the window do to the layout of later lines.
   void windowCommand(std::string_view word, const std::vector<OperandSeen>& ops, int32_t start) {
     TextWindow& w = e_.text.window;
@@ -323,7 +308,8 @@ class Checker {
         w.y1 = number(13);
         w.x2 = kScreenWidth - 1;
         w.y2 = kScreenHeight - 1;
-        if (auto size = pictureCellSize(ops[11])) {
+        if (auto size = ops[11].fromVariable ? std::nullopt
+                                             : pictureCellSize(ops[11].text, folder_, e_.graphics.defaultTransMode)) {
           w.x2 = w.x1 + size->first - 1;
           w.y2 = w.y1 + size->second - 1;
         }
@@ -483,60 +469,8 @@ class Checker {
     if (n != 0) flow_->skipTo(at, conditional);
   }
 
-  // A file named by a literal: found in the game folder in any letter case with either separator, or
-  // perhaps in a registered archive.
   void namedFile(const OperandSeen& o) {
-    std::string name = o.text;
-    std::string what;
-    Severity missing = Severity::Error;
-    switch (o.kind) {
-      case OperandKind::Image: {
-        TagError error{};
-        std::optional<ImageTag> tag = parseImageTag(o.text, &error);
-        if (!tag) {
-          add(o.start, Severity::Error, "the image tag \"" + sjisToUtf8(o.text) + "\" cannot be read");
-          return;
-        }
-        name = tag->fileName;
-        what = "picture";
-        break;
-      }
-      case OperandKind::Sound:
-        // "*n" is a CD track; an empty name stops the sound.
-        if (!name.empty() && name[0] == '*') return;
-        what = "sound";
-        missing = Severity::Warning;  // a sound that cannot be read plays nothing
-        break;
-      case OperandKind::Movie:
-        what = "movie";
-        missing = Severity::Warning;
-        break;
-      case OperandKind::Cursor:
-        what = "cursor";
-        break;
-      case OperandKind::Plugin:
-        name = name.substr(0, name.find('|'));
-        what = "plug-in library";
-        missing = Severity::Warning;  // a shipped plug-in serves the formats it reads
-        break;
-      case OperandKind::Archive: {
-        const size_t bar = name.find('|');
-        name = name.substr(0, bar);
-        if (platform::findGameFile(name, folder_)) archives_.push_back(name);
-        what = "archive";
-        missing = Severity::Warning;
-        break;
-      }
-      default:
-        return;
-    }
-    if (name.empty() || platform::findGameFile(name, folder_)) return;
-    std::string message = "the " + what + " \"" + sjisToUtf8(name) + "\" is not in the game folder";
-    if (o.kind != OperandKind::Archive && !archives_.empty()) {
-      message += " (it may be in the archive \"" + sjisToUtf8(archives_.front()) + "\")";
-      missing = Severity::Warning;
-    }
-    add(o.start, missing, std::move(message));
+    if (std::optional<TextProblem> p = files_.check(o)) add(p->position, p->severity, std::move(p->message));
   }
 
   void lintFiles() {
@@ -612,7 +546,7 @@ class Checker {
     void linkEnd(int32_t) override {}
     TextWindow& w;
   } pages_{e_.text.window};
-  std::vector<std::string> archives_;
+  NamedFiles files_{folder_};
   std::string pendingAliasValue_;
   std::string lastString_;
   // The windows `setwindow` sets up, by the position of the statement (-1: the one the game starts
