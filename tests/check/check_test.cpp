@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/media/sound_fixtures.h"
 #include "tests/support/game_folder.h"
 #include "tests/support/program_run.h"
 #include "tests/support/script_harness.h"
@@ -83,12 +84,6 @@ const Case kCases[] = {
      "the sound \"bell.wav\"", {{"0.txt", head("wave \"bell.wav\"\nplay \"*2\"\nend\n")}, {"Bell.WAV", "RIFF"}}},
     {"missing movie", {{"0.txt", head("avi \"op.avi\",1\nend\n")}}, "0.txt:4", Severity::Warning, "the movie",
      {{"0.txt", head("avi \"op.avi\",1\nend\n")}, {"op.avi", "RIFF"}}},
-    {"picture perhaps in an archive",
-     {{"0.txt", "*define\narc \"data.arc|arc.dll\"\ngame\n*start\nbg \"in.bmp\",1\nend\n"}, {"data.arc", "x"}},
-     "0.txt:5", Severity::Warning, "may be in the archive \"data.arc\"",
-     {{"0.txt", "*define\narc \"data.arc|arc.dll\"\ngame\n*start\nbg \"in.bmp\",1\nend\n"},
-      {"data.arc", "x"},
-      {"in.bmp", "BM"}}},
     {"a byte that is no Shift-JIS", {{"raw:0.txt", head("\x82\xa0\x80\x82\xa2\nend\n")}}, "0.txt:4",
      Severity::Warning, "0x80", {{"raw:0.txt", head("\x82\xa0\x82\xa2\nend\n")}}},
     {"a UTF-8 file", {{"raw:0.txt", head("こんにちは\nend\n")}}, "0.txt:4", Severity::Error, "UTF-8",
@@ -177,6 +172,26 @@ TEST(Checks, AWindowPictureBoundsTheText) {
   const Outcome o = h.run(head(window + "あいうえお\nかきくけこさしす\nend\n"), 100'000);
   EXPECT_NE(o.text.find("0.txt line:6"), std::string::npos) << o.title << ": " << o.text;
   EXPECT_NE(o.message.find("文字がウィンドウからはみ出ました"), std::string::npos) << o.message;
+}
+
+// A registered archive is asked through its plug-in, as the engine asks it.
+TEST(Checks, AFileInARegisteredArchiveIsFound) {
+  const std::string game = "*define\narc \"data.zip|axzip.spi\"\ngame\n*start\nbg \"pics\\in.bmp\",1\nend\n";
+  GameFolder fault;
+  writeZip(fault.path() + "/data.zip", {{"pics/other.bmp", {'B', 'M'}}});
+  fault.write("0.txt", sjis(game));
+  std::optional<check::Report> r = check::checkGame(fault.path(), nullptr);
+  ASSERT_TRUE(r);
+  ASSERT_EQ(r->findings.size(), 1u) << describe(*r);
+  EXPECT_EQ(r->findings[0].line, 5);
+  EXPECT_NE(r->findings[0].message.find("nor in the archive \"data.zip\""), std::string::npos) << describe(*r);
+
+  GameFolder twin;
+  writeZip(twin.path() + "/data.zip", {{"Pics/In.BMP", {'B', 'M'}}});
+  twin.write("0.txt", sjis(game));
+  r = check::checkGame(twin.path(), nullptr);
+  ASSERT_TRUE(r);
+  EXPECT_TRUE(r->findings.empty()) << describe(*r);
 }
 
 TEST(Checks, ALabelReachedOnlyThroughAVariableIsUnknownNotUnreached) {

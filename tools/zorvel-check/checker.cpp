@@ -546,7 +546,7 @@ class Checker {
     void linkEnd(int32_t) override {}
     TextWindow& w;
   } pages_{e_.text.window};
-  NamedFiles files_{folder_};
+  NamedFiles files_{e_, folder_};
   std::string pendingAliasValue_;
   std::string lastString_;
   // The windows `setwindow` sets up, by the position of the statement (-1: the one the game starts
@@ -583,9 +583,23 @@ std::optional<Report> checkGame(const std::string& folder, std::string* why) {
   engine->commands = &engineCommands();
   engine->hooks.showError.standIn("zorvel-check", refuse);
 
+  // The engine finds the files a script names in its current folder, archives among them.
+  const std::filesystem::path before = std::filesystem::current_path(ec);
+  std::filesystem::current_path(folder, ec);
+  if (ec) {
+    if (why) *why = "cannot enter " + folder + ": " + ec.message();
+    return std::nullopt;
+  }
+  struct Back {
+    const std::filesystem::path& to;
+    ~Back() {
+      std::error_code ignored;
+      std::filesystem::current_path(to, ignored);
+    }
+  } back{before};
   Report report;
-  Checker checker(*engine, report, folder);
-  if (!loadScenario(folder, engine->script.text)) {
+  Checker checker(*engine, report, ".");
+  if (!loadScenario(".", engine->script.text)) {
     Finding f;
     f.file = "0.txt";
     f.message = sjisToUtf8(scripttext::kScenarioTooLong);
@@ -593,12 +607,12 @@ std::optional<Report> checkGame(const std::string& folder, std::string* why) {
     return report;
   }
   if (engine->script.text.end == 0 && !engine->script.text.fromArchive &&
-      !std::filesystem::exists(std::filesystem::path(folder) / "0.txt")) {
+      !std::filesystem::exists("0.txt")) {
     if (why) *why = "no scenario in " + folder + " (0.txt, zorv_sec.dat or zorvmain.dat)";
     return std::nullopt;
   }
   if (engine->script.text.fromArchive) {
-    checker.archiveName_ = std::filesystem::exists(std::filesystem::path(folder) / kFiveByteArchiveName)
+    checker.archiveName_ = std::filesystem::exists(kFiveByteArchiveName)
                                ? kFiveByteArchiveName
                                : kOneByteArchiveName;
   }

@@ -2,7 +2,9 @@
 
 #include "common/sjis.h"
 #include "engine/graphics/bmp_file.h"
+#include "engine/core/engine.h"
 #include "engine/graphics/image_tag.h"
+#include "engine/media/plugins.h"
 #include "platform/game_files.h"
 
 namespace zorv::check {
@@ -40,19 +42,23 @@ std::optional<TextProblem> NamedFiles::check(const engine::OperandSeen& o) {
       what = "plug-in library";
       missing = Severity::Warning;  // a shipped plug-in serves the formats it reads
       break;
-    case OperandKind::Archive:
+    case OperandKind::Archive: {
+      auto& table = e_.media.tables[static_cast<int>(engine::PluginTable::Archive)];
+      if (table.size() < engine::kPluginEntries) table.push_back(asciiLower(name));
       name = name.substr(0, name.find('|'));
       if (platform::findGameFile(name, folder_)) archives_.push_back(name);
       what = "archive";
       missing = Severity::Warning;
       break;
+    }
     default:
       return std::nullopt;
   }
   if (name.empty() || platform::findGameFile(name, folder_)) return std::nullopt;
+  if (o.kind != OperandKind::Archive && !archives_.empty() && engine::archivesHold(e_, name)) return std::nullopt;
   std::string message = "the " + what + " \"" + sjisToUtf8(name) + "\" is not in the game folder";
   if (o.kind != OperandKind::Archive && !archives_.empty()) {
-    message += " (it may be in the archive \"" + sjisToUtf8(archives_.front()) + "\")";
+    message += " (nor in the archive \"" + sjisToUtf8(archives_.front()) + "\", as far as its plug-in tells)";
     missing = Severity::Warning;
   }
   return TextProblem{o.start, missing, std::move(message)};

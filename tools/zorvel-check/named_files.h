@@ -11,18 +11,26 @@
 #include "engine/script/operand_signature.h"
 #include "tools/zorvel-check/text_lint.h"
 
+namespace zorv::engine {
+struct Engine;
+}
+
 namespace zorv::check {
 
 class NamedFiles {
  public:
-  explicit NamedFiles(const std::string& folder) : folder_(folder) {}
+  // `e` is an engine whose current folder is the game folder `folder`: registered archives are asked
+  // through its plug-ins, as the engine asks them.
+  NamedFiles(engine::Engine& e, const std::string& folder) : e_(e), folder_(folder) {}
 
   // What is wrong with the file operand `o` (a literal): a picture's tag that cannot be read, or a
-  // file the folder lacks (only a warning for what the engine passes over, and for anything an
-  // archive registered before may hold). An `arc` operand registers its archive.
+  // file that neither the folder nor an archive registered before holds (only a warning for what the
+  // engine passes over, and for archives that cannot be asked). An `arc` operand registers its
+  // archive.
   std::optional<TextProblem> check(const engine::OperandSeen& o);
 
  private:
+  engine::Engine& e_;
   const std::string& folder_;
   std::vector<std::string> archives_;  // the archives registered so far that the folder holds
 };
