@@ -9,6 +9,7 @@
 #include "common/sjis.h"
 #include "engine/core/engine.h"
 #include "engine/core/error_box.h"
+#include "engine/graphics/graphics_texts.h"
 #include "engine/graphics/image_tag.h"
 #include "engine/host/command_table.h"
 #include "engine/script/label_table.h"
@@ -19,6 +20,7 @@
 #include "engine/script/script_texts.h"
 #include "engine/script/statement_loop.h"
 #include "engine/text/line_layout.h"
+#include "engine/text/text_texts.h"
 #include "engine/text/text_window.h"
 #include "platform/game_files.h"
 #include "platform/headless/headless_platform.h"
@@ -46,6 +48,27 @@ struct Refusal {
 [[noreturn]] void refuse(Engine&, std::string_view title, std::string_view text) {
   throw Refusal{std::string(title), std::string(text)};
 }
+
+// Numbers written out that a command refuses: the word, the operand (counted from 0 among all its
+// operands), the range it must lie in (or only 0 refused), and the engine's own message.
+struct ValueRule {
+  std::string_view word;
+  size_t operand;
+  int64_t lowest, highest;
+  std::string_view message;
+  bool onlyZero = false;
+};
+constexpr ValueRule kValueRules[] = {
+    {"effect", 0, 2, kEffectSlots - 1, gfxtext::kEffectSlotRange},
+    {"humanz", 0, 0, 255, gfxtext::kHumanzOutOfRange},
+    {"setcursor", 0, 0, 1, texttext::kBadCursorSlot},
+    {"abssetcursor", 0, 0, 1, texttext::kBadCursorSlot},
+    {"setwindow", 2, 0, INT32_MAX, texttext::kBadWindowSize},
+    {"setwindow", 3, 0, INT32_MAX, texttext::kBadWindowSize},
+    {"div", 1, 0, 0, scripttext::kDivideByZero, true},
+    {"mod", 1, 0, 0, scripttext::kModuloByZero, true},
+    {"rnd", 1, 0, 0, scripttext::kRndByZero, true},
+};
 
 // At most this many duplicate labels are reported; each costs one more scan of the labels.
 constexpr int kMaxDuplicateReports = 200;
@@ -365,6 +388,7 @@ class Checker {
       operands.push_back(o);
       operand(word, o, aliasName, conditional);
     });
+    refusedValues(word, operands);
     windowCommand(word, operands, start);
     if (word == "setwindow") {
       windowId_ = start;
@@ -375,6 +399,20 @@ class Checker {
     if (word == "if" || word == "notif") conditional = true;
     if (word == "game" && s.block == Block::Define) s.block = Block::Game;
     if (!conditional && Flow::endsFlow(word)) flow_->blockFallThrough();
+  }
+
+  // The values a command refuses, where the scenario writes them out.
+  void refusedValues(std::string_view word, const std::vector<OperandSeen>& ops) {
+    const char* p = e_.script.text.data();
+    for (const ValueRule& rule : kValueRules) {
+      if (rule.word != word || rule.operand >= ops.size()) continue;
+      const OperandSeen& o = ops[rule.operand];
+      const char c = p[o.start];
+      if (o.kind != OperandKind::Number && o.kind != OperandKind::EffectKind) continue;
+      if (!(c == '-' || c == '+' || (c >= '0' && c <= '9'))) continue;  // a variable or an alias
+      const bool refused = rule.onlyZero ? o.number == 0 : (o.number < rule.lowest || o.number > rule.highest);
+      if (refused) add(o.start, Severity::Error, sjisToUtf8(rule.message));
+    }
   }
 
   void operand(std::string_view word, const OperandSeen& o, std::string& aliasName, bool conditional) {
