@@ -71,6 +71,8 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string* why) {
       if (!value(o.shots)) return fail("--shots needs a folder name");
     } else if (a == "--audio-out") {
       if (!value(o.audioOut)) return fail("--audio-out needs a file name");
+    } else if (a == "--coverage") {
+      if (!value(o.coverage)) return fail("--coverage needs a file name");
     } else if (a == "--idle-limit") {
       std::string v;
       if (!value(v) || !parseMs(v, o.idleLimitMs)) return fail("--idle-limit needs a number of milliseconds");
@@ -92,13 +94,14 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string* why) {
   o.transcript = absolute(o.transcript);
   o.shots = absolute(o.shots);
   o.audioOut = absolute(o.audioOut);
+  o.coverage = absolute(o.coverage);
   return o;
 }
 
 std::string usage(const std::string& program) {
   return "usage: " + program +
          " [--headless] [--tape FILE] [--transcript FILE] [--shots DIR] [--idle-limit MS]\n"
-         "       [--audio-out FILE] [GAME_DIR]\n"
+         "       [--audio-out FILE] [--coverage FILE] [GAME_DIR]\n"
          "       " + program + " --help | --version\n"
          "  GAME_DIR          the game's folder (default: the current folder)\n"
          "  --headless        run without a display or sound card, on virtual time\n"
@@ -107,6 +110,7 @@ std::string usage(const std::string& program) {
          "  --shots DIR       folder for the tape's screenshots\n"
          "  --idle-limit MS   end a headless run this long after its tape is used up (default 30000)\n"
          "  --audio-out FILE  also write all sound played to FILE (WAVE, 44100 Hz, 16-bit stereo)\n"
+         "  --coverage FILE   the engine writes at exit which scenario lines ran (see zorvel-check)\n"
          "  --help            show this text and end\n"
          "  --version         show the program's name and version and end\n"
          "The options can also be set as ZORV_HEADLESS=1, ZORV_TAPE, ZORV_TRANSCRIPT, ZORV_SHOTS and\n"

@@ -3,6 +3,22 @@
 // composes them into the one table with its index at compile time. Handlers read their own operands
 // with the readers (engine/script/reader.h). A row whose handler is not built yet has none: the
 // dispatcher reports that word as not available rather than doing nothing.
+//
+// Each row also states the kinds of its operands, so that a tool can read a statement without running
+// its handler (tools/zorvel-check). The notation, one character per operand:
+//   n number     s string     l label (`*name`, or a string starting with `*`)
+//   % numeric variable (`%` and an index)         $ string variable (`$` and an index)
+//   c colour (`#rrggbb`)      t name (a token, as alias names are written)
+//   i image tag  a sound or music file (a string "*n" is a CD track)   m movie file   u cursor file
+//   p plug-in library and extension ("lib|ext")   r archive and its plug-in ("archive|lib")
+//   L one letter (l, c, r, a)                     e effect operands (number [, duration [, mask tag]])
+//   D an effect kind and what that kind takes (duration unless kind 1, mask tag for kinds 15 and 18)
+//   ? the conditions of `if`/`notif`; the rest of the line is statements again
+//   =w1/w2 one of these keywords
+// "," between operands is a comma that must be there; [,x] is optional, present when a comma follows;
+// [x] is optional, present when the next byte can start it; {x} repeats x while a comma follows;
+// ^x lets line ends come before x; a|b takes whichever alternative the next operand can start, the
+// first that fits; (x) groups. An empty signature: no operands.
 #pragma once
 
 #include <array>
@@ -27,6 +43,7 @@ struct CommandRow {
   std::string_view word;  // lower case
   Group group = Group::Common;
   CommandHandler handler = nullptr;  // nullptr while the owning subsystem has not built it
+  std::string_view operands;         // the operand kinds, in the notation above
 };
 
 // The rows and their word index: open addressing over kSlots slots (a power of two), each slot a row

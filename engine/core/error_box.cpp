@@ -48,7 +48,7 @@ std::string composeErrorText(const Engine& engine, std::string_view message) {
 void errorBox(Engine& engine, std::string_view title, std::string_view message) {
   // A failure while the shutdown itself runs is not reported: the shutdown goes on to its end.
   if (engine.shuttingDown) throw ProgramEnd{0};
-  engine.platform.window().messageBox(title, composeErrorText(engine, message), platform::Buttons::Ok);
+  engine.hooks.showError.call(engine, title, composeErrorText(engine, message));
   runHooks(engine, engine.hooks.stopMedia);
   endProgram(engine);
 }

@@ -14,6 +14,9 @@ uint32_t never(Engine&) { return UINT32_MAX; }
 void transcribeText(Engine& e, std::string_view line) { e.platform.transcript().noteSjis("text", {line}); }
 void composeNoWindow(Engine&, const InclusiveRect&) {}
 std::string nowhere(const Engine&) { return {}; }
+void platformBox(Engine& e, std::string_view title, std::string_view text) {
+  e.platform.window().messageBox(title, text, platform::Buttons::Ok);
+}
 void noMenu(Engine&, int) {}
 bool showsNothing(Engine&) { return false; }
 [[noreturn]] void justEnd(Engine&) { throw ProgramEnd{0}; }
@@ -35,6 +38,7 @@ EngineHooks::EngineHooks()
       systemMenu("systemMenu", noMenu),
       showLookback("showLookback", showsNothing),
       whereText("whereText", nowhere),
+      showError("showError", platformBox),
       shutdown("shutdown", justEnd),
       installedFonts("installedFonts", platformFonts),
       archives("archives", noArchives),

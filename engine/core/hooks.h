@@ -137,6 +137,9 @@ struct EngineHooks {
   Service<bool (*)(Engine&)> showLookback;
   // The script file, line and excerpt of the current position, for the error box; by default none.
   Service<std::string (*)(const Engine&)> whereText;
+  // Shows the error box's title and composed text; by default the platform's message box. A tool
+  // that reads a scenario without running it stands in one that throws, to go on after the report.
+  Service<void (*)(Engine&, std::string_view title, std::string_view text)> showError;
   // The shutdown every end of the program goes through; it ends by throwing ProgramEnd. By default
   // the program just ends.
   Service<Hook> shutdown;

@@ -15,11 +15,11 @@ void cmdMenuClickDef(Engine&);
 
 // The rows of the command table this subsystem owns (a handler of nullptr: not built yet).
 inline constexpr CommandRow kHostCommands[] = {
-    {"mousecursor", Group::Common, cmdMousecursor},
-    {"menu_full", Group::Game, cmdMenuFull},
-    {"menu_click_page", Group::Game, cmdMenuClickPage},
-    {"menu_click_def", Group::Game, cmdMenuClickDef},
-    {"menu_window", Group::Game, cmdMenuWindow},
+    {"mousecursor", Group::Common, cmdMousecursor, "=off|u"},
+    {"menu_full", Group::Game, cmdMenuFull, ""},
+    {"menu_click_page", Group::Game, cmdMenuClickPage, ""},
+    {"menu_click_def", Group::Game, cmdMenuClickDef, ""},
+    {"menu_window", Group::Game, cmdMenuWindow, ""},
 };
 
 }  // namespace zorv::engine

@@ -34,20 +34,20 @@ void installMedia(Engine&);
 
 // The rows of the command table this subsystem owns (a handler of nullptr: not built yet).
 inline constexpr CommandRow kMediaCommands[] = {
-    {"soundpressplgin", Group::Define, cmdSoundpressplgin},
-    {"cdfadeout", Group::Define, cmdCdfadeout},
-    {"spi", Group::Define, cmdSpi},
-    {"arc", Group::Define, cmdArc},
-    {"mp3", Group::Game, cmdMp3},
-    {"mp3loop", Group::Game, cmdMp3loop},
-    {"avi", Group::Game, cmdAvi},
-    {"play", Group::Game, cmdPlay},
-    {"playonce", Group::Game, cmdPlayonce},
-    {"stop", Group::Game, cmdStop},
-    {"wave", Group::Game, cmdWave},
-    {"wavestop", Group::Game, cmdWavestop},
-    {"playstop", Group::Game, cmdPlaystop},
-    {"waveloop", Group::Game, cmdWaveloop},
+    {"soundpressplgin", Group::Define, cmdSoundpressplgin, "p"},
+    {"cdfadeout", Group::Define, cmdCdfadeout, "n"},
+    {"spi", Group::Define, cmdSpi, "p"},
+    {"arc", Group::Define, cmdArc, "r"},
+    {"mp3", Group::Game, cmdMp3, "a"},
+    {"mp3loop", Group::Game, cmdMp3loop, "a"},
+    {"avi", Group::Game, cmdAvi, "m,n"},
+    {"play", Group::Game, cmdPlay, "a"},
+    {"playonce", Group::Game, cmdPlayonce, "a"},
+    {"stop", Group::Game, cmdStop, ""},
+    {"wave", Group::Game, cmdWave, "a"},
+    {"wavestop", Group::Game, cmdWavestop, ""},
+    {"playstop", Group::Game, cmdPlaystop, ""},
+    {"waveloop", Group::Game, cmdWaveloop, "a"},
 };
 
 }  // namespace zorv::engine

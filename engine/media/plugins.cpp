@@ -105,30 +105,61 @@ void registerPlugin(Engine& e, PluginTable table) {
   entries.push_back(asciiLower(text.view()));
 }
 
+namespace {
+
+// Where the archive of the table entry `entry` ("archive|library") holds `wanted` (`\` between
+// folders): the archive's path, its library's GetFile and the entry's position; nothing when the
+// archive, the library or the name is missing.
+struct ArchiveHit {
+  std::string archive;
+  ZorvGetFile get;
+  uint32_t position;
+};
+std::optional<ArchiveHit> lookIn(Engine& e, std::string_view entry, const std::string& wanted) {
+  size_t bar = entry.find('|');
+  if (bar == std::string::npos) return std::nullopt;
+  std::optional<std::string> archive = platform::findGameFile(entry.substr(0, bar));
+  void* lib = libraryFor(e, PluginTable::Archive, entry.substr(bar + 1), {});
+  auto info = reinterpret_cast<ZorvGetFileInfo>(lib ? dlsym(lib, "GetFileInfo") : nullptr);
+  auto get = reinterpret_cast<ZorvGetFile>(lib ? dlsym(lib, "GetFile") : nullptr);
+  if (!archive || !info || !get) return std::nullopt;
+  unsigned char record[ZORV_FILEINFO_SIZE] = {};
+  if (info(archive->c_str(), 0, wanted.c_str(), 0x80, record) != 0) return std::nullopt;
+  uint32_t position = static_cast<uint32_t>(record[ZORV_FILEINFO_POSITION]) | record[ZORV_FILEINFO_POSITION + 1] << 8 |
+                      record[ZORV_FILEINFO_POSITION + 2] << 16 |
+                      static_cast<uint32_t>(record[ZORV_FILEINFO_POSITION + 3]) << 24;
+  if (position == 0) return std::nullopt;
+  return ArchiveHit{*archive, get, position};
+}
+
+std::string archiveName(std::string_view name) {
+  std::string wanted(name);
+  for (char& c : wanted)
+    if (c == '/') c = '\\';
+  return wanted;
+}
+
+}  // namespace
+
+bool archivesHold(Engine& e, std::string_view name) {
+  const std::string wanted = archiveName(name);
+  for (const std::string& entry : e.media.tables[static_cast<int>(PluginTable::Archive)]) {
+    if (lookIn(e, entry, wanted)) return true;
+  }
+  return false;
+}
+
 bool extractFromArchive(Engine& e, std::string& name) {
   const std::string& temp = e.host.tempFolder;
   if (temp.empty()) return false;
-  std::string wanted = name;
-  for (char& c : wanted)
-    if (c == '/') c = '\\';
+  const std::string wanted = archiveName(name);
   std::string_view last = std::string_view(name).substr(name.find_last_of("/\\") + 1);
   if (last.empty()) return false;
   for (const std::string& entry : e.media.tables[static_cast<int>(PluginTable::Archive)]) {
-    size_t bar = entry.find('|');
-    if (bar == std::string::npos) continue;
-    std::optional<std::string> archive = platform::findGameFile(std::string_view(entry).substr(0, bar));
-    void* lib = libraryFor(e, PluginTable::Archive, std::string_view(entry).substr(bar + 1), {});
-    auto info = reinterpret_cast<ZorvGetFileInfo>(lib ? dlsym(lib, "GetFileInfo") : nullptr);
-    auto get = reinterpret_cast<ZorvGetFile>(lib ? dlsym(lib, "GetFile") : nullptr);
-    if (!archive || !info || !get) continue;
-    unsigned char record[ZORV_FILEINFO_SIZE] = {};
-    if (info(archive->c_str(), 0, wanted.c_str(), 0x80, record) != 0) continue;
-    uint32_t position = static_cast<uint32_t>(record[ZORV_FILEINFO_POSITION]) | record[ZORV_FILEINFO_POSITION + 1] << 8 |
-                        record[ZORV_FILEINFO_POSITION + 2] << 16 |
-                        static_cast<uint32_t>(record[ZORV_FILEINFO_POSITION + 3]) << 24;
-    if (position == 0) continue;
+    std::optional<ArchiveHit> hit = lookIn(e, entry, wanted);
+    if (!hit) continue;
     std::string folder = temp.substr(0, temp.size() - (temp.back() == '/' ? 1 : 0));
-    if (get(archive->c_str(), static_cast<long>(position), folder.c_str(), 0, nullptr, 0) != 0) continue;
+    if (hit->get(hit->archive.c_str(), static_cast<long>(hit->position), folder.c_str(), 0, nullptr, 0) != 0) continue;
     // The archive may spell the name in another letter case than the script did.
     std::optional<std::string> copy = platform::findGameFile(temp + std::string(last));
     if (!copy) continue;

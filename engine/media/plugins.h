@@ -43,6 +43,8 @@ void registerPlugin(Engine& e, PluginTable table);
 // Extracts `name` (Shift-JIS, "/" or "\" between folders) from the first registered archive that has
 // it into the temporary folder; on success `name` is the copy's path (the caller deletes it).
 bool extractFromArchive(Engine& e, std::string& name);
+// Whether a registered archive holds `name`, without extracting it.
+bool archivesHold(Engine& e, std::string_view name);
 
 // Reads the picture at `path` with image entry `index`; false when the library or its export is
 // missing. A plug-in that fails, or hands back blocks that do not hold what they claim, leaves the

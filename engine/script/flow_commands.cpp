@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/error_box.h"
+#include "engine/script/operand_signature.h"
 #include "engine/script/reader.h"
 #include "engine/script/script_commands.h"
 #include "engine/script/script_texts.h"
@@ -114,6 +115,15 @@ void conditional(Engine& e, bool runWhen) {
 }
 
 }  // namespace
+
+void readConditionsOnly(Engine& e) {
+  for (;;) {
+    readCondition(e);
+    if (currentByte(e) != '&') return;
+    ++e.script.position;
+    if (currentByte(e) == '&') ++e.script.position;
+  }
+}
 
 void cmdGoto(Engine& e) {
   OperandText label;

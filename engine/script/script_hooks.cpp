@@ -1,6 +1,7 @@
 // How the scenario language joins the saved state and the error box.
 #include "engine/core/engine.h"
 #include "engine/core/error_box.h"
+#include "engine/script/coverage_file.h"
 #include "engine/script/script_snapshot.h"
 #include "engine/script/statement_loop.h"
 
@@ -22,6 +23,7 @@ void installScript(Engine& e) {
   // The scenario's part of the page-top copy is taken first.
   e.hooks.takeSnapshot.push_back(takeOwnSnapshot);
   e.hooks.whereText.claim("script", whereScriptStands);
+  e.hooks.writeAtExit.push_back(writeCoverageAtExit);
 }
 
 }  // namespace zorv::engine

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/commands.h"
 #include "engine/script/call_stack.h"
@@ -47,6 +48,11 @@ struct ScriptState {
   // Tests and the fuzzer bound a run: when non-zero, the statement loop throws StatementLimit once
   // about this many statements ran (counted in steps of kStatementsPerYield).
   uint64_t statementLimit = 0;
+
+  // `--coverage FILE`: where to write, at exit, which scenario lines ran (empty: nothing is kept).
+  std::string coverageFile;
+  // One flag per byte of the text while coverage is kept: a statement began there.
+  std::vector<bool> statementsRun;
 };
 
 }  // namespace zorv::engine

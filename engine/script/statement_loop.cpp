@@ -66,6 +66,13 @@ void displayLine(Engine& e) {
   if (e.script.resetRequested) reset(e);
 }
 
+// Coverage: the flags follow the text, which a `definereset` loads again (the same text, or the
+// files as they are now: a changed text keeps the flags of the offsets it shares).
+void noteStatementRun(ScriptState& s) {
+  if (s.statementsRun.size() != static_cast<size_t>(s.text.size()) + 1) s.statementsRun.resize(static_cast<size_t>(s.text.size()) + 1);
+  s.statementsRun[static_cast<size_t>(s.position)] = true;
+}
+
 }  // namespace
 
 void runBlock(Engine& e, Block block) {
@@ -85,6 +92,7 @@ void runBlock(Engine& e, Block block) {
     if (!s.trapLabel.empty() && trapTest(e)) continue;
     if (block == Block::Game && hooks.atPageTop.call(e)) takeSnapshot(e);
 
+    if (!s.coverageFile.empty()) noteStatementRun(s);
     char c = s.text.data()[s.position];
     if (c == '\0') errorBox(e, title::kScript, scripttext::kEndOfText);
     if (!isLetter(c)) {

@@ -1,5 +1,5 @@
-// The message drawer: one expanded text line, character by character, with the in-text controls, the
-// character delay, line breaking that keeps forbidden pairs together, the clickstr waits and links.
+// The message drawer: one expanded text line, character by character, laid out by the line layout
+// (line_layout.h), with the character delay, the click and page waits and the links' table.
 #include <algorithm>
 #include <vector>
 
@@ -9,6 +9,7 @@
 #include "engine/graphics/effects.h"
 #include "engine/script/reader.h"
 #include "engine/text/line_cells.h"
+#include "engine/text/line_layout.h"
 #include "engine/text/text_glyphs.h"
 #include "engine/text/text_texts.h"
 #include "engine/text/text_window.h"
@@ -18,124 +19,32 @@ namespace zorv::engine {
 
 namespace {
 
-bool inSet(std::string_view set, uint8_t first, uint8_t second) {
-  for (size_t i = 0; i + 1 < set.size(); i += 2)
-    if (static_cast<uint8_t>(set[i]) == first && static_cast<uint8_t>(set[i + 1]) == second) return true;
-  return false;
-}
-
-class Drawer {
+// Draws and waits where the layout says: the glyph of each cell with the character delay, the click
+// and page waits with their cursors, the links' table.
+class Drawer : public LineSink {
  public:
-  Drawer(Engine& e, std::string_view line) : e_(e), w_(e.text.window), line_(line) {}
+  explicit Drawer(Engine& e) : e_(e), w_(e.text.window) {}
 
-  void run();
+  void cell(uint8_t first, uint8_t second, int32_t x, int32_t y) override;
+  bool clickWait(int32_t x, int32_t y) override;
+  bool pageWait(int32_t x, int32_t y) override;
+  void timedWait(int32_t ms, bool clickEnds) override { engine::timedWait(e_, ms, clickEnds); }
+  void linkStart(int32_t number, int32_t x, int32_t y) override {
+    TextState& t = e_.text;
+    if (t.linkCount < kLinkSlots) t.links[static_cast<size_t>(t.linkCount)] = {number, x, y, x};
+  }
+  void linkEnd(int32_t x) override {
+    TextState& t = e_.text;
+    if (t.linkCount < kLinkSlots) t.links[static_cast<size_t>(t.linkCount++)].endX = x;
+  }
 
  private:
-  uint8_t at(size_t i) const { return i < line_.size() ? static_cast<uint8_t>(line_[i]) : 0; }
-  int32_t readDigits(size_t& i) const {
-    int64_t n = 0;
-    while (at(i) >= '0' && at(i) <= '9') {
-      n = std::min<int64_t>(n * 10 + (at(i) - '0'), INT32_MAX);
-      ++i;
-    }
-    return static_cast<int32_t>(n);
-  }
-  void penToCursor() {
-    x_ = w_.originX + w_.pitchX * w_.cursorCol;
-    y_ = w_.originY + w_.pitchY * w_.cursorRow;
-  }
-  // False when the line must end here (a reset or a load happened inside the wait).
-  bool clickWaitHere();
-  bool pageWaitHere();
-  // False when the line must end here.
-  bool drawCell(size_t& i);
   void characterDelay(uint32_t t0);
   bool waitGaveWay();
 
   Engine& e_;
   TextWindow& w_;
-  std::string_view line_;
-  int32_t x_ = 0, y_ = 0;
-  bool afterPage_ = false, noClickstr_ = false;
-  std::vector<Char2> ahead_;
 };
-
-void Drawer::run() {
-  TextState& t = e_.text;
-  penToCursor();
-  t.instant = false;
-  size_t i = 0;
-  for (;;) {
-    const uint8_t c = at(i);
-    switch (c) {
-      case 0:
-        if (!afterPage_ && w_.cursorCol != 0) newLine(e_);
-        return;
-      case '\t':
-      case ' ':
-        ++i;
-        break;
-      case '!': {
-        const uint8_t op = at(i + 1);
-        if (op == 'd' || op == 'w') {
-          i += 2;
-          const int32_t ms = readDigits(i);
-          timedWait(e_, ms, op == 'd');
-        } else if (op == 's') {
-          i += 2;
-          if (at(i) == 'd') {
-            w_.speed = -1;
-            ++i;
-          } else {
-            w_.speed = readDigits(i);
-          }
-        } else {
-          ++i;  // only the `!`: the letter after it starts a cell
-        }
-        break;
-      }
-      case '#':
-        w_.textColour = [&] {
-          const uint32_t rgb = parseColour(e_, line_.substr(i + 1));
-          return Rgb{static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8), static_cast<uint8_t>(rgb)};
-        }();
-        i += 7;
-        break;
-      case '/':
-        if (at(i + 1) != 0) errorBox(e_, title::kError, texttext::kSlashNotLast);
-        return;  // the next line goes on where this one stopped
-      case '<': {
-        ++i;
-        const int32_t number = readDigits(i);
-        if (t.linkOpen) break;  // a second `<` before its `>`: the open link goes on
-        t.linkOpen = true;
-        if (t.linkCount < kLinkSlots) t.links[static_cast<size_t>(t.linkCount)] = {number, x_, y_, x_};
-        break;
-      }
-      case '>':
-        ++i;
-        if (!t.linkOpen) break;  // nothing to close
-        t.linkOpen = false;
-        if (t.linkCount < kLinkSlots) t.links[static_cast<size_t>(t.linkCount++)].endX = x_;
-        break;
-      case '@':
-        ++i;
-        if (!clickWaitHere()) return;
-        break;
-      case '\\':
-        ++i;
-        if (!pageWaitHere()) return;
-        break;
-      case '_':
-        ++i;
-        noClickstr_ = true;
-        break;
-      default:
-        if (!drawCell(i)) return;
-        break;
-    }
-  }
-}
 
 bool Drawer::waitGaveWay() {
   ScriptState& s = e_.script;
@@ -150,27 +59,23 @@ bool Drawer::waitGaveWay() {
   return false;
 }
 
-bool Drawer::clickWaitHere() {
-  if (e_.host.pageAtATime || w_.textMode == 0) return true;
+bool Drawer::clickWait(int32_t x, int32_t y) {
+  if (e_.host.pageAtATime) return true;
   e_.text.instant = false;
-  selectCursor(e_, 0, x_, y_);
-  clickWait(e_);
+  selectCursor(e_, 0, x, y);
+  engine::clickWait(e_);
   selectGlyphFont(e_);  // the menu may have chosen another face during the wait
   return !waitGaveWay();
 }
 
-bool Drawer::pageWaitHere() {
-  if (w_.textMode == 0) return true;
+bool Drawer::pageWait(int32_t x, int32_t y) {
   e_.text.instant = false;
-  selectCursor(e_, 1, x_, y_);
-  clickWait(e_);
+  selectCursor(e_, 1, x, y);
+  engine::clickWait(e_);
   selectGlyphFont(e_);
   if (waitGaveWay()) return false;
   lookbackPageEnd(e_);
-  x_ = w_.originX;
-  y_ = w_.originY;
   clearWindow(e_);
-  afterPage_ = true;
   return true;
 }
 
@@ -192,59 +97,26 @@ void Drawer::characterDelay(uint32_t t0) {
   }
 }
 
-bool Drawer::drawCell(size_t& i) {
+void Drawer::cell(uint8_t first, uint8_t second, int32_t x, int32_t y) {
   TextState& t = e_.text;
-  const uint8_t first = at(i), second = at(i + 1);
-  if (w_.textMode == 0) errorBox(e_, texttext::kErrorBang, texttext::kTextModeOff);
-  if (x_ < 0 || y_ < 0 || x_ + w_.fontW >= kScreenWidth || y_ + w_.fontH >= kScreenHeight || x_ < w_.x1 || y_ < w_.y1 ||
-      x_ + w_.fontW >= w_.x2 || y_ + w_.fontH >= w_.y2)
-    errorBox(e_, texttext::kErrorBang, texttext::kOutsideWindow);
-  if (second == 0) {
-    // A half-width byte alone at the end is dropped, and the line ends as it would without it.
-    if (!afterPage_ && w_.cursorCol != 0) newLine(e_);
-    return false;
-  }
-  i += 2;
   lookbackChar(e_, first, second);
   const uint32_t t0 = e_.platform.clock().now();
   if (const FilteredGlyph* g = cellGlyph(e_, first, second)) {
-    blendGlyph(e_, *g, x_, y_, t.linkOpen ? w_.linkColour : w_.textColour, w_.shadow != 0, true);
-    presentRegion(e_, e_.graphics.frontSurface, {x_, y_, x_ + w_.fontW, y_ + w_.fontH - 1});
+    blendGlyph(e_, *g, x, y, t.linkOpen ? w_.linkColour : w_.textColour, w_.shadow != 0, true);
+    presentRegion(e_, e_.graphics.frontSurface, {x, y, x + w_.fontW, y + w_.fontH - 1});
   }
   characterDelay(t0);
-
-  // What follows, as characters, to keep forbidden pairs on one line.
-  bool waitFollows = false;
-  lookAhead(line_.substr(std::min(i, line_.size())), ahead_, &waitFollows);
-
-  x_ += w_.pitchX;
-  ++w_.cursorCol;
-  const size_t keep = keptTogether(ahead_);
-  if (w_.cursorCol + static_cast<int64_t>(keep) >= w_.columns) {
-    newLine(e_);
-    penToCursor();
-  }
-
-  const bool clickstrBreak = !noClickstr_ && !waitFollows && inSet(w_.clickStr, first, second) &&
-                             !(!ahead_.empty() && inSet(w_.clickStr, ahead_[0].first, ahead_[0].second));
-  afterPage_ = noClickstr_ = false;
-  if (!clickstrBreak) return true;
-  if (w_.cursorRow < w_.lines - w_.clickStrLines) return clickWaitHere();
-  return pageWaitHere();
 }
 
 }  // namespace
 
 void drawMessage(Engine& e, std::string_view line) {
-  TextWindow& w = e.text.window;
-  w.x1 = std::clamp(w.x1, 0, kScreenWidth - 1);
-  w.x2 = std::clamp(w.x2, 0, kScreenWidth - 1);
-  w.y1 = std::clamp(w.y1, 0, kScreenHeight - 1);
-  w.y2 = std::clamp(w.y2, 0, kScreenHeight - 1);
-  if (w.x1 > w.x2 || w.y1 > w.y2) return;
-  if (!w.shown) showWindow(e);
+  if (!clampWindowArea(e.text.window)) return;
+  if (!e.text.window.shown) showWindow(e);
   selectGlyphFont(e);
-  Drawer(e, line).run();
+  e.text.instant = false;
+  Drawer drawer(e);
+  layoutLine(e, line, drawer);
 }
 
 }  // namespace zorv::engine

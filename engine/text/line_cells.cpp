@@ -1,6 +1,7 @@
 #include "engine/text/line_cells.h"
 
 #include <algorithm>
+#include <bitset>
 
 #include "common/sjis.h"
 #include "engine/core/engine.h"
@@ -78,6 +79,72 @@ size_t keptTogether(const std::vector<Char2>& ahead) {
          (inSet(texttext::kNoLineEnd, ahead[keep]) || inSet(texttext::kNoLineStart, ahead[keep + 1])))
     ++keep;
   return keep;
+}
+
+bool LazyLookAhead::step() {
+  if (ended_) return false;
+  auto at = [&](size_t i) { return i < rest_.size() ? static_cast<uint8_t>(rest_[i]) : uint8_t{0}; };
+  const uint8_t b = at(pos_);
+  if (steps_ >= kLookaheadSteps || b == 0 || (isLeadByte(b) && at(pos_ + 1) == 0)) {
+    ended_ = true;
+    return false;
+  }
+  ++steps_;
+  if (!isLeadByte(b)) {
+    if (count_ == 0 && (b == '@' || b == '\\')) waitFollows_ = true;
+    ++pos_;
+    return true;
+  }
+  got_[count_++] = {b, at(pos_ + 1)};
+  pos_ += 2;
+  return true;
+}
+
+const Char2* LazyLookAhead::at(size_t k) {
+  while (count_ <= k && step()) {
+  }
+  return k < count_ ? &got_[k] : nullptr;
+}
+
+bool LazyLookAhead::waitFollows() {
+  at(0);
+  return waitFollows_;
+}
+
+namespace {
+
+// The kinsoku sets as bit tables over the two-byte codes, so that the layout's test of every cell
+// is one lookup rather than a walk over the set.
+struct CharTable {
+  explicit CharTable(std::string_view set) {
+    for (size_t i = 0; i + 1 < set.size(); i += 2) bits.set(code({static_cast<uint8_t>(set[i]), static_cast<uint8_t>(set[i + 1])}));
+  }
+  static size_t code(Char2 c) { return static_cast<size_t>(c.first) << 8 | c.second; }
+  bool has(Char2 c) const { return bits.test(code(c)); }
+  std::bitset<65536> bits;
+};
+
+const CharTable& noLineEnd() {
+  static const CharTable table(texttext::kNoLineEnd);
+  return table;
+}
+const CharTable& noLineStart() {
+  static const CharTable table(texttext::kNoLineStart);
+  return table;
+}
+
+}  // namespace
+
+size_t LazyLookAhead::keptTogether() {
+  const CharTable& noEnd = noLineEnd();
+  const CharTable& noStart = noLineStart();
+  size_t keep = 0;
+  for (;;) {
+    const Char2* next = at(keep + 1);
+    if (!next) return keep;
+    if (!noEnd.has(got_[keep]) && !noStart.has(*next)) return keep;  // at(keep + 1) collected both
+    ++keep;
+  }
 }
 
 }  // namespace zorv::engine

@@ -3,6 +3,7 @@
 // that keeps forbidden pairs on one line.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -31,5 +32,28 @@ void lookAhead(std::string_view rest, std::vector<Char2>& out, bool* waitFollows
 // How many cells after the current one must stay with it on its line: runs of characters that may
 // not end a line, or whose successor may not start one.
 size_t keptTogether(const std::vector<Char2>& ahead);
+
+// The same characters as lookAhead() collects, taken only as far as they are asked for: the line
+// layout asks for two or three per cell, where the whole list would be up to 128.
+class LazyLookAhead {
+ public:
+  explicit LazyLookAhead(std::string_view rest) : rest_(rest) {}
+  // The k-th two-byte character of the list, or nullptr when the list is shorter.
+  const Char2* at(size_t k);
+  // Whether a `@` or `\` comes before the first character.
+  bool waitFollows();
+  // keptTogether() of the whole list.
+  size_t keptTogether();
+
+ private:
+  bool step();  // one more step of the walk; false once it has ended
+
+  static constexpr size_t kMost = 128;  // one character a step at most
+
+  std::string_view rest_;
+  size_t pos_ = 0, steps_ = 0, count_ = 0;
+  bool ended_ = false, waitFollows_ = false;
+  std::array<Char2, kMost> got_;  // on the stack: the layout makes one per cell
+};
 
 }  // namespace zorv::engine

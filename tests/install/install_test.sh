@@ -17,7 +17,7 @@ trap 'rm -rf "$scratch"' EXIT
 prefix=$scratch/prefix
 cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" || { cat "$scratch/install.log"; exit 1; }
 
-programs=(zorvel player320 player640 zorvpack vmasm)
+programs=(zorvel player320 player640 zorvpack vmasm zorvel-check)
 for f in "${programs[@]/#/bin/}" share/zorvel/zorvel.conf; do
   [ -e "$prefix/$f" ] || fail "$f was not installed"
 done

@@ -1,0 +1,51 @@
+// zorvel-check's findings about one game folder: the scenario read exactly as the engine reads it (the
+// same loader, label scan and operand readers, driven by the operand kinds of the command rows), with
+// no command run.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zorv::check {
+
+enum class Severity { Warning, Error };
+
+struct Finding {
+  std::string file;  // "0.txt", or the archive's name
+  int fileNumber = 0;
+  int line = 1;
+  Severity severity = Severity::Error;
+  std::string message;  // UTF-8
+};
+
+// A line of the scenario: the file as the findings name it, its number and the line in it.
+struct Place {
+  std::string file;
+  int fileNumber = 0;
+  int line = 1;
+};
+
+struct Report {
+  std::vector<Finding> findings;  // sorted by file number, line, then as found
+  // What route coverage is measured against, in text order: the lines on which statements begin,
+  // the label lines, and the items of the text choices with the labels they go to.
+  std::vector<Place> statementLines;
+  std::vector<std::pair<std::string, Place>> labelLines;
+  struct ChoiceItem {
+    std::string text;   // UTF-8
+    std::string label;  // lower case
+    Place at;
+  };
+  std::vector<ChoiceItem> choiceItems;
+  int labels = 0;
+  int unknownLabels = 0;  // labels that only a jump through a variable might reach
+  int errors() const;
+  int warnings() const;
+};
+
+// Checks the game in `folder`. Nothing plus a reason when the folder cannot be read at all.
+std::optional<Report> checkGame(const std::string& folder, std::string* why);
+
+}  // namespace zorv::check
