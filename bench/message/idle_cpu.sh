@@ -10,20 +10,8 @@ zorvel=${1:-$root/build/engine/zorvel}
 source "$root/tests/platform_sdl/x_server.sh"
 need_tools Xvfb iconv
 
-tmp=$(mktemp -d)
-xvfb=""
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null || true
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
+begin_session
 start_xvfb "$tmp"
-mkdir -p "$tmp/runtime" "$tmp/config" "$tmp/temp"
-chmod 700 "$tmp/runtime"
-export XDG_RUNTIME_DIR="$tmp/runtime" XDG_CONFIG_HOME="$tmp/config" TMPDIR="$tmp/temp"
 
 ticks=$(getconf CLK_TCK)
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
@@ -54,7 +42,13 @@ measure() {
 
 measure "click wait" $'*define\ngame\n*start\n「読者を待つ。」@\nend\n'
 measure "waittimer loop" $'*define\ngame\n*start\n*loop\nresettimer\nwaittimer 500\ngoto *loop\n'
-# The sample's title page: its click wait has an animated cursor (a cell every 160 ms). Each cell
-# paints the cursor's rectangle at the window's scale into the window's pixels and sends only that
-# rectangle to the X server (whose own share is not counted here).
-[ -d "$root/build/games/sample/game" ] && watch "sample at its first wait" "$root/build/games/sample/game" 6
+# The sample's pictures with a page of text: the click wait's cursor is the sample's animated one (a
+# cell every 160 ms). Each cell paints the cursor's rectangle at the window's scale into the window's
+# pixels and sends only that rectangle to the X server (whose own share is not counted here).
+sample=$root/build/games/sample/game
+if [ -d "$sample" ]; then
+  mkdir -p "$tmp/cursor"
+  cp "$sample"/*.bmp "$tmp/cursor/"
+  printf '%s' $'*define\ngame\n*start\nbg "dusk.bmp",1\n「読者を待つ。」@\nend\n' | iconv -f UTF-8 -t CP932 >"$tmp/cursor/0.txt"
+  watch "animated cursor" "$tmp/cursor" 3
+fi

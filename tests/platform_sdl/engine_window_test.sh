@@ -12,28 +12,10 @@ xtool=$3
 source "$(dirname "$0")/x_server.sh"
 need_tools Xvfb xdotool import iconv
 
-tmp=$(mktemp -d)
-xvfb=""
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null || true; done
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
+begin_session
 start_xvfb "$tmp"
-
-fail() {
-  echo "FAIL: $*" >&2
-  for f in "$tmp"/*.err; do [ -f "$f" ] && { echo "--- $f" >&2; cat "$f" >&2; }; done
-  exit 1
-}
-
-mkdir -p "$tmp/game" "$tmp/runtime" "$tmp/config" "$tmp/temp"
-chmod 700 "$tmp/runtime"
+mkdir -p "$tmp/game"
 printf '*define\ngame\n*start\nmesbox "窓の中の箱です","お知らせ"\nend\n' | iconv -f UTF-8 -t CP932 >"$tmp/game/0.txt"
-export XDG_RUNTIME_DIR="$tmp/runtime" XDG_CONFIG_HOME="$tmp/config" TMPDIR="$tmp/temp"
 unset ZORV_HEADLESS ZORV_TAPE ZORV_TRANSCRIPT ZORV_SHOTS
 
 # start NAME: runs the engine on the game in the background; its pid in $pid, stderr in NAME.err.

@@ -46,3 +46,59 @@ start_xvfb() {
   # suppression can name it; the window's own objects are SDL's, which the suppressions cover anyway.
   export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 }
+
+# begin_session: a scratch folder $tmp with private runtime, configuration and temporary folders
+# (exported), so that a run meets no lock or setting of another and leaves nothing behind; at exit
+# the program ($pid, and every pid in $pids) and the server ($xvfb) are killed and $tmp removed.
+begin_session() {
+  tmp=$(mktemp -d)
+  xvfb=""
+  pid=""
+  pids=()
+  trap end_session EXIT
+  mkdir -p "$tmp/runtime" "$tmp/config" "$tmp/temp"
+  chmod 700 "$tmp/runtime"
+  export XDG_RUNTIME_DIR="$tmp/runtime" XDG_CONFIG_HOME="$tmp/config" TMPDIR="$tmp/temp"
+}
+end_session() {
+  local p
+  for p in "$pid" "${pids[@]}"; do [ -n "$p" ] && kill -9 "$p" 2>/dev/null || true; done
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$tmp"
+}
+
+# fail MESSAGE: says why the test failed, with every program's stderr (the *.err files of $tmp).
+fail() {
+  echo "FAIL: $*" >&2
+  local f
+  for f in "$tmp"/*.err; do [ -f "$f" ] && { echo "--- $f" >&2; cat "$f" >&2; }; done
+  exit 1
+}
+
+# open_game_window ZORVEL GAME_DIR: starts the engine on the game in the background ($pid, stderr in
+# window.err) and waits for its window ($wid), placed at 0,0 with the picture at its own size below
+# the 20-pixel menu strip. A server that has just started may not take the first connection on a
+# loaded machine: the program then ends at once saying so, and is started again.
+open_game_window() {
+  local attempt
+  wid=""
+  for attempt in 1 2 3; do
+    "$1" "$2" 2>"$tmp/window.err" &
+    pid=$!
+    for _ in $(seq 100); do
+      wid=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n1 || true)
+      [ -n "$wid" ] && break
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    [ -n "$wid" ] && break
+    grep -q "cannot open the display" "$tmp/window.err" || break
+    wait "$pid" 2>/dev/null || true
+    pid=""
+    sleep 1
+  done
+  [ -n "$wid" ] || fail "the game showed no window"
+  xdotool windowmove --sync "$wid" 0 0
+  xdotool windowsize --sync "$wid" 640 500
+}

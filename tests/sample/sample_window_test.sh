@@ -13,25 +13,7 @@ compare=$4
 source "$source_dir/tests/platform_sdl/x_server.sh"
 need_tools Xvfb xdotool import
 
-tmp=$(mktemp -d)
-xvfb=""
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null || true
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  for f in "$tmp"/*.err; do [ -f "$f" ] && { echo "--- $f" >&2; cat "$f" >&2; }; done
-  exit 1
-}
-
-mkdir -p "$tmp/runtime" "$tmp/config" "$tmp/temp"
-chmod 700 "$tmp/runtime"
-export XDG_RUNTIME_DIR="$tmp/runtime" XDG_CONFIG_HOME="$tmp/config" TMPDIR="$tmp/temp"
+begin_session
 export ZORV_FONT_FILE=/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf
 [ -f "$ZORV_FONT_FILE" ] || fail "$ZORV_FONT_FILE is missing: install the package fonts-ipafont-gothic"
 # A copy, so that the settings files a run writes into its game folder stay out of the build's.
@@ -44,28 +26,7 @@ for f in title title-hover links choice ending-out; do
 done
 
 start_xvfb "$tmp"
-wid=""
-# A server that has just started may not take the first connection on a loaded machine: the program
-# then ends at once saying so, and is started again.
-for attempt in 1 2 3; do
-  "$zorvel" "$tmp/game" 2>"$tmp/window.err" &
-  pid=$!
-  for _ in $(seq 100); do
-    wid=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n1 || true)
-    [ -n "$wid" ] && break
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  [ -n "$wid" ] && break
-  grep -q "cannot open the display" "$tmp/window.err" || break
-  wait "$pid" 2>/dev/null || true
-  pid=""
-  sleep 1
-done
-[ -n "$wid" ] || fail "the game showed no window"
-xdotool windowmove --sync "$wid" 0 0
-# The picture at its own size below the 20-pixel menu strip.
-xdotool windowsize --sync "$wid" 640 500
+open_game_window "$zorvel" "$tmp/game"
 # The pointer far from the window, so that only the keys highlight anything.
 xdotool mousemove --sync 1500 1100
 
