@@ -7,9 +7,9 @@
 
 #include <chrono>
 #include <cstdio>
-#include <random>
 #include <string>
 
+#include "bench/script/big_scenario.h"
 #include "engine/script/label_table.h"
 #include "engine/script/script_text.h"
 #include "tests/support/scratch.h"
@@ -20,46 +20,11 @@ namespace {
 
 using namespace zorv;
 
-// About 5 MB: display lines of 60 to 400 bytes of Shift-JIS text (kana and kanji), each ending in a
-// page wait so that no page overflows, command lines between them, and 5000 labels spread through it,
-// each running on into the next.
-std::string bigScenario() {
-  constexpr size_t kSize = 5 * 1024 * 1024 - 4096;
-  constexpr int kLabels = 5000;
-  std::mt19937 random(7);
-  std::string s = "*define\ngame\n*start\n";
-  std::string line;
-  int labels = 1;  // label_1 .. label_4998, with *define and *start 5000 in all
-  for (size_t n = 0; s.size() < kSize; ++n) {
-    if (labels <= kLabels - 2 && s.size() * kLabels / kSize >= static_cast<size_t>(labels)) {
-      s += "*label_" + std::to_string(labels++) + "\n";
-    }
-    if (n % 7 == 3) {
-      s += "mov %" + std::to_string(n % 200) + ", " + std::to_string(n) + "\n";
-      continue;
-    }
-    line = "\x81\x75";  // 「
-    const size_t length = 60 + random() % 340;
-    while (line.size() < length) {
-      if (random() % 3 == 0) {
-        line += static_cast<char>(0x88 + random() % 0x10);
-        line += static_cast<char>(0x9F + random() % 0x5D);
-      } else {
-        line += '\x82';
-        line += static_cast<char>(0x9F + random() % 0x53);
-      }
-    }
-    s += line + "\x81\x76\\\n";  // 」 and the page wait
-  }
-  while (labels <= kLabels - 2) s += "*label_" + std::to_string(labels++) + "\n";
-  return s + "end\n";
-}
-
 // The game folder, written once for the whole run.
 const std::string& gameFolder() {
   static testing::TempFolder folder("check-bench");
   static const std::string path = [] {
-    const std::string text = bigScenario();
+    const std::string text = bench::bigScenario(true);
     std::FILE* f = std::fopen((folder.path() + "/0.txt").c_str(), "wb");
     if (f) {
       std::fwrite(text.data(), 1, text.size(), f);

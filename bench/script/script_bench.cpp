@@ -10,11 +10,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
-#include <random>
 #include <string>
 
 #include <lua.hpp>
 
+#include "bench/script/big_scenario.h"
 #include "engine/script/label_table.h"
 #include "engine/script/statement_loop.h"
 #include "tests/support/script_harness.h"
@@ -24,43 +24,8 @@ namespace {
 using namespace zorv;
 using namespace zorv::engine;
 
-// A scenario of about 5 MB: display lines of 60 to 400 bytes of Shift-JIS text (kana and kanji),
-// command lines between them, and 5000 label lines spread through it.
 const std::string& bigScenario() {
-  static const std::string text = [] {
-    constexpr size_t kSize = 5 * 1024 * 1024 - 4096;
-    constexpr int kLabels = 5000;
-    std::mt19937 random(7);
-    std::string s = "*define\ngame\n*start\n";
-    std::string line;
-    int labels = 1;  // label_1 ..label_4998, with *define and *start 5000 in all
-    for (size_t n = 0; s.size() < kSize; ++n) {
-      if (labels <= kLabels - 2 && s.size() * kLabels / kSize >= static_cast<size_t>(labels)) {
-        s += "*label_" + std::to_string(labels++) + "\n";
-      }
-      if (n % 7 == 3) {
-        s += "mov %" + std::to_string(n % 200) + ", " + std::to_string(n) + "\n";
-        continue;
-      }
-      line.clear();
-      size_t length = 60 + random() % 340;
-      line += "\x81\x75";  // 「
-      while (line.size() < length) {
-        // Hiragana 0x829F-0x82F1 and kanji from 0x889F on: valid two-byte characters.
-        if (random() % 3 == 0) {
-          line += static_cast<char>(0x88 + random() % 0x10);
-          line += static_cast<char>(0x9F + random() % 0x5D);
-        } else {
-          line += '\x82';
-          line += static_cast<char>(0x9F + random() % 0x53);
-        }
-      }
-      line += "\x81\x76\n";  // 」
-      s += line;
-    }
-    while (labels <= kLabels - 2) s += "*label_" + std::to_string(labels++) + "\n";
-    return s;
-  }();
+  static const std::string text = bench::bigScenario(false);
   return text;
 }
 
