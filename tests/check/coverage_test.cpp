@@ -28,12 +28,12 @@ std::string toolOutput(const std::string& scratch, const std::string& arguments,
 }
 
 // Two runs through the two routes of a choice: each alone leaves the other route, merged only the
-// label that nothing reaches.
+// label that nothing reaches. *start holds no statement of its own: it runs on into *menu, and ran.
 TEST(Coverage, RunsThroughEachRouteMergeToWhatNoRunReached) {
   TempFolder scratch("coverage");
   const std::string s = scratch.path(), game = s + "/game";
   std::filesystem::create_directory(game);
-  writeTo(game + "/0.txt", sjis("*define\ngame\n*start\nselect \"一つ\",*one,\"二つ\",*two\n*one\nあ\nend\n*two\nい\nend\n"
+  writeTo(game + "/0.txt", sjis("*define\ngame\n*start\n; 表題\n*menu\nselect \"一つ\",*one,\"二つ\",*two\n*one\nあ\nend\n*two\nい\nend\n"
                                 "*never\nend\n"));
   writeTo(s + "/first.tape", "key down down\nchar enter\n");
   writeTo(s + "/last.tape", "key up down\nchar enter\n");
@@ -44,13 +44,13 @@ TEST(Coverage, RunsThroughEachRouteMergeToWhatNoRunReached) {
   }
   int code = -1;
   EXPECT_EQ(toolOutput(s, "--coverage " + shellQuoted(s + "/first.cov"), &code),
-            "0.txt:4: choice \"二つ\" (*two) never taken\n"
-            "0.txt:8: label *two never ran\n"
-            "0.txt:11: label *never never ran\n"
+            "0.txt:6: choice \"二つ\" (*two) never taken\n"
+            "0.txt:10: label *two never ran\n"
+            "0.txt:13: label *never never ran\n"
             "zorvel-check: 4 of 7 statement lines ran (57.1%), 2 labels never ran, 1 choice item never taken\n");
   EXPECT_EQ(code, 0);
   EXPECT_EQ(toolOutput(s, "--coverage " + shellQuoted(s + "/first.cov") + " " + shellQuoted(s + "/last.cov"), &code),
-            "0.txt:11: label *never never ran\n"
+            "0.txt:13: label *never never ran\n"
             "zorvel-check: 6 of 7 statement lines ran (85.7%), 1 label never ran, 0 choice items never taken\n");
   EXPECT_EQ(code, 0);
 

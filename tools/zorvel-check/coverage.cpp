@@ -47,13 +47,17 @@ std::optional<CoverageReport> mergeCoverage(const std::vector<std::string>& file
   for (const Place& p : r->statementLines) out.linesRun += ran.count({p.fileNumber, p.line}) ? 1 : 0;
 
   // A label ran when a statement line of its own part of the text ran: from its line to the next
-  // label's (or the end of its file).
+  // label's (or the end of its file). A label with no statement line of its own (only comments before
+  // the next label, as `*start` before a title's label) runs on into the next one: it ran when that one
+  // did.
   std::vector<std::tuple<int, int, std::string>> found;  // file number, line, text
   std::map<std::string, bool> labelRan;
+  const size_t labels = r->labelLines.size();
+  std::vector<char> ranOwn(labels, 0), ownLines(labels, 0);
   size_t s = 0;
-  for (size_t i = 0; i < r->labelLines.size(); ++i) {
+  for (size_t i = 0; i < labels; ++i) {
     const Place& at = r->labelLines[i].second;
-    const Place* next = i + 1 < r->labelLines.size() ? &r->labelLines[i + 1].second : nullptr;
+    const Place* next = i + 1 < labels ? &r->labelLines[i + 1].second : nullptr;
     auto before = [](const Place& a, const Place& b) {
       return a.fileNumber != b.fileNumber ? a.fileNumber < b.fileNumber : a.line < b.line;
     };
@@ -61,10 +65,18 @@ std::optional<CoverageReport> mergeCoverage(const std::vector<std::string>& file
     bool any = ran.count({at.fileNumber, at.line}) > 0;
     for (size_t k = s; k < r->statementLines.size() && (!next || before(r->statementLines[k], *next)); ++k) {
       if (r->statementLines[k].fileNumber != at.fileNumber) break;
+      ownLines[i] = 1;
       any |= ran.count({r->statementLines[k].fileNumber, r->statementLines[k].line}) > 0;
     }
-    labelRan.emplace(r->labelLines[i].first, any);
-    if (!any) {
+    ranOwn[i] = any;
+  }
+  for (size_t i = labels; i-- > 0;) {
+    if (!ranOwn[i] && !ownLines[i] && i + 1 < labels) ranOwn[i] = ranOwn[i + 1];
+  }
+  for (size_t i = 0; i < labels; ++i) {
+    const Place& at = r->labelLines[i].second;
+    labelRan.emplace(r->labelLines[i].first, ranOwn[i] != 0);
+    if (!ranOwn[i]) {
       ++out.labelsNotRun;
       found.push_back({at.fileNumber, at.line, at.file + ":" + std::to_string(at.line) + ": label *" + r->labelLines[i].first + " never ran"});
     }
