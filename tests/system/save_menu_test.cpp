@@ -155,6 +155,18 @@ TEST_F(SaveMenu, NoShowsTheSlotMenuAgainAndARightClickThereReturnsToThePage) {
   EXPECT_EQ(h.num(1), 1);
 }
 
+// A save from a choice's right click gives the choice back as it was, and it still takes a click.
+TEST_F(SaveMenu, ASaveGivesTheChoiceBack) {
+  // Events: 1 away, 2 right click, 3 save, 4 slot 1, 5 yes, 6 away, 7 the second item.
+  ScriptHarness h(kAway + kRight + kSave + kSlot1 + kYes + kAway + step("click 20 50"), 1000);
+  for (int k : {1, 6}) h.snapshotAt(between(k));
+  const Outcome o = h.run(game("bg #305070,1\nselect \"あ\",*a,\"い\",*b\n*a\nmov %1,1\nend\n*b\nmov %1,2"));
+  EXPECT_EQ(o.title + o.message, "");
+  EXPECT_EQ(h.lines("save"), std::vector<std::string>{"save1.dat\twritten"});
+  EXPECT_TRUE(samePicture(h.snapshot(between(1)), h.snapshot(between(6))));
+  EXPECT_EQ(h.num(1), 2);
+}
+
 // A save in one run, a load in the next: the slot menu names the saved slot with its date; an empty
 // slot is refused with its sound; "はい" brings back the saved page from its first character with
 // its background, standing picture, sprite and music, and the script goes on from there.
@@ -251,6 +263,29 @@ TEST_F(SaveMenu, ALoadEndsTheWaitItWasMadeIn) {
     EXPECT_FALSE(h.engine().system.choices.menuMode);
     EXPECT_FALSE(h.script().loadPerformed);
   }
+}
+
+// The history of a loaded game is the saved one: the choice that gave way to the load adds no page
+// end to it (nor clears the loaded window).
+TEST_F(SaveMenu, ALoadInSelnumKeepsTheLoadedHistory) {
+  // Event 1 ends the first page, 2-5 save at the second page's wait, 6 and 7 reach selnum, 8-11 load
+  // from its right click.
+  ScriptHarness h(kClick + kRight + kSave + kSlot1 + kYes + kClick + kClick + kRight + kLoad + kSlot1 + kYes, 1000);
+  const Outcome o = h.run(game("bg #305070,1\nあ\\\nいう@\\\nselnum %0,\"か\",\"き\"\nmov %1,1"));
+  EXPECT_EQ(o.title + o.message, "");
+  ASSERT_EQ(h.lines("load"), std::vector<std::string>{"save1.dat"});
+  SavedGame saved;
+  ScriptSnapshot script;
+  const std::vector<uint8_t> file = bytesOf(slot(1));
+  Serializer io = Serializer::loading(file);
+  syncSavedGame(io, saved, script);
+  // Waiting on the loaded page again: its text is drawn, no page has ended since the load.
+  const LookbackBuffer& lb = h.engine().text.lookback;
+  EXPECT_EQ(saved.lookbackPages, 1);
+  EXPECT_EQ(lb.pages, saved.lookbackPages);
+  EXPECT_EQ(lb.text.substr(0, saved.lookback.size()), saved.lookback);
+  EXPECT_EQ(lb.text.find('\\', saved.lookback.size()), std::string::npos);
+  EXPECT_EQ(h.num(1), 0);
 }
 
 // `systemcall save` and `systemcall load` from the script: the same slot menu and confirmation.
