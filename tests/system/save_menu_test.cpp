@@ -155,6 +155,20 @@ TEST_F(SaveMenu, NoShowsTheSlotMenuAgainAndARightClickThereReturnsToThePage) {
   EXPECT_EQ(h.num(1), 1);
 }
 
+// A slot that cannot be written (a folder in its place) is named in a box; the page comes back and
+// the wait still takes its click.
+TEST_F(SaveMenu, ASlotThatCannotBeWrittenSaysSoAndThePageComesBack) {
+  fs::create_directory(slot(1));
+  ScriptHarness h(kClick + kRight + kSave + kSlot1 + kYes + kClick, 1000);
+  for (int k : {1, 5}) h.snapshotAt(between(k));
+  const Outcome o = h.run(game("bg #305070,1\nあいう@えお\\\nmov %1,1"));
+  EXPECT_EQ(o.boxes, 1);
+  EXPECT_NE(o.message.find("セーブファイルsave1.datを書き込めませんでした："), std::string::npos) << o.message;
+  EXPECT_TRUE(fs::is_directory(slot(1)));
+  EXPECT_TRUE(samePicture(h.snapshot(between(1)), h.snapshot(between(5))));
+  EXPECT_EQ(h.num(1), 1);
+}
+
 // A save from a choice's right click gives the choice back as it was, and it still takes a click.
 TEST_F(SaveMenu, ASaveGivesTheChoiceBack) {
   // Events: 1 away, 2 right click, 3 save, 4 slot 1, 5 yes, 6 away, 7 the second item.
