@@ -1,5 +1,6 @@
 #include "common/byte_io.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -167,6 +168,9 @@ mode_t createdFileMode() {
 
 // A name for the temporary file that nobody can guess ahead, so it cannot be planted as a link; the
 // exclusive create refuses it anyway if it exists.
+constexpr size_t kTemporaryLeafBytes = 200;
+constexpr std::string_view kTemporaryEnd = ".part";
+
 std::string temporaryName(std::string_view leaf) {
   static std::atomic<uint64_t> counter{0};
   uint64_t bits = 0;
@@ -175,7 +179,7 @@ std::string temporaryName(std::string_view leaf) {
   bits ^= counter.fetch_add(1);
   char suffix[24];
   std::snprintf(suffix, sizeof suffix, ".%016llx", static_cast<unsigned long long>(bits));
-  return "." + std::string(leaf.substr(0, 200)) + suffix + ".part";
+  return "." + std::string(leaf.substr(0, kTemporaryLeafBytes)) + suffix + std::string(kTemporaryEnd);
 }
 
 bool writeAll(int fd, std::span<const uint8_t> data) {
@@ -235,6 +239,41 @@ class FolderHandle {
 };
 
 }  // namespace
+
+bool isTemporaryOf(std::string_view name, std::string_view leaf) {
+  const std::string_view kept = leaf.substr(0, kTemporaryLeafBytes);
+  // "." LEAF "." then 16 hexadecimal digits, then ".part"
+  if (name.size() != 1 + kept.size() + 1 + 16 + kTemporaryEnd.size()) return false;
+  if (name[0] != '.' || name.substr(1, kept.size()) != kept || name[1 + kept.size()] != '.') return false;
+  if (!name.ends_with(kTemporaryEnd)) return false;
+  const std::string_view digits = name.substr(2 + kept.size(), 16);
+  return std::all_of(digits.begin(), digits.end(), [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+  });
+}
+
+void removeLeftTemporaries(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  const std::string leaf = slash == std::string::npos ? path : path.substr(slash + 1);
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  DIR* dir = ::fdopendir(fd);
+  if (dir == nullptr) {
+    ::close(fd);
+    return;
+  }
+  // Collected first: removing entries while the folder is read may skip others.
+  std::vector<std::string> left;
+  while (const dirent* entry = ::readdir(dir))
+    if (isTemporaryOf(entry->d_name, leaf)) left.emplace_back(entry->d_name);
+  for (const std::string& name : left) {
+    struct stat st{};
+    if (::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+      ::unlinkat(fd, name.c_str(), 0);
+  }
+  ::closedir(dir);
+}
 
 bool writeFile(const std::string& path, std::span<const uint8_t> data, std::string* why) {
   size_t slash = path.rfind('/');

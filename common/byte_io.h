@@ -100,6 +100,12 @@ std::optional<std::vector<uint8_t>> readFile(const std::string& path, std::strin
                                              uint64_t limit = kToolInputLimit);
 bool writeFile(const std::string& path, std::span<const uint8_t> data, std::string* why = nullptr);
 
+// A write killed between creating its temporary file and the rename leaves that file behind, hidden
+// (".LEAF.<16 hex digits>.part"). Whether `name` is such a file of `leaf`, and the removal of those
+// beside `path` (regular files only: anything else of that name is not writeFile's).
+bool isTemporaryOf(std::string_view name, std::string_view leaf);
+void removeLeftTemporaries(const std::string& path);
+
 // Writes folder/relative, where relative is a path of plain names ("out/sub/x.bmp"). The folder itself
 // may be reached through links; below it every step must be a real folder (missing ones are made when
 // makeFolders is set), so a planted link or ".." cannot send the file elsewhere: such a write is

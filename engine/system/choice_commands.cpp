@@ -113,8 +113,12 @@ void cmdSelnum(Engine& e) {
   const int32_t count = readItems(e, false, numbers);
   if (count == 0) return;
   const int32_t chosen = choose(e, count);
-  clearWindow(e);
-  lookbackPageEnd(e);
+  // A load put the saved page's window and history in place: the choice that gave way to it ends no
+  // page in them.
+  if (!e.script.loadPerformed) {
+    clearWindow(e);
+    lookbackPageEnd(e);
+  }
   if (!goOnAfterChoice(e) || chosen < 0) return;
   e.script.vars.setNum(v, numbers[static_cast<size_t>(chosen)]);
   e.script.vars.applyLimits();

@@ -71,11 +71,13 @@ bool writeOwnFile(Engine& e, std::string_view name, std::span<const uint8_t> byt
   if (gameFolderWritable()) {
     // An existing file is replaced under its own spelling, so that no second copy in another case appears.
     std::string path = platform::findGameFile(name).value_or(platform::gamePathFor(name));
+    removeLeftTemporaries(path);
     return writeFile(path, bytes, why);
   }
   const std::string folder = fallbackFolder();
   if (!makeFolders(folder, why)) return false;
   std::string path = platform::findGameFile(name, folder).value_or(folder + "/" + platform::gamePathFor(name));
+  removeLeftTemporaries(path);
   if (!writeFile(path, bytes, why)) return false;
   if (!e.system.toldFallback) {
     e.system.toldFallback = true;

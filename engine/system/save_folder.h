@@ -24,7 +24,9 @@ std::string fallbackFolder();
 std::optional<std::string> findOwnFile(Engine& e, std::string_view name);
 
 // Writes the file whole (a temporary file renamed over the old one, so a failed write leaves the
-// old file as it was). false with the reason in `why` when it could not be written.
+// old file as it was), first removing the temporaries of this file that a killed write left behind,
+// so that they do not pile up beside the game. false with the reason in `why` when it could not be
+// written.
 bool writeOwnFile(Engine& e, std::string_view name, std::span<const uint8_t> bytes, std::string* why);
 
 }  // namespace zorv::engine

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "common/byte_io.h"
@@ -202,6 +203,28 @@ TEST(SaveFolder, AKillBetweenTheWriteAndTheRenameLeavesTheOldSave) {
   Outcome o = h.attempt([&] { EXPECT_TRUE(readSlot(h.engine(), 1)); });
   EXPECT_EQ(o.title + o.message, "");
   EXPECT_EQ(h.str(0), "old");
+
+  // The next save of that slot takes away what killed writes of it left, and nothing else: names
+  // that only look alike, other files' temporaries, and anything that is not a plain file stay.
+  game.write(".save1.dat.00000000deadbeef.part", "older");
+  const std::vector<std::string> kept = {".save1.dat.0123456789ABCDEF.part", ".save1.dat.0123.part",
+                                         ".save10.dat.0123456789abcdef.part", "save1.dat.0123456789abcdef.part",
+                                         ".save1.dat.0123456789abcdef.tmp", ".gloval.sav.0123456789abcdef.part"};
+  for (const std::string& name : kept) game.write(name, "x");
+  fs::create_directory(game.path() + "/.save1.dat.fedcba9876543210.part");
+  fs::create_symlink("save1.dat", game.path() + "/.save1.dat.1111111111111111.part");
+  ASSERT_TRUE(writeSlot(h.engine(), 1));
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(game.path()))
+    if (entry.path().filename().string().find(".part") != std::string::npos || entry.path().extension() == ".tmp")
+      left.push_back(entry.path().filename().string());
+  std::vector<std::string> want = kept;
+  want.push_back(".save1.dat.fedcba9876543210.part");
+  want.push_back(".save1.dat.1111111111111111.part");
+  std::sort(left.begin(), left.end());
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(left, want);
+  EXPECT_EQ(bytesOf(path), savedGameBytes(h.engine()));
 }
 
 TEST(SaveFolder, ASlotThatCannotBeWrittenSaysSoAndTheGameGoesOn) {

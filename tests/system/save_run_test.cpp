@@ -1,0 +1,58 @@
+// A game saved through the right-click menu by one run of the built engine and loaded through it by
+// the next, as a reader quits and comes back.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/platform_glyphs/installed_fonts.h"
+#include "tests/support/program_run.h"
+#include "tests/support/scratch.h"
+
+namespace zorv::testing {
+namespace {
+
+class SavesAcrossRuns : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(requireIpaFonts());
+    std::filesystem::create_directories(dir_ / "game");
+  }
+  // Runs the game with `tape` (one event a line); the transcript.
+  std::string run(const std::string& tape) {
+    dir_.write("tape", tape);
+    ProgramRun r = runEngine(dir_.path(), "--tape " + shellQuoted(dir_ / "tape") + " --idle-limit 1000 " +
+                                              shellQuoted(dir_ / "game"));
+    EXPECT_EQ(r.code, 0) << r.err;
+    return r.transcript;
+  }
+
+  ScopedEnv font_{"ZORV_FONT_FILE", kIpaGothic};
+  TempFolder dir_;
+};
+
+// Shift-JIS: "セーブ" and "ロード" as the menu's entries; the page shows "値" and %5, which only the
+// first run sets before its page; the second run loads that page from the menu at its first wait.
+TEST_F(SavesAcrossRuns, ASaveOfOneRunLoadsInTheNext) {
+  dir_.write("game/0.txt",
+             "*define\nrmenu \"\x83Z\x81\x5b\x83u\",save,\"\x83\x8d\x81\x5b\x83h\",load\nglobalon\ngame\n*start\n"
+             "inc %200\nif %200 == 1 mov %5,42\n\x92\x6c%5@\nmov %1,%5\nend\n");
+  // The menu of two entries: save at y = 212..239, load at y = 240..267; slot 1 of the slot menu at
+  // y = 156..183; "はい" at (240, 280).
+  const std::string saveTape = "sleep 500\nrclick 600 400\nsleep 500\nclick 300 220\nsleep 500\nclick 300 170\n"
+                               "sleep 500\nclick 240 280\nsleep 500\nclick 600 400\n";
+  std::string shown = run(saveTape);
+  EXPECT_NE(shown.find("save\tsave1.dat\twritten\n"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("text\t値４２@\n"), std::string::npos) << shown;
+  ASSERT_TRUE(std::filesystem::exists(dir_ / "game/save1.dat"));
+
+  const std::string loadTape = "sleep 500\nrclick 600 400\nsleep 500\nclick 300 250\nsleep 500\nclick 300 170\n"
+                               "sleep 500\nclick 240 280\nsleep 500\nclick 600 400\n";
+  shown = run(loadTape);
+  EXPECT_NE(shown.find("text\t値０@\n"), std::string::npos) << shown;
+  ASSERT_NE(shown.find("load\tsave1.dat\n"), std::string::npos) << shown;
+  // After the load the page shows the first run's value, from the saved page's top.
+  EXPECT_NE(shown.find("text\t値４２@\n", shown.find("load\tsave1.dat\n")), std::string::npos) << shown;
+}
+
+}  // namespace
+}  // namespace zorv::testing
