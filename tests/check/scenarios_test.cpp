@@ -135,10 +135,12 @@ TEST_P(EveryTestGame, CheckerAgreesWithTheEnginesRun) {
     EXPECT_TRUE(checked.errors.empty()) << checked.out;
     return;
   }
+  // The checker may say more after the engine's message (the row an overflow breaks on, say).
   const std::string file = g.archive.empty() ? box->file : g.archive;
-  const std::vector<std::string> want = {file + ":" + std::to_string(box->line) + ": " + box->message};
+  const std::string want = file + ":" + std::to_string(box->line) + ": " + box->message;
   EXPECT_EQ(checked.code, 1) << checked.out;
-  EXPECT_EQ(checked.errors, want) << checked.out;
+  ASSERT_EQ(checked.errors.size(), 1u) << "wanted only " << want << ", found:\n" << checked.out;
+  EXPECT_TRUE(checked.errors[0].starts_with(want)) << "wanted " << want << ", found:\n" << checked.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, EveryTestGame, ::testing::ValuesIn(games()), [](const auto& info) {
