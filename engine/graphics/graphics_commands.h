@@ -54,7 +54,7 @@ inline constexpr CommandRow kGraphicsCommands[] = {
     {"monocro", Group::Game, cmdMonocro, "c|=off"},
     {"nega", Group::Game, cmdNega, "n"},
     {"bg", Group::Game, cmdBg, "(c|=black/white|i),e"},
-    {"ld", Group::Game, cmdLd, "L,i,e"},
+    {"ld", Group::Game, cmdLd, "(=l/c/r,i,e|L,e)"},
     {"tal", Group::Game, cmdTal, "L,n,e"},
     {"lsph", Group::Game, cmdLsph, "n,i,n,n[,n]"},
     {"lsp", Group::Game, cmdLsp, "n,i,n,n[,n]"},

@@ -62,8 +62,12 @@ const Case kCases[] = {
      "skipped", {{"0.txt", head("trap *skip\nend\n*skip\nend\n")}}},
     {"duplicate label", {{"0.txt", head("goto *a\n*a\nend\n*A\nend\n")}}, "0.txt:7", Severity::Error,
      "ラベル*aの多重定義です。", {{"0.txt", head("goto *a\n*a\nend\n")}}},
-    {"no start label", {{"0.txt", "*define\ngame\n*begin\nend\n"}}, "0.txt:1", Severity::Error,
+    // Named where the engine stands when it looks for them: the define block's `game`, the end of the
+    // label scan.
+    {"no start label", {{"0.txt", "*define\nwait 1\ngame\n*begin\nend\n"}}, "0.txt:3", Severity::Error,
      "ラベル*startは存在しません", {{"0.txt", "*define\ngame\n*start\nend\n"}}},
+    {"no define label", {{"0.txt", "*start\nend\n"}}, "0.txt:4", Severity::Error, "ラベル*defineは存在しません",
+     {{"0.txt", "*define\ngame\n*start\nend\n"}}},
     {"too many labels", {{"0.txt", manyLabels(5001)}}, "0.txt:10001", Severity::Error, "ラベルが5000を超えました",
      {{"0.txt", manyLabels(5000)}}},
     {"skip past the end", {{"0.txt", head("skip 4\nend\n")}}, "0.txt:4", Severity::Error, "SKIPがスクリプトの範囲",
@@ -94,6 +98,12 @@ const Case kCases[] = {
      "garbles", {{"0.txt", head("あabいう\nend\n")}}},
     {"'>' without '<'", {{"0.txt", head("あ>い\nend\n")}}, "0.txt:4", Severity::Warning, "closes no link",
      {{"0.txt", head("<1あ>い\nうえ\nend\n")}}},
+    {"menu items on the next line, by variable or in quotes; a menu look without its tint",
+     {{"0.txt", "*define\nrmenu \"あ\",save,\n  \"い\",quit\ngame\n*start\nend\n"}}, "0.txt:3", Severity::Error,
+     "文字列が来るべきところに文字列がありません。", {{"0.txt", "*define\nrmenu \"あ\",save,\n  $1,\"Reset\"\nmenusetwindow 20,22,4,6,0,0\nmenusetwindow 20,22,4,6,0,0,0\n"
+                "game\n*start\nsystemcall \"load\"\nend\n"}}},
+    {"a stand letter that names no stand takes no picture", {{"0.txt", head("ld c,1\nend\n")}}, "0.txt:4",
+     Severity::Error, "文字列が来るべきところに文字列がありません。", {{"0.txt", head("ld x,1\ntal q,5,1\nend\n")}}},
     {"a value the command refuses", {{"0.txt", "*define\neffect 50,10,500\ngame\n*start\nend\n"}}, "0.txt:2",
      Severity::Error, "effect", {{"0.txt", "*define\neffect 49,10,500\ngame\n*start\nend\n"}}},
     {"division by zero written out", {{"0.txt", head("div %1, 0\nend\n")}}, "0.txt:4", Severity::Error, "０で除算しました",

@@ -35,7 +35,7 @@ const std::multimap<std::string, std::string> kCorrectUses = {
     {"effectblank", "100"}, {"bgalia", "0,0,640,480"}, {"effect", "2,10,800"}, {"effect", "3,18,500,\"mask.bmp\""},
     {"effect", "4,1"}, {"transmode", "alpha"}, {"humanz", "120"}, {"underline", "470"}, {"quakex", "4,300"},
     {"quakey", "4,300"}, {"monocro", "#ff8000"}, {"monocro", "off"}, {"nega", "1"}, {"bg", "black,1"},
-    {"bg", "#102030,2,300"}, {"bg", "\"title.bmp\",3,500,\"mask.bmp\""}, {"ld", "c,\":a;st.bmp\",1"},
+    {"bg", "#102030,2,300"}, {"bg", "\"title.bmp\",3,500,\"mask.bmp\""}, {"ld", "c,\":a;st.bmp\",1"}, {"ld", "x,1"},
     {"tal", "l,128,1"}, {"lsph", "3,\"a.bmp\",10,20"}, {"lsp", "0,\":l/3,90,0;rain.bmp\",0,0,128"},
     {"csp", "-1"}, {"vsp", "0,1"}, {"msp", "0,5,-5"}, {"msp", "0,5,-5,-16"}, {"cl", "a,1"}, {"print", "2"},
     {"mode_ext", ""}, {"automode_time", "1000"}, {"defaultspeed", "60,25,8"}, {"lookbackbutton", "\"a\",\"b\",\"c\",\"d\""},
@@ -55,9 +55,11 @@ const std::multimap<std::string, std::string> kCorrectUses = {
     {"selectvoice", "\"a.wav\",\"b.wav\",\"c.wav\""},
     {"menuselectvoice", "\"1.wav\",\"2.wav\",\"3.wav\",\"4.wav\",\"5.wav\",\"6.wav\",\"7.wav\""}, {"globalon", ""},
     {"rlookback", ""}, {"roff", ""}, {"rmenu", "\"セーブ\",save,\"ロード\",load,\"終わり\",reset"},
-    {"menusetwindow", "18,18,2,2,1,1,"}, {"menusetwindow", "18,18,2,2,1,1,#202020"},
+    {"rmenu", "\"あ\",save,\n  $1,\"Reset\""}, {"menusetwindow", "18,18,2,2,1,1,"},
+    {"menusetwindow", "18,18,2,2,1,1,#202020"}, {"menusetwindow", "18,18,2,2,1,1"},
+    {"menusetwindow", "18,18,2,2,1,1,0"}, {"menusetwindow", "18,18,2,2,1,1,\"none\""},
     {"inputstr", "$0,\"名前\",16,1"}, {"inputstr", "$0,\"名前\",16,1,300,100,200,20"}, {"inputnum", "%0,\"数\""},
-    {"rmode", "0"}, {"systemcall", "lookback"}, {"select", "\"はい\",*start,\"いいえ\",*start"},
+    {"rmode", "0"}, {"systemcall", "lookback"}, {"systemcall", "\"load\""}, {"select", "\"はい\",*start,\"いいえ\",*start"},
     {"select", "\"はい\",*start,\n  \"いいえ\",*start"}, {"selgosub", "\"a\",*start"},
     {"selnum", "%0,\"a\",\"b\",\"c\""}, {"btndef", "\"btn.bmp\""}, {"btn", "1,10,10,100,30,0,0"}, {"btnwait", "%0"},
     {"btnwait2", "%0"}, {"tbtnwait", "%0"},
@@ -68,7 +70,8 @@ const std::multimap<std::string, std::string> kWrongUses = {
     {"mov", "5,3"},        {"mov", "%0"},           {"inc", "$0"},       {"goto", "start"},
     {"lsp", "0,\"a\",1"},  {"bg", "#12345g,1"},     {"trap", "often"},   {"systemcall", "quit"},
     {"setwindow", "1,2"},  {"select", "\"a\",\"b\""}, {"if", "%0 ! 1"},  {"caption", "12"},
-    {"transmode", "blue"}, {"numalias", "12,3"},
+    {"transmode", "blue"}, {"numalias", "12,3"},   {"rmenu", "\"a\",quit"}, {"ld", "c,1"},
+    {"menusetwindow", "18,18,2,2,1"},
 };
 
 constexpr std::string_view kLabels = "*define\n*start\n";

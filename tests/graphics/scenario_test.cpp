@@ -1,13 +1,12 @@
 // The built engine on game folders, headless: screenshots at chosen virtual times against golden
-// pictures kept in git. The games' pictures are made here (they are patterns, not data).
+// pictures kept in git. The games' pictures are made with them (they are patterns, not data).
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
 
-#include "engine/graphics/bmp_file.h"
 #include "platform/png_file.h"
-#include "tests/graphics/pictures.h"
+#include "tests/graphics/scenario_games.h"
 #include "tests/support/program_run.h"
 
 namespace zorv::engine {
@@ -16,63 +15,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kScenarios = fs::path(ZORV_SOURCE_DIR) / "tests/graphics/scenarios";
-
-// 32 x 32 blocks of many colours: every effect's intermediate picture shows where it stands.
-Surface oldPicture() {
-  Surface s;
-  s.create(640, 480);
-  for (int y = 0; y < 480; ++y)
-    for (int x = 0; x < 640; ++x) {
-      int bx = x / 32, by = y / 32;
-      testing::setPixel(s, x, y, static_cast<uint32_t>(((bx * 37) % 256) << 16 | ((by * 53) % 256) << 8 | (128 + (bx + by) % 2 * 64)));
-    }
-  return s;
-}
-
-// Diagonal stripes of three colours, darker towards the bottom.
-Surface newPicture() {
-  Surface s;
-  s.create(640, 480);
-  const uint32_t stripe[3] = {0xF0C070, 0x70A0F0, 0xE07080};
-  for (int y = 0; y < 480; ++y)
-    for (int x = 0; x < 640; ++x) {
-      uint32_t shade = static_cast<uint32_t>(y / 60) * 0x0C0C0C;  // at most 0x545454: no channel goes below 0
-      testing::setPixel(s, x, y, stripe[((x + y) / 24) % 3] - shade);
-    }
-  return s;
-}
-
-// Mask values in a 64 x 48 tile running through many values (the blue byte counts).
-Surface maskPicture() {
-  Surface m;
-  m.create(64, 48);
-  for (int y = 0; y < 48; ++y)
-    for (int x = 0; x < 64; ++x) testing::setPixel(m, x, y, static_cast<uint32_t>((x * 4 + y) % 256) * 0x010101);
-  return m;
-}
-
-// Three cells of 40 x 40: red, green, blue, each with a white corner (the leftup key is black).
-Surface cellsPicture() {
-  Surface s;
-  s.create(120, 40);
-  const uint32_t colours[3] = {0xFF0000, 0x00FF00, 0x0000FF};
-  for (int y = 0; y < 40; ++y)
-    for (int x = 0; x < 120; ++x)
-      testing::setPixel(s, x, y, y < 10 && x % 40 < 10 ? (x < 10 && y == 0 ? 0 : 0xFFFFFF) : colours[x / 40]);
-  return s;
-}
-
-// An alpha picture of 100 x 200: a colour ramp beside a mask that goes from opaque (left) to clear.
-Surface standPicture() {
-  Surface s;
-  s.create(200, 200);
-  for (int y = 0; y < 200; ++y)
-    for (int x = 0; x < 100; ++x) {
-      testing::setPixel(s, x, y, static_cast<uint32_t>(0x202000 + y));
-      testing::setPixel(s, 100 + x, y, static_cast<uint32_t>(x * 255 / 99) * 0x010101);
-    }
-  return s;
-}
 
 class Scenario : public ::testing::Test {
  protected:
@@ -83,12 +25,7 @@ class Scenario : public ::testing::Test {
     name_ = name;
     dir_ = fs::path(ZORV_BINARY_DIR) / "graphics_scenarios" / name;
     fs::remove_all(dir_);
-    fs::create_directories(dir_ / "game");
-    fs::copy_file(kScenarios / name / "0.txt", dir_ / "game/0.txt");
-    for (const auto& [file, picture] : std::initializer_list<std::pair<const char*, Surface>>{
-             {"old.bmp", oldPicture()}, {"new.bmp", newPicture()}, {"mask.bmp", maskPicture()}, {"cells.bmp", cellsPicture()},
-             {"stand.bmp", standPicture()}})
-      EXPECT_TRUE(saveBmp(picture, (dir_ / "game" / file).string()));
+    EXPECT_TRUE(testing::makeGraphicsScenarioGame(name, dir_ / "game"));
     run_ = testing::runEngine(dir_.string(), "--tape " + testing::shellQuoted((kScenarios / name / (name + ".tape")).string()) +
                                                  " --shots " + testing::shellQuoted((dir_ / "shots").string()) +
                                                  " --idle-limit 1000 " + testing::shellQuoted((dir_ / "game").string()));

@@ -83,16 +83,20 @@ class Checker {
     scanLabelTable();
     map_ = std::make_unique<LineMap>(e_.script.text);
     flow_ = std::make_unique<Flow>(e_.script.labels);
-    // The engine's first jumps: the define block, then the game block.
-    for (const char* root : {"define", "start"}) {
-      if (!e_.script.labels.find(root)) add(0, Severity::Error, sjisToUtf8(formatMessage(scripttext::kNoSuchLabel.data(), root)));
-    }
+    // The engine's first jumps, each named where the engine stands when it makes it: the define block's
+    // where the label scan ended, the game block's at the define block's `game`.
+    if (!e_.script.labels.find("define")) rootMissing("define", e_.script.position);
     windows_[-1] = e_.text.window;
     walkStatements(0, e_.script.text.end);
+    if (!e_.script.labels.find("start")) rootMissing("start", gameAt_.value_or(0));
     relayOutOtherWindows();
     lintFiles();
     reportFlow();
     finish();
+  }
+
+  void rootMissing(const char* label, int32_t position) {
+    add(position, Severity::Error, sjisToUtf8(formatMessage(scripttext::kNoSuchLabel.data(), label)));
   }
 
   void add(int32_t position, Severity severity, std::string message) {
@@ -397,7 +401,10 @@ class Checker {
     }
     if (word == "numalias" || word == "stralias") defineAlias(word, aliasName, start);
     if (word == "if" || word == "notif") conditional = true;
-    if (word == "game" && s.block == Block::Define) s.block = Block::Game;
+    if (word == "game" && s.block == Block::Define) {
+      s.block = Block::Game;
+      if (!gameAt_) gameAt_ = start;
+    }
     if (!conditional && Flow::endsFlow(word)) flow_->blockFallThrough();
   }
 
@@ -604,6 +611,7 @@ class Checker {
   };
   std::vector<ChoiceStart> choiceStarts_;
   int32_t pendingAliasNumber_ = 0;
+  std::optional<int32_t> gameAt_;  // the define block's first `game`, which jumps to *start
 };
 
 }  // namespace
