@@ -36,4 +36,13 @@ inline std::string compareGolden(const platform::ClientImage* got, const std::st
   return "";
 }
 
+// Whether two window pictures are the same, pixel for pixel (false when either is missing).
+inline bool samePicture(const platform::ClientImage* a, const platform::ClientImage* b) {
+  if (!a || !b) return false;
+  for (int y = 0; y < platform::kClientHeight; ++y)
+    for (int x = 0; x < platform::kClientWidth; ++x)
+      if (a->at(x, y) != b->at(x, y)) return false;
+  return true;
+}
+
 }  // namespace zorv::testing

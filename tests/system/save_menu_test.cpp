@@ -20,6 +20,7 @@
 #include "tests/platform_glyphs/installed_fonts.h"
 #include "tests/support/game_folder.h"
 #include "tests/support/script_harness.h"
+#include "tests/system/golden_picture.h"
 
 namespace zorv::testing {
 namespace {
@@ -52,34 +53,7 @@ const std::string kAway = step("move 600 450");  // below every slot and button
 std::string game(const std::string& body) { return "*define\n" + kMenu + "game\n*start\n" + body + "\nend\n"; }
 
 std::string compareGolden(const platform::ClientImage* got, const std::string& name) {
-  if (!got) return name + ": no picture was taken";
-  const fs::path out = fs::path(ZORV_BINARY_DIR) / "save-golden" / (name + ".png");
-  auto keep = [&] {
-    fs::create_directories(out.parent_path());
-    platform::writePng(out.string(), got->data(), platform::kClientWidth, platform::kClientHeight);
-  };
-  std::string why;
-  auto want = platform::readPng((fs::path(ZORV_SOURCE_DIR) / "tests/system/golden" / (name + ".png")).string(), &why);
-  if (!want) {
-    keep();
-    return name + ": no golden picture (" + why + "); this run's is " + out.string();
-  }
-  for (int y = 0; y < platform::kClientHeight; ++y)
-    for (int x = 0; x < platform::kClientWidth; ++x)
-      if (want->at(x, y) != got->at(x, y)) {
-        keep();
-        return name + ": differs at (" + std::to_string(x) + "," + std::to_string(y) + "); this run's is " +
-               out.string();
-      }
-  return "";
-}
-
-bool samePicture(const platform::ClientImage* a, const platform::ClientImage* b) {
-  if (!a || !b) return false;
-  for (int y = 0; y < platform::kClientHeight; ++y)
-    for (int x = 0; x < platform::kClientWidth; ++x)
-      if (a->at(x, y) != b->at(x, y)) return false;
-  return true;
+  return testing::compareGolden(got, name, "save-golden");
 }
 
 std::vector<uint8_t> bytesOf(const std::string& path) { return readFile(path).value_or(std::vector<uint8_t>{}); }
