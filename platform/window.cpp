@@ -59,12 +59,35 @@ void bgrRowPlain(const uint8_t* s, uint32_t* d, int pixels, int wide, int /*wide
                      _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 3 * x)), spread));
   bgrRowPlain(s + 3 * x, d + x, pixels - x, wide - x, 0);
 }
+
+// Eight pixels a step, each lane of four taking its 12 bytes through one cross-lane dword move and one
+// byte shuffle: half the stores and a third of the shuffles of the 16-byte steps. A step at x loads
+// the 32 bytes that end 24 bytes after it, or (the row's first) the 32 that start at it, so a row of
+// at least 16 pixels is read within its own bytes; the last step overlaps the one before it.
+[[gnu::target("avx2")]] inline void eightPixels(const uint8_t* from, uint32_t* d, __m256i order, __m256i spread) {
+  const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_shuffle_epi8(_mm256_permutevar8x32_epi32(v, order), spread));
+}
+
+[[gnu::target("avx2")]] void bgrRowAvx2(const uint8_t* s, uint32_t* d, int pixels, int wide, int wider) {
+  if (pixels < 16) return bgrRowSsse3(s, d, pixels, wide, wider);
+  const __m256i spread = _mm256_setr_epi8(0, 1, 2, -128, 3, 4, 5, -128, 6, 7, 8, -128, 9, 10, 11, -128, 0, 1, 2,
+                                          -128, 3, 4, 5, -128, 6, 7, 8, -128, 9, 10, 11, -128);
+  const __m256i fromStart = _mm256_setr_epi32(0, 1, 2, 0, 3, 4, 5, 0);
+  const __m256i fromEnd = _mm256_setr_epi32(2, 3, 4, 0, 5, 6, 7, 0);
+  eightPixels(s, d, fromStart, spread);
+  int x = 8;
+  for (; x + 8 <= pixels; x += 8) eightPixels(s + 3 * x - 8, d + x, fromEnd, spread);
+  if (x < pixels) eightPixels(s + 3 * (pixels - 8) - 8, d + pixels - 8, fromEnd, spread);
+}
 #endif
 
 using BgrRow = void (*)(const uint8_t*, uint32_t*, int, int, int);
 BgrRow bgrRow() {
 #if defined(__x86_64__)
-  static const BgrRow chosen = __builtin_cpu_supports("ssse3") ? bgrRowSsse3 : bgrRowPlain;
+  static const BgrRow chosen = __builtin_cpu_supports("avx2")    ? bgrRowAvx2
+                               : __builtin_cpu_supports("ssse3") ? bgrRowSsse3
+                                                                 : bgrRowPlain;
   return chosen;
 #else
   return bgrRowPlain;

@@ -28,6 +28,18 @@ constexpr std::array<std::array<uint8_t, 16>, 3> makeSpread() {
   return t;
 }
 constexpr auto kSpread = makeSpread();
+// The same spread straight into 16-bit lanes (high bytes zero), for a shuffle of the coverage held in
+// both halves of a wide register: one shuffle in place of a shuffle and a widening.
+constexpr std::array<std::array<uint8_t, 32>, 3> makeWideSpread() {
+  std::array<std::array<uint8_t, 32>, 3> t{};
+  for (int b = 0; b < 3; ++b)
+    for (int j = 0; j < 16; ++j) {
+      t[b][2 * j] = static_cast<uint8_t>((16 * b + j) / 3);
+      t[b][2 * j + 1] = 0x80;
+    }
+  return t;
+}
+constexpr auto kWideSpread = makeWideSpread();
 constexpr std::array<std::array<uint8_t, 16>, 3> makeChannels() {
   std::array<std::array<uint8_t, 16>, 3> t{};
   for (int b = 0; b < 3; ++b)
@@ -48,6 +60,7 @@ constexpr std::array<uint8_t, 16> kLaneNumbers = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 
 
 struct RowConstants {
   __m128i spread[3];
+  __m256i wideSpread[3];
   __m256i colour[3];  // the colour bytes of each block, in 16-bit lanes
   __m256i full;       // 255 in every lane
 };
@@ -75,6 +88,7 @@ template <bool White>
     own = _mm_and_si128(a, mine);
     before = _mm_and_si128(before, mine);
   }
+  const __m256i beforeBoth = _mm256_broadcastsi128_si256(before);
   for (int b = 0; b < 3; ++b) {
     const __m128i coverBytes = _mm_shuffle_epi8(a, k.spread[b]);
     const __m256i cover = _mm256_cvtepu8_epi16(coverBytes);
@@ -86,7 +100,7 @@ template <bool White>
     }
     __m256i p = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(front + 16 * b)));
     if (shadow) {
-      const __m256i left = _mm256_cvtepu8_epi16(_mm_shuffle_epi8(before, k.spread[b]));
+      const __m256i left = _mm256_shuffle_epi8(beforeBoth, k.wideSpread[b]);
       p = mulDiv255(p, _mm256_sub_epi16(k.full, left));
     }
     p = _mm256_add_epi16(mulDiv255(p, _mm256_sub_epi16(k.full, ownCover)), ownLay);
@@ -108,6 +122,7 @@ template <bool White>
   for (int b = 0; b < 3; ++b) {
     const auto row = static_cast<size_t>(b);
     k.spread[b] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kSpread[row].data()));
+    k.wideSpread[b] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kWideSpread[row].data()));
     const __m128i channels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kChannels[row].data()));
     k.colour[b] = _mm256_cvtepu8_epi16(_mm_shuffle_epi8(colour, channels));
   }

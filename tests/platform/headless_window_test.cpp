@@ -174,7 +174,7 @@ TEST(ClientImage, ABottomUpPictureIsReadToItsLastByteAndNoFurther) {
   // Pictures with unpadded rows, in a vector of exactly their size, so that reading past the last
   // pixel in memory (the top row's last) is caught by the address sanitizer; every part of a row,
   // narrower and wider than the copy's steps.
-  for (int width : {4, 21, 40}) {
+  for (int width : {4, 21, 27, 40}) {
     SCOPED_TRACE(width);
     const int stride = 3 * width;
     std::vector<uint8_t> bgr(static_cast<size_t>(stride) * 2);

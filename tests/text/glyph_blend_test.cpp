@@ -68,7 +68,11 @@ TEST(GlyphCell, Avx2GivesThePlainBytes) {
   if (!avx) GTEST_SKIP() << "this CPU has no AVX2";
   std::mt19937 rng(11);
   auto byte = [&] { return static_cast<uint8_t>(rng()); };
-  for (int width = 1; width <= 50; ++width)
+  // Every width around the 16-pixel step, and wide cells of many columns of steps.
+  std::vector<int> widths;
+  for (int width = 1; width <= 50; ++width) widths.push_back(width);
+  for (int width : {63, 64, 65, 250, 251, 300}) widths.push_back(width);
+  for (int width : widths)
     for (bool shadow : {false, true})
       for (int trial = 0; trial < 10; ++trial) {
         const int height = 1 + trial % 4;
