@@ -37,7 +37,7 @@ void syncSavedGame(Serializer& io, SavedGame& g, ScriptSnapshot& script) {
   int32_t lookbackLength = static_cast<int32_t>(g.lookback.size());
   f.number(lookbackLength);
   f.number(g.lookbackPages);
-  f.number(g.rightClickMode);
+  f.number(g.rightClickEnabled);
   // The text colour is stored red, blue, green.
   f.number(g.textRed);
   f.number(g.textBlue);
@@ -106,7 +106,7 @@ void captureSavedGame(const Engine& e, SavedGame& g) {
   g.shadow = w.shadow;
   follow(g.lookback, e.text.lookback.text);
   g.lookbackPages = e.text.lookback.pages;
-  g.rightClickMode = e.system.systemMenu.rightClickEnabled;
+  g.rightClickEnabled = e.system.systemMenu.rightClickEnabled;
   g.textRed = w.textColour.r;
   g.textGreen = w.textColour.g;
   g.textBlue = w.textColour.b;

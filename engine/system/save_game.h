@@ -44,7 +44,7 @@ struct SavedGame {
   int32_t bold = 0, shadow = 0;
   std::string lookback;
   int32_t lookbackPages = 0;
-  int32_t rightClickMode = 0;
+  int32_t rightClickEnabled = 0;
   int32_t textRed = 0, textGreen = 0, textBlue = 0;
   std::array<SavedCursor, 2> cursors;
   int32_t windowEffect = 0, windowEffectDuration = 0;

@@ -177,7 +177,7 @@ void loadSavedGame(Engine& e, std::span<const uint8_t> bytes) {
   syncSavedGame(io, g, script);
 
   stopEverything(e);
-  e.system.systemMenu.rightClickEnabled = g.rightClickMode;
+  e.system.systemMenu.rightClickEnabled = g.rightClickEnabled;
   restoreText(e, g);
   restorePictures(e, g);
   restartMusic(e, g);
