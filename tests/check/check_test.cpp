@@ -121,7 +121,7 @@ const Case kCases[] = {
     {"overflow in the one window", {{"0.txt", head("setwindow 10,10,4,2,20,20,0,4,0,0,0,#000000,0,0,639,479\nあいうえおかきくけ\nend\n")}},
      "0.txt:5", Severity::Error, "the page needs more than the window's 2 rows",
      {{"0.txt", head("setwindow 10,10,4,2,20,20,0,4,0,0,0,#000000,0,0,639,479\nあいうえ\\\nおかき\nend\n")}}},
-    {"'/' before the line end", {{"0.txt", head("あ/い\nend\n")}}, "0.txt:4", Severity::Error, "last character",
+    {"'/' before the line end", {{"0.txt", head("あ/い\nend\n")}}, "0.txt:4", Severity::Error, "/の次は改行文字でなければなりません",
      {{"0.txt", head("あい/\nうえ\nend\n")}}},
 };
 

@@ -126,9 +126,8 @@ void lintDisplayLine(std::string_view line, int32_t position, bool& linkOpen, st
         continue;
       }
       case '/':
-        if (i + 1 != line.size()) {
-          out.push_back({position, Severity::Error, "a '/' in a display line must be its last character"});
-        }
+        // A '/' before the line's end is the layout's finding, in the engine's own words and with the
+        // place it stops on.
         return;
       case '<':
         ++i;
