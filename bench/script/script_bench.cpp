@@ -97,7 +97,7 @@ std::string growLoop(int variable) {
 
 void runGrowLoop(benchmark::State& state, int variable) {
   testing::ScriptHarness h;
-  h.engine().hooks.atPageTop.claim("bench", [](Engine&) { return true; });
+  h.engine().hooks.atPageTop.standIn("bench", [](Engine&) { return true; });
   h.load(growLoop(variable));
   Engine& e = h.engine();
   runBlock(e, Block::Define);

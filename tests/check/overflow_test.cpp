@@ -114,8 +114,8 @@ TEST(Overflow, TheSampleProseInANarrowWindow) {
   std::optional<check::Report> r = check::checkGame(game, &why);
   ASSERT_TRUE(r) << why;
   std::vector<int> lines;
-  for (const check::Finding& f : r->findings) {
-    if (isOverflow(f.message)) lines.push_back(f.line);
+  for (const check::Finding& finding : r->findings) {
+    if (isOverflow(finding.message)) lines.push_back(finding.line);
   }
   ASSERT_GE(lines.size(), 3u);
 

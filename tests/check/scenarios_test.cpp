@@ -143,8 +143,8 @@ TEST_P(EveryTestGame, CheckerAgreesWithTheEnginesRun) {
   EXPECT_TRUE(checked.errors[0].starts_with(want)) << "wanted " << want << ", found:\n" << checked.out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Folders, EveryTestGame, ::testing::ValuesIn(games()), [](const auto& info) {
-  std::string name = info.param.name;
+INSTANTIATE_TEST_SUITE_P(Folders, EveryTestGame, ::testing::ValuesIn(games()), [](const auto& test) {
+  std::string name = test.param.name;
   for (char& c : name) {
     if (c == '-') c = '_';
   }

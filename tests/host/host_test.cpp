@@ -274,9 +274,9 @@ TEST(MouseCursor, FromTheArchivesThroughACopy) {
   ScriptHarness h;
   Engine& e = h.engine();
   // Each hook call leaves a line in the engine's own transcript.
-  e.hooks.archives.standIn("test", [](Engine& e, std::string& name) {
+  e.hooks.archives.standIn("test", [](Engine& asking, std::string& name) {
     if (name.find(".cur") == std::string::npos) return false;  // the reset's click-wait cursors
-    e.platform.transcript().noteSjis("asked", {name});
+    asking.platform.transcript().noteSjis("asked", {name});
     name = "../copy.cur";
     return std::filesystem::copy_file("../archived.cur", name);
   });

@@ -196,9 +196,9 @@ int run() {
     } else if (c == "timed box") {
       // Under the box only timers and media notifications are dispatched; the rest waits its turn.
       int timers = 0, media = 0, other = 0;
-      q.setHandler([&](const Message& m) {
-        if (m.kind == MsgKind::Timer && m.a == 9) ++timers;
-        else if (m.kind == MsgKind::MediaNotify) ++media;
+      q.setHandler([&](const Message& got) {
+        if (got.kind == MsgKind::Timer && got.a == 9) ++timers;
+        else if (got.kind == MsgKind::MediaNotify) ++media;
         else ++other;
       });
       q.post(Message{MsgKind::Char, 'z', 0});

@@ -51,8 +51,8 @@ INSTANTIATE_TEST_SUITE_P(Games, ScenarioRun,
                                            Scenario{"close-confirm", nullptr, "close-confirm.transcript", "close-confirm.tape"},
                                            Scenario{"archive-source", "--five-byte", "archive.transcript", nullptr},
                                            Scenario{"archive-source", "--one-byte", "archive.transcript", nullptr}),
-                         [](const auto& info) {
-                           std::string name = std::string(info.param.game) + (info.param.packOption ? info.param.packOption : "");
+                         [](const auto& test) {
+                           std::string name = std::string(test.param.game) + (test.param.packOption ? test.param.packOption : "");
                            for (char& c : name)
                              if (c == '-') c = '_';
                            return name;

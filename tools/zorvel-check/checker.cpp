@@ -579,7 +579,7 @@ class Checker {
   std::unique_ptr<Flow> flow_;
   std::vector<TextProblem> pending_;
   struct PageSink : LineSink {
-    explicit PageSink(TextWindow& w) : w(w) {}
+    explicit PageSink(TextWindow& window) : w(window) {}
     void cell(uint8_t, uint8_t, int32_t, int32_t) override {}
     bool clickWait(int32_t, int32_t) override { return true; }
     bool pageWait(int32_t, int32_t) override {
