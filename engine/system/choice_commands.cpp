@@ -113,12 +113,10 @@ void cmdSelnum(Engine& e) {
   const int32_t count = readItems(e, false, numbers);
   if (count == 0) return;
   const int32_t chosen = choose(e, count);
-  // A load put the saved page's window and history in place: the choice that gave way to it ends no
-  // page in them.
-  if (!e.script.loadPerformed) {
-    clearWindow(e);
-    lookbackPageEnd(e);
-  }
+  // The page ends before the reset and load tests, unlike `select`'s: after a load from inside the
+  // choice the loaded history gains an empty page.
+  clearWindow(e);
+  lookbackPageEnd(e);
   if (!goOnAfterChoice(e) || chosen < 0) return;
   e.script.vars.setNum(v, numbers[static_cast<size_t>(chosen)]);
   e.script.vars.applyLimits();

@@ -53,25 +53,15 @@ ItemGeometry geometryOf(const Engine& e) {
           x1, y1, x1 > x2 ? -1 : x2, y1 > y2 ? -1 : y2};
 }
 
-// The text layers of one cell emptied, so that recomposing it shows the window without the item's
-// earlier colour.
-void clearCellLayers(Engine& e, int x, int y, int w, int h) {
-  TextState& t = e.text;
-  for (int j = 0; j < h; ++j) {
-    std::fill_n(t.glyphAlpha.data() + static_cast<size_t>(y + j) * kScreenWidth + x, w, uint8_t{0});
-    std::fill_n(t.colourLayer.rowFromTop(y + j) + x * 3, w * 3, uint8_t{0});
-  }
-}
-
 void drawCell(Engine& e, const ItemGeometry& g, int x, int y, uint8_t first, uint8_t second, Rgb colour) {
   if (x < g.left || y < g.top || x + g.fontW >= g.limitX || y + g.fontH >= g.limitY || g.fontW <= 0 || g.fontH <= 0)
     return;
   const InclusiveRect cell{x, y, x + g.fontW, y + g.fontH - 1};
   Surface& front = e.graphics.frontSurface;
-  if (!g.menu) {
-    clearCellLayers(e, x, y, g.fontW, g.fontH);
-    compose(e, cell);
-  }
+  // A text-mode item is drawn over its cell recomposed with the text layers as they stand: they
+  // still hold the item in the colour it was drawn in last, so its edges blend over that glyph, and
+  // the new colour replaces it in the layers for the next redraw.
+  if (!g.menu) compose(e, cell);
   front.copyFrom(x, y, g.fontW + 1, g.fontH, e.graphics.composeSurface, x, y);
   if (const FilteredGlyph* glyph = cellGlyphSized(e, first, second, g.fontW, g.fontH, g.bold))
     blendGlyph(e, *glyph, x, y, colour, g.shadow, !g.menu);
@@ -227,12 +217,16 @@ int32_t Choice::run() {
     }
     if (h.rightClicked) {
       h.rightClicked = false;
-      if (menu_) playChoiceSound(e_, c_.menuCancel);
-      highlight(-1);
-      if (menu_) return -1;
-      e_.hooks.systemMenu.call(e_, -1);
+      if (menu_) {
+        playChoiceSound(e_, c_.menuCancel);
+        highlight(-1);
+        return -1;
+      }
+      // The item stays the highlighted one, drawn in the off colour: only a move onto another item
+      // (or off every item) changes the highlight, and a click still takes it.
+      if (highlighted_ != -1) drawAt(highlighted_, off());
+      e_.hooks.systemMenu.call(e_, EngineHooks::kRightClick);
       if (e_.script.resetRequested || e_.script.loadPerformed) return -1;
-      queue.post({MsgKind::MouseMove, h.mouseX, h.mouseY});
     }
   }
   playChoiceSound(e_, menu_ ? c_.menuDecide : c_.selectDecide);

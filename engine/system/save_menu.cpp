@@ -138,7 +138,8 @@ int SlotMenu::run() {
   auto& queue = e_.platform.queue();
   queue.removeAll(kindBit(MsgKind::LButtonUp) | kindBit(MsgKind::Char));
   h.clicked = h.rightClicked = false;
-  queue.post({MsgKind::MouseMove, h.mouseX, h.mouseY});
+  // No move is posted: a slot lights only when the pointer moves, though a release over a slot takes
+  // it at once.
   for (;;) {
     Message m;
     if (!pumpOneBefore(e_, e_.platform.clock().now() + kWaitSliceMs, m)) continue;

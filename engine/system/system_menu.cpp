@@ -286,11 +286,19 @@ struct Busy {
 
 void systemMenu(Engine& e, int selector) {
   SystemMenuState& s = e.system.systemMenu;
-  const bool rightClick = selector == -1;
-  if (rightClick && (s.rightClickMode == RightClickMode::Off || s.rightClickEnabled == 0)) return;
-  if (!rightClick && (selector < 0 || selector > static_cast<int>(SystemFunction::Skip))) return;
+  const bool rightClick = selector == EngineHooks::kRightClick;
+  const bool wheel = selector == EngineHooks::kWheelLookback;
+  // The wheel is the reader's own way into the lookback: where the game turned the menu off, it
+  // reaches nothing a right click could not.
+  if ((rightClick || wheel) && (s.rightClickMode == RightClickMode::Off || s.rightClickEnabled == 0)) return;
+  if (!rightClick && !wheel && (selector < 0 || selector > static_cast<int>(SystemFunction::Skip))) return;
   if (e.system.choices.menuMode) return;
   Busy busy(e.system.choices);
+
+  if (wheel) {
+    e.hooks.showLookback.call(e);
+    return;
+  }
 
   // The lookback mode is what a right click opens; a script's own call still gets its function.
   if (rightClick && s.rightClickMode == RightClickMode::Lookback) {

@@ -14,8 +14,10 @@ namespace zorv::engine {
 
 struct Engine;
 
-// selector -1: a right click, as the script's right-click mode says; 0..5: the function of that code
-// (SystemFunction), whatever the right-click mode and `rmode` are.
+// selector -1: a right click, as the script's right-click mode says; -2: the wheel turned up in a
+// text's wait, which opens the lookback wherever a right click could open the system menu (not after
+// `roff` or `rmode 0`); 0..5: the function of that code (SystemFunction), whatever the right-click
+// mode and `rmode` are.
 void systemMenu(Engine& e, int selector);
 
 // Takes the message window off the whole screen with the window effect until the next click (left

@@ -129,9 +129,9 @@ void LookbackScreen::showPage(bool first) {
   }
   drawText();
   saveCorners();
-  // The pointer may already stand over a button, and a page turned by a key or the wheel changes
-  // which buttons there are.
-  hover_ = hoverAt(e_.host.mouseY);
+  // Only a move of the pointer lights a button (none is lit when the lookback opens); a turned page
+  // may have lost the button that was lit, and a click must not turn past the oldest or newest page.
+  if (first || (hover_ == -1 && n_ == 0) || (hover_ == 1 && n_ == pages_ - 1)) hover_ = 0;
   drawButtons();
   presentRegion(e_, e_.graphics.frontSurface, shown);
   presentButtons();

@@ -59,10 +59,11 @@ uint32_t nextCellTime(const Surface& s, uint32_t now) {
   return s.animStart + shown + 1;
 }
 
-// The wheel turned up in a text's wait opens the pages read before. Waits without a cursor (`click`)
-// are the script's own screens, which the lookback would cover with the message window.
+// The wheel turned up in a text's wait opens the pages read before, through the system menu, which
+// knows whether the game left the reader's menu on. Waits without a cursor (`click`) are the
+// script's own screens, which the lookback would cover with the message window.
 void lookBackFromWait(Engine& e) {
-  if (e.text.selectedCursor != 0) e.hooks.showLookback.call(e);
+  if (e.text.selectedCursor != 0) e.hooks.systemMenu.call(e, EngineHooks::kWheelLookback);
 }
 
 }  // namespace

@@ -93,6 +93,26 @@ TEST_F(Choices, TheChoiceEndsThePage) {
   EXPECT_EQ(h.engine().text.lookback.text.back(), '\\');
 }
 
+// A right click in a choice opens the system menu (here window erasing, until the next click); back
+// in the choice, the item under the pointer stays drawn off until the pointer moves onto another
+// one, and a click without a move still takes it.
+TEST_F(Choices, AfterTheSystemMenuTheHighlightWaitsForAMove) {
+  ScriptHarness h("sleep 100\nmove 20 20\nsleep 100\nrclick 20 20\nsleep 100\nclick 20 20\nsleep 100\n"
+                  "down 20 20\nup 20 20", 1000);
+  for (uint32_t t : {150u, 350u}) h.snapshotAt(t);
+  h.run(game("", "gosub *pick\nend\n*pick\nselect \"はい\",*a,\"いいえ\",*b"));
+  EXPECT_EQ(h.num(0), 1);
+  auto whitePixels = [&](uint32_t t) {
+    const platform::ClientImage* shot = h.snapshot(t);
+    int n = 0;
+    for (int y = 16; shot && y < 44; ++y)
+      for (int x = 9; x < 9 + 2 * 26; ++x) n += shot->at(x, y) == 0xffffffu;
+    return shot ? n : -1;
+  };
+  EXPECT_GT(whitePixels(150), 20) << "lit by the pointer";
+  EXPECT_EQ(whitePixels(350), 0) << "drawn off again once the menu is left";
+}
+
 TEST_F(Choices, TheSoundsOfAChoice) {
   GameFolder folder;
   for (const char* name : {"in.wav", "mv.wav", "ok.wav"}) folder.write(name, waveBytes({}, 441, sine(440, 44100)));

@@ -14,6 +14,7 @@
 #include "engine/script/script_snapshot.h"
 #include "engine/system/save_game.h"
 #include "engine/system/save_slots.h"
+#include "engine/text/lookback.h"
 #include "platform/png_file.h"
 #include "tests/graphics/pictures.h"
 #include "tests/media/sound_fixtures.h"
@@ -253,9 +254,9 @@ TEST_F(SaveMenu, ALoadEndsTheWaitItWasMadeIn) {
   }
 }
 
-// The history of a loaded game is the saved one: the choice that gave way to the load adds no page
-// end to it (nor clears the loaded window).
-TEST_F(SaveMenu, ALoadInSelnumKeepsTheLoadedHistory) {
+// `selnum` ends its page before it looks for a load, unlike `select`: the loaded history gains an
+// empty page, and the saved pages stand one page back.
+TEST_F(SaveMenu, ALoadInSelnumEndsAnEmptyPageAfterTheLoadedHistory) {
   // Event 1 ends the first page, 2-5 save at the second page's wait, 6 and 7 reach selnum, 8-11 load
   // from its right click.
   ScriptHarness h(kClick + kRight + kSave + kSlot1 + kYes + kClick + kClick + kRight + kLoad + kSlot1 + kYes, 1000);
@@ -267,13 +268,31 @@ TEST_F(SaveMenu, ALoadInSelnumKeepsTheLoadedHistory) {
   const std::vector<uint8_t> file = bytesOf(slot(1));
   Serializer io = Serializer::loading(file);
   syncSavedGame(io, saved, script);
-  // Waiting on the loaded page again: its text is drawn, no page has ended since the load.
+  // Waiting on the loaded page again: its text is drawn after the page selnum ended.
   const LookbackBuffer& lb = h.engine().text.lookback;
   EXPECT_EQ(saved.lookbackPages, 1);
-  EXPECT_EQ(lb.pages, saved.lookbackPages);
-  EXPECT_EQ(lb.text.substr(0, saved.lookback.size()), saved.lookback);
-  EXPECT_EQ(lb.text.find('\\', saved.lookback.size()), std::string::npos);
+  EXPECT_EQ(lb.pages, saved.lookbackPages + 1);
+  EXPECT_EQ(lb.text.substr(0, saved.lookback.size() + 1), saved.lookback + "\\");
+  EXPECT_EQ(lookbackPage(lb, lb.pages - 1), "");
+  EXPECT_EQ(lookbackPage(lb, lb.pages - 2), sjis("あ"));
   EXPECT_EQ(h.num(1), 0);
+}
+
+// The slot menu lights a slot only when the pointer moves: the menu's "セーブ" entry lies over slot 3,
+// and the menu opens with no slot lit, until the pointer moves on it.
+TEST_F(SaveMenu, ASlotLightsOnlyOnAMove) {
+  ScriptHarness h(kRight + kSave + step("move 300 227"), 1000);
+  for (int k : {2, 3}) h.snapshotAt(between(k));
+  h.run(game("bg #305070,1\nあいう@"));
+  auto whitePixels = [&](int k) {
+    const platform::ClientImage* shot = h.snapshot(between(k));
+    int n = 0;
+    for (int y = 212; shot && y < 240; ++y)
+      for (int x = 99; x <= 541; ++x) n += shot->at(x, y) == 0xffffffu;
+    return shot ? n : -1;
+  };
+  EXPECT_EQ(whitePixels(2), 0) << "no slot lit when the menu opens";
+  EXPECT_GT(whitePixels(3), 20) << "slot 3 lit after the move";
 }
 
 // `systemcall save` and `systemcall load` from the script: the same slot menu and confirmation.

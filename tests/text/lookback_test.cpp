@@ -140,6 +140,31 @@ TEST_F(Lookback, TheWheelInAPlainClickOpensNothing) {
   EXPECT_EQ(firstDifference(surfaceOf(*h.snapshot(50)), surfaceOf(*h.snapshot(150))), "");
 }
 
+// Where the game turned the reader's menu off (`roff`, `rmode 0`), the wheel opens no lookback and
+// pages nothing: the screen stays the page being read.
+TEST_F(Lookback, TheWheelReachesNothingWhereTheMenuIsOff) {
+  const std::pair<const char*, const char*> offs[] = {{"roff\n", ""}, {"", "rmode 0\n"}};
+  for (const auto& [define, body] : offs) {
+    SCOPED_TRACE(std::string(define) + body);
+    std::string tape = "sleep 100\nclick 5 240\nsleep 100\nclick 5 240\nsleep 100\nclick 5 240\n";
+    for (const char* turn : {"up", "up", "up", "up", "down", "down", "down", "down"})
+      tape += std::string("sleep 100\nwheel ") + turn + "\n";
+    tape += "sleep 100\nclick 5 240\n";
+    ScriptHarness h(tape);
+    for (uint32_t k = 3; k <= 11; ++k) h.snapshotAt(100 * k + 50);
+    Outcome o = h.run(std::string("*define\nlookbackcolor #ff00ff\n") + define + "game\n*start\n" + body +
+                      "textspeed 0\n表\\\n表\\\n表\\\n今@\nend\n");
+    EXPECT_EQ(o.message, "");
+    const platform::ClientImage* reading = h.snapshot(350);
+    ASSERT_TRUE(reading);
+    for (uint32_t k = 4; k <= 11; ++k) {
+      const platform::ClientImage* shot = h.snapshot(100 * k + 50);
+      ASSERT_TRUE(shot);
+      EXPECT_EQ(firstDifference(surfaceOf(*shot), surfaceOf(*reading)), "") << "after wheel turn " << k - 3;
+    }
+  }
+}
+
 // Page ends are found by stepping over whole cells: a trail byte 0x5C is no page end, and neither is
 // the second byte of a cell that began with a half-width character.
 TEST_F(Lookback, PageEndsAreFoundOverWholeCells) {
@@ -230,6 +255,31 @@ TEST_F(Lookback, AnyRestoredHistoryIsShownSafely) {
       EXPECT_GT(inside, 0) << "the cells that fit are drawn";
     }
   }
+}
+
+// A button lights only when the pointer moves over its third of the window: opened with the pointer
+// already in the top third, the up button is drawn off and a click there without a move turns no
+// page; after a move it is lit and the click turns.
+TEST_F(Lookback, AButtonLightsOnlyOnAMove) {
+  const std::pair<const char*, uint32_t> buttons[4] = {
+      {"uon.bmp", 0xff0000}, {"uoff.bmp", 0x00ff00}, {"don.bmp", 0x0000ff}, {"doff.bmp", 0xffff00}};
+  for (const auto& [name, rgb] : buttons) folder_.addPicture(name, solidPicture(20, 10, rgb));
+  ScriptHarness h("sleep 100\nclick 5 240\nsleep 100\nclick 5 240\nsleep 100\nmove 5 20\nsleep 100\nwheel up\n"
+                  "sleep 100\ndown 5 20\nup 5 20\nsleep 100\nmove 5 21\nsleep 100\ndown 5 21\nup 5 21\n"
+                  "sleep 100\nrclick 5 21\nsleep 100\nclick 5 240");
+  for (uint32_t t : {450u, 550u, 650u, 750u}) h.snapshotAt(t);
+  Outcome o = h.run("*define\nlookbackbutton \":c;uon.bmp\",\":c;uoff.bmp\",\":c;don.bmp\",\":c;doff.bmp\"\ngame\n*start\n"
+                    "setwindow 8,16,10,4,26,26,0,2,0,1,1,#999999,0,0,300,140\ntextspeed 0\n"
+                    "表\\\nbr\n表\\\n今@\nend\n");
+  EXPECT_EQ(o.message, "");
+  const platform::ClientImage *opened = h.snapshot(450), *clicked = h.snapshot(550), *moved = h.snapshot(650),
+                              *turned = h.snapshot(750);
+  ASSERT_TRUE(opened && clicked && moved && turned);
+  // The up button stands at the window's top-right corner (x2 - 20, y1).
+  EXPECT_EQ(opened->at(285, 5), 0x00ff00u) << "off when the lookback opens";
+  EXPECT_EQ(firstDifference(surfaceOf(*clicked), surfaceOf(*opened)), "") << "a click without a move turns nothing";
+  EXPECT_EQ(moved->at(285, 5), 0xff0000u) << "lit after the move";
+  EXPECT_NE(firstDifference(surfaceOf(*turned), surfaceOf(*moved)), "") << "the click turned the page";
 }
 
 TEST_F(Lookback, TheDefineBlocksCommands) {
