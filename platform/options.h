@@ -1,6 +1,6 @@
 // The command line shared by all three programs:
 //   PROGRAM [--headless] [--tape FILE] [--transcript FILE] [--shots DIR] [--idle-limit MS]
-//           [--audio-out FILE] [--coverage FILE] [GAME_DIR]
+//           [--audio-out FILE] [--coverage FILE] [--allow-game-plugins] [GAME_DIR]
 //   PROGRAM --help | --version
 // Each option can also come from the environment (ZORV_HEADLESS=1, ZORV_TAPE, ZORV_TRANSCRIPT,
 // ZORV_SHOTS, ZORV_IDLE_LIMIT, ZORV_AUDIO_OUT); the command line wins. --tape, --transcript and --shots imply the
@@ -21,6 +21,9 @@ struct Options {
   uint32_t idleLimitMs = 30000;
   std::string audioOut;    // WAVE file receiving everything the mixer produces
   std::string coverage;    // the engine writes which scenario lines ran here at exit
+  // A headless run may ask (the tape answers) whether to load a library of the game folder; without
+  // it a headless run never loads one.
+  bool allowGamePlugins = false;
   std::string gameDir;     // empty: the current folder
   bool help = false;
   bool version = false;     // --version: show the version line and end

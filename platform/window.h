@@ -47,7 +47,9 @@ struct CursorImage {
   std::vector<uint32_t> rgba;  // 0xAARRGGBB
 };
 
-enum class Buttons { Ok, YesNo };
+// YesNoDefaultNo: a question whose safe answer is No (Enter, Escape, the close box and a box nobody
+// answers all take No).
+enum class Buttons { Ok, YesNo, YesNoDefaultNo };
 enum class Answer { Ok, Yes, No };
 
 // The modal one-line text input of the engine's input dialogs. Texts are Shift-JIS.

@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
   // The engine's tables are large; it lives on the heap for the whole run.
   auto engine = std::make_unique<zorv::engine::Engine>(*platform);
   engine->script.coverageFile = options->coverage;
+  engine->media.allowGamePlugins = options->allowGamePlugins;
   try {
     zorv::engine::installSubsystems(*engine);
   } catch (const zorv::engine::ServiceClash& clash) {

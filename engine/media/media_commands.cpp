@@ -6,6 +6,7 @@
 #include "engine/core/hooks.h"
 #include "engine/graphics/surface.h"
 #include "engine/media/movie_player.h"
+#include "engine/media/plugin_consent.h"
 #include "engine/media/plugins.h"
 #include "engine/media/sound_player.h"
 #include "engine/script/reader.h"
@@ -105,6 +106,7 @@ ImageRead readWithImagePlugin(Engine& e, Surface& s, const std::string& path, st
 void installMedia(Engine& e) {
   EngineHooks& h = e.hooks;
   e.media.teardown = tearDownMedia;
+  e.media.mayLoadGameLibrary = askToLoadGameLibrary;
   h.readConfig.push_back(startAtProgramStart);
   h.stopMedia.push_back(stopAllMedia);
   h.timer.push_back(restartLoopingMidi);

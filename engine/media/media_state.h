@@ -4,12 +4,14 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "zorvel/plugin.h"
 
 namespace zorv::engine {
 
+struct Engine;
 class Mixer;
 class MidiSynth;
 class Mp3Stream;
@@ -53,7 +55,7 @@ struct MediaState {
   // libraries they used; set when the subsystem is installed.
   void (*teardown)(MediaState&) = nullptr;
 
-  bool started = false;  // the device, the SoundFont load and the MP3 decoder, once per program run
+  bool started = false;  // the device and the SoundFont load, once per program run
   bool headless = false;
 
   // Declared before the mixer, which uses it and so must go first.
@@ -84,7 +86,7 @@ struct MediaState {
   bool mp3Loop = false;
   TempCopy mp3Temp;
   std::shared_ptr<Mp3Stream> mp3;
-  void* mp3Library = nullptr;
+  void* mp3Library = nullptr;  // looked for at the first MP3
   ZorvDecodeMP3 decodeMp3 = nullptr;
 
   // The movie `avi` shows; while it plays the window's paint handler leaves the picture to it.
@@ -94,6 +96,12 @@ struct MediaState {
 
   // Closed last by the teardown: the stream and the mixer use its libraries.
   PluginCache plugins;
+  // Whether a library the game folder brings may be loaded: native code that runs with the reader's
+  // rights. `name` is the script's, `path` the file found (empty when the name is refused for pointing
+  // out of the game folder). Unset, as in a tool that reads a game, never; the subsystem installs
+  // the reader's consent.
+  bool (*mayLoadGameLibrary)(Engine&, std::string_view name, const std::string& path) = nullptr;
+  bool allowGamePlugins = false;  // --allow-game-plugins: a headless run may ask the tape
   // Registration tables, entries in lower case: image "library|extension", archive "file|library",
   // sound "library|extension".
   std::array<std::vector<std::string>, kPluginTables> tables;

@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -41,20 +42,77 @@ void* openPath(const std::string& path) {
   return dlopen(p.c_str(), RTLD_NOW | RTLD_LOCAL);
 }
 
-void* loadLibrary(std::string_view name) {
-  if (name.empty()) return nullptr;
-  if (std::optional<std::string> p = platform::findGameFile(name)) {
-    if (void* h = openPath(*p)) return h;
+bool separator(char c) { return c == '/' || c == '\\'; }
+
+}  // namespace
+
+bool leavesGameFolder(std::string_view name) {
+  if (name.empty()) return false;
+  if (separator(name[0]) || (name.size() >= 2 && name[1] == ':')) return true;
+  for (size_t start = 0; start <= name.size();) {
+    size_t end = start;
+    while (end < name.size() && !separator(name[end])) ++end;
+    if (name.substr(start, end - start) == "..") return true;
+    start = end + 1;
   }
+  return false;
+}
+
+namespace {
+
+// Only a shared object of this system can load: the Windows libraries old games ship beside their
+// scenario are passed over without asking anybody about them.
+bool sharedObject(const std::string& path) {
+  unsigned char magic[4] = {};
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  size_t n = std::fread(magic, 1, sizeof magic, f);
+  std::fclose(f);
+  return n == sizeof magic && std::memcmp(magic, "\x7f" "ELF", 4) == 0;
+}
+
+// The game folder's library `file`, loaded only with the reader's consent.
+void* loadFromGame(Engine& e, std::string_view name, std::string_view file) {
+  std::optional<std::string> p = platform::findGameFile(file);
+  if (!p || !sharedObject(*p)) return nullptr;
+  auto consent = e.media.mayLoadGameLibrary;
+  if (!consent || !consent(e, name, *p)) return nullptr;
+  return openPath(*p);
+}
+
+void* loadLibrary(Engine& e, std::string_view name) {
+  if (name.empty()) return nullptr;
+  if (leavesGameFolder(name)) {
+    if (e.media.mayLoadGameLibrary) e.media.mayLoadGameLibrary(e, name, {});
+    return nullptr;
+  }
+  if (void* h = loadFromGame(e, name, name)) return h;
   if (endsWith(name, ".so")) return nullptr;
   std::string_view stem = name.substr(0, std::min(name.rfind('.'), name.size()));
   std::string so = std::string(stem) + ".so";
-  if (std::optional<std::string> p = platform::findGameFile(so)) {
-    if (void* h = openPath(*p)) return h;
-  }
+  if (void* h = loadFromGame(e, name, so)) return h;
   // The engine's own folder is asked only for the library's own name, never for a path.
   std::string shipped = pluginFolder() + "/" + platform::gamePathFor(so.substr(so.find_last_of("/\\") + 1));
   return fileExists(shipped) ? openPath(shipped) : nullptr;
+}
+
+// The cached library under `key`, made by `load` on first use.
+template <class Load>
+void* cached(Engine& e, std::string_view key, Load load) {
+  PluginCache& c = e.media.plugins;
+  for (int i = 0; i < c.used; ++i)
+    if (c.slots[i].name == key) return c.slots[i].handle;
+  if (c.used == kPluginSlots) return nullptr;
+  PluginCache::Slot& slot = c.slots[c.used++];
+  slot.name = std::string(key);
+  slot.handle = load();
+  return slot.handle;
+}
+
+// One of the engine's own plug-ins, by its file name.
+void* shippedLibrary(Engine& e, std::string_view file) {
+  std::string path = pluginFolder() + "/" + std::string(file);
+  return cached(e, path, [&] { return fileExists(path) ? openPath(path) : nullptr; });
 }
 
 bool imageExtensionShipped(std::string_view ext) { return ext == "png" || ext == "jpg" || ext == "jpeg"; }
@@ -67,21 +125,25 @@ std::string pluginFolder() {
 }
 
 void* getLibrary(Engine& e, std::string_view name) {
-  PluginCache& c = e.media.plugins;
-  for (int i = 0; i < c.used; ++i)
-    if (c.slots[i].name == name) return c.slots[i].handle;
-  if (c.used == kPluginSlots) return nullptr;
-  PluginCache::Slot& slot = c.slots[c.used++];
-  slot.name = std::string(name);
-  slot.handle = loadLibrary(name);
-  return slot.handle;
+  return cached(e, name, [&] { return loadLibrary(e, name); });
 }
 
 void* libraryFor(Engine& e, PluginTable table, std::string_view name, std::string_view extension) {
   if (void* h = getLibrary(e, name)) return h;
   if (endsWith(name, ".so")) return nullptr;
   if (table == PluginTable::Image && !imageExtensionShipped(extension)) return nullptr;
-  return getLibrary(e, pluginFolder() + "/" + kShipped[static_cast<int>(table)]);
+  return shippedLibrary(e, kShipped[static_cast<int>(table)]);
+}
+
+void* mp3Decoder(Engine& e) { return getLibrary(e, "mp3dec.dll"); }
+
+std::optional<std::string> gameLibraryFile(std::string_view name) {
+  if (name.empty() || leavesGameFolder(name)) return std::nullopt;
+  std::optional<std::string> p = platform::findGameFile(name);
+  if (p && sharedObject(*p)) return p;
+  if (endsWith(name, ".so")) return std::nullopt;
+  p = platform::findGameFile(std::string(name.substr(0, std::min(name.rfind('.'), name.size()))) + ".so");
+  return p && sharedObject(*p) ? p : std::nullopt;
 }
 
 std::optional<int> findPlugin(const Engine& e, PluginTable table, std::string_view extension) {

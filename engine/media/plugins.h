@@ -7,6 +7,11 @@
 // game folder, then in the engine's plug-in folder; a Windows name that still does not resolve is
 // served by the shipped plug-in of its table when that plug-in reads the file: images in PNG and
 // JPEG, archives of any kind libarchive opens, sounds of any kind libsndfile opens.
+//
+// A shared object of the game folder is native code that would run with the reader's rights: it is
+// loaded only when MediaState::mayLoadGameLibrary allows it (engine/media/plugin_consent.h). A name
+// that points out of the game folder (absolute, or with "..") is never looked up; the shipped
+// plug-in still stands in for it.
 #pragma once
 
 #include <optional>
@@ -27,6 +32,16 @@ std::string pluginFolder();
 // The cached library of this name (as the script wrote it), loading it on first use; null when it
 // does not load (kept so: it is not tried again) or when all slots are taken.
 void* getLibrary(Engine& e, std::string_view name);
+
+// The MP3 decoder: the game's "mp3dec.dll" when one loads (with consent), else the shipped one.
+void* mp3Decoder(Engine& e);
+
+// Whether a library name points out of the game folder (absolute, a drive letter, a ".." component):
+// such a name is never looked up.
+bool leavesGameFolder(std::string_view name);
+// The file of the game folder a library name would load, without loading it: the shared object found
+// for the name or its ".so"; nothing when only the shipped plug-ins would serve it.
+std::optional<std::string> gameLibraryFile(std::string_view name);
 
 // The library an entry of `table` names, with the shipped plug-in standing in for a Windows library
 // that does not resolve (for images only when the extension is one it reads).

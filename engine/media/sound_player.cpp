@@ -129,8 +129,6 @@ void startMedia(Engine& e) {
   m.synth->startLoading(chooseSoundFont(), Mixer::kRate);
   m.mixer = std::make_unique<Mixer>(m.synth.get());
   m.mixer->attach(e.platform.audio());
-  m.mp3Library = getLibrary(e, "mp3dec.dll");
-  m.decodeMp3 = reinterpret_cast<ZorvDecodeMP3>(m.mp3Library ? dlsym(m.mp3Library, "decodeMP3") : nullptr);
 }
 
 void playCd(Engine& e, int32_t track, bool loop, std::string_view name) {
@@ -258,6 +256,12 @@ void playMp3(Engine& e, std::string_view name, bool loop) {
   std::string path = locate(e, name, m.mp3Temp);
   m.mp3Loop = loop;
   note(e, "mp3", "play", name, loop);
+  // The decoder is looked for at the first MP3, not at start: a game that plays none never has a
+  // decoder of its own folder loaded, nor a question asked about one.
+  if (!m.mp3Library) {
+    m.mp3Library = mp3Decoder(e);
+    m.decodeMp3 = reinterpret_cast<ZorvDecodeMP3>(m.mp3Library ? dlsym(m.mp3Library, "decodeMP3") : nullptr);
+  }
   // Without the decoder nothing plays; the name stays current all the same.
   if (!m.decodeMp3) return;
   m.mp3 = Mp3Stream::start(m.mp3Library, m.decodeMp3, path, loop, m.headless);

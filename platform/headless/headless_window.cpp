@@ -46,9 +46,11 @@ Answer HeadlessWindow::messageBox(std::string_view titleSjis, std::string_view t
   logMessageBox(titleSjis, textSjis);
   std::optional<Answer> given = answers_.answer ? answers_.answer() : std::nullopt;
   // A box has only its own buttons: an OK box answers OK whatever the tape says, and a Yes/No box
-  // takes `ok` as its default button, Yes.
+  // takes `ok` as its default button: Yes, or No for a question whose safe answer is No.
+  const Answer said = given.value_or(Answer::Ok);
   Answer a = Answer::Ok;
-  if (buttons == Buttons::YesNo) a = (given && *given == Answer::No) ? Answer::No : Answer::Yes;
+  if (buttons == Buttons::YesNo) a = said == Answer::No ? Answer::No : Answer::Yes;
+  if (buttons == Buttons::YesNoDefaultNo) a = said == Answer::Yes ? Answer::Yes : Answer::No;
   transcript_.note("answer", {answerName(a)});
   return a;
 }

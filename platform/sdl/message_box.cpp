@@ -61,7 +61,8 @@ Rect placeBox(Rect picture, int outWidth, int outHeight, int w, int h) {
 }
 
 MessageBoxView::MessageBoxView(TextRenderer* text, std::string titleUtf8, std::string textUtf8, Buttons buttons)
-    : text_(text), title_(std::move(titleUtf8)), text_utf8_(std::move(textUtf8)), buttons_(buttons) {}
+    : text_(text), title_(std::move(titleUtf8)), text_utf8_(std::move(textUtf8)), buttons_(buttons),
+      focus_(buttons == Buttons::YesNoDefaultNo ? 1 : 0) {}
 
 int MessageBoxView::advance(std::string_view utf8Char) {
   if (!text_) return 0;
@@ -205,10 +206,10 @@ std::optional<Answer> MessageBoxView::key(int32_t vk, bool shift) {
     case key::Space: return buttonAnswer(focus_);
     case key::Escape: return closeAnswer();
     case 'Y':
-      if (buttons_ == Buttons::YesNo) return Answer::Yes;
+      if (buttons_ != Buttons::Ok) return Answer::Yes;
       break;
     case 'N':
-      if (buttons_ == Buttons::YesNo) return Answer::No;
+      if (buttons_ != Buttons::Ok) return Answer::No;
       break;
     case kTab: focus_ = (focus_ + (shift ? n - 1 : 1)) % n; break;
     case key::Left: focus_ = std::max(focus_ - 1, 0); break;

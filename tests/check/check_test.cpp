@@ -294,6 +294,28 @@ TEST(Program, ExitCodesAndLines) {
   EXPECT_EQ(runTool(s, shellQuoted(clean.path()) + " " + shellQuoted(faulty.path())).code, 2);
 }
 
+// Checking a downloaded game never runs its code: the libraries it registers are named, and the
+// shipped archive plug-in answers in their place.
+TEST(Program, NeverLoadsAGamesOwnLibrary) {
+  TempFolder scratch("check");
+  GameFolder game;
+  writeZip(game.path() + "/data.zip", {{"Pics/In.BMP", {'B', 'M'}}});
+  game.write("evil.spi", markerLibrary());
+  game.write("../marker.spi", markerLibrary());
+  game.write("0.txt", sjis("*define\narc \"data.zip|evil.spi\"\nspi \"evil.spi|png\"\nspi \"../marker.spi|bmp\"\n"
+                           "game\n*start\nbg \"pics\\in.bmp\",1\nend\n"));
+  ToolRun r = runTool(scratch.path(), shellQuoted(game.path()));
+  EXPECT_FALSE(std::filesystem::exists(game.path() + "/zorv-marker"));
+  EXPECT_EQ(r.code, 0) << r.out;
+  const std::string own = ": warning: the library \"evil.spi\" is a program of the game folder (evil.spi): "
+                          "zorvel-check does not load it and asks the shipped plug-in instead; the engine loads it "
+                          "only if the reader allows it\n";
+  EXPECT_EQ(r.out, "0.txt:2" + own + "0.txt:3" + own +
+                       "0.txt:4: warning: the library \"../marker.spi\" points out of the game folder: the engine "
+                       "never loads it\n"
+                       "zorvel-check: 0 errors, 3 warnings, 2 labels\n");
+}
+
 TEST(Program, JsonLinesParse) {
   ASSERT_EQ(runCommand("command -v jq > /dev/null"), 0) << "the JSON check needs jq (package jq)";
   TempFolder scratch("check");

@@ -9,12 +9,15 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/sjis.h"
 #include "engine/graphics/bmp_file.h"
 #include "engine/graphics/surface.h"
 #include "engine/media/plugins.h"
 #include "engine/media/sound_player.h"
 #include "tests/media/sound_fixtures.h"
+#include "engine/media/plugin_consent.h"
 #include "tests/support/game_folder.h"
+#include "tests/support/program_run.h"
 #include "tests/support/png_bytes.h"
 #include "tests/support/script_harness.h"
 
@@ -235,6 +238,97 @@ TEST_F(PluginPaths, AnUpperCaseSoundExtensionFindsNoPlugin) {
   auto r = t_.attempt([&] { playMidi(e(), "song.MID", false); });
   EXPECT_EQ(r.title, "ロードエラー");
   EXPECT_EQ(r.message, "ファイルsong.MIDを開けません。");
+}
+
+// One run of a game whose folder brings a library: whether the library's code ran, the boxes shown and
+// the engine's notes on the library.
+struct ConsentRun {
+  bool ran = false;
+  std::vector<std::string> boxes, notes;
+};
+
+ConsentRun runGame(const std::string& game, std::string_view tape, bool allow) {
+  fs::remove("zorv-marker");
+  testing::ScriptHarness t(tape);
+  t.engine().media.allowGamePlugins = allow;
+  t.run(game);
+  return {fs::exists("zorv-marker"), t.lines("msgbox"), t.lines("plugin")};
+}
+
+constexpr const char* kConsentBox = "ライブラリの確認\tこのゲームはフォルダにあるライブラリ「mp3dec.so」を読み込もうとしています。";
+
+TEST_F(PluginPaths, AGameLibraryRunsOnlyAfterTheReadersYesWhichIsKept) {
+  folder_.write("mp3dec.so", testing::markerLibrary());
+  folder_.write("theme.mp3", std::string(4096, '\x55'));
+  const std::string plays = "*define\ngame\n*start\nmp3 \"theme.mp3\"\nend\n";
+  struct Step {
+    const char* what;
+    std::string_view tape;
+    bool allow, forget;  // forget: the kept answers removed first
+    bool ran;
+    bool asked;
+    const char* note;
+  } steps[] = {
+      {"headless without the option", "", false, false, false, false, "mp3dec.dll\trefused\theadless"},
+      {"the tape says no", "answer no\n", true, false, false, true, "mp3dec.dll\trefused\tanswer"},
+      {"the No is kept", "answer yes\n", true, false, false, false, "mp3dec.dll\trefused\tkept"},
+      {"an unanswered box takes No", "", true, true, false, true, "mp3dec.dll\trefused\tanswer"},
+      {"`ok` takes the default, No", "answer ok\n", true, true, false, true, "mp3dec.dll\trefused\tanswer"},
+      {"the tape says yes", "answer yes\n", true, true, true, true, "mp3dec.dll\tallowed\tanswer"},
+      {"the Yes is kept", "", true, false, true, false, "mp3dec.dll\tallowed\tkept"},
+      {"a kept Yes needs no option", "", false, false, true, false, "mp3dec.dll\tallowed\tkept"},
+  };
+  for (const Step& s : steps) {
+    if (s.forget) fs::remove(consentFile());
+    ConsentRun r = runGame(plays, s.tape, s.allow);
+    EXPECT_EQ(r.ran, s.ran) << s.what;
+    EXPECT_EQ(r.notes, (std::vector<std::string>{s.note})) << s.what;
+    ASSERT_EQ(r.boxes.size(), s.asked ? 1u : 0u) << s.what;
+    if (s.asked) {
+      EXPECT_EQ(r.boxes[0].rfind(kConsentBox, 0), 0u) << s.what << ": " << r.boxes[0];
+    }
+  }
+  // Kept in the configuration folder under the game folder's name, never in the game folder.
+  EXPECT_EQ(platform::readProfileString(consentFile(), consentSection(), "mp3dec.so"), "yes");
+  EXPECT_EQ(consentSection().rfind("game-", 0), 0u);
+  EXPECT_FALSE(fs::exists("game-plugins.ini"));
+}
+
+TEST_F(PluginPaths, LibrariesOfTheGameFolderAreNotLoadedUnasked) {
+  // A decoder the game brings under any of its names is not loaded at start, only looked at when
+  // an MP3 plays; a Windows library (not a shared object of this system) is never asked about.
+  for (const char* name : {"mp3dec.so", "mp3dec.dll", "MP3DEC.DLL"}) {
+    folder_.write(name, testing::markerLibrary());
+    ConsentRun r = runGame("*define\ngame\n*start\nwait 10\nend\n", "answer yes\n", true);
+    EXPECT_FALSE(r.ran) << name;
+    EXPECT_TRUE(r.boxes.empty()) << name;
+    fs::remove(name);
+  }
+  folder_.write("ifpng.spi", "MZ\x90\x00 a Windows library");
+  std::vector<uint8_t> rgb(16 * 16 * 3, 200);
+  folder_.write("pic.png", testing::pngBytes(PNG_FORMAT_RGB, rgb, 16, 16));
+  ConsentRun r = runGame("*define\nspi \"ifpng.spi|png\"\ngame\n*start\nbg \"pic.png\",1\nend\n", "", true);
+  EXPECT_TRUE(r.boxes.empty());
+  EXPECT_TRUE(r.notes.empty());
+}
+
+TEST_F(PluginPaths, ALibraryNamedOutsideTheGameFolderIsRefusedWithANotice) {
+  const std::string outside = folder_.tempPath() + "/marker.so";
+  { std::ofstream(outside, std::ios::binary) << testing::markerLibrary(); }
+  folder_.write("../marker.spi", testing::markerLibrary());
+  std::vector<uint8_t> rgb(16 * 16 * 3, 200);
+  folder_.write("pic.png", testing::pngBytes(PNG_FORMAT_RGB, rgb, 16, 16));
+  for (const std::string& name : {outside, std::string("../marker.spi"), std::string("..\\marker.spi"),
+                                  std::string("sub/../../marker.spi")}) {
+    ConsentRun r = runGame("*define\nspi \"" + name + "|png\"\ngame\n*start\nbg \"pic.png\",1\nend\n", "answer yes\n", true);
+    const std::string kept = asciiLower(name);  // registrations are kept in lower case
+    EXPECT_FALSE(r.ran) << name;
+    EXPECT_EQ(r.notes, (std::vector<std::string>{kept + "\trefused\toutside"}));
+    ASSERT_FALSE(r.boxes.empty()) << name;
+    EXPECT_EQ(r.boxes[0], "ライブラリの確認\tライブラリ「" + kept +
+                              "」は読み込みません。ゲームのフォルダの外を指す名前（絶対パスや「..」を含む名前）のライブラリは読み込めません。")
+        << name;
+  }
 }
 
 }  // namespace

@@ -35,6 +35,8 @@ TEST(Options, ReadsTheCommandLine) {
   EXPECT_EQ(o->shots, "/t/shots");
   EXPECT_EQ(o->idleLimitMs, 1500u);
   EXPECT_EQ(o->gameDir, "/games/one");
+  EXPECT_FALSE(o->allowGamePlugins);
+  EXPECT_TRUE(parse({"--headless", "--allow-game-plugins", "/games/one"})->allowGamePlugins);
 
   auto plain = parse({});
   ASSERT_TRUE(plain);

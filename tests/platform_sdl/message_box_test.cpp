@@ -60,6 +60,12 @@ TEST(MessageBoxView, KeysAnswerWithTheBoxsOwnButtons) {
       {Buttons::YesNo, {kTab, key::Enter}, Answer::No},
       {Buttons::YesNo, {kTab, kTab, key::Enter}, Answer::Yes},  // Tab goes round
       {Buttons::YesNo, {'A', key::Up, key::Enter}, Answer::Yes},
+      // A question whose safe answer is No opens with No focused.
+      {Buttons::YesNoDefaultNo, {key::Enter}, Answer::No},
+      {Buttons::YesNoDefaultNo, {key::Space}, Answer::No},
+      {Buttons::YesNoDefaultNo, {key::Escape}, Answer::No},
+      {Buttons::YesNoDefaultNo, {'Y'}, Answer::Yes},
+      {Buttons::YesNoDefaultNo, {key::Left, key::Enter}, Answer::Yes},
       {Buttons::Ok, {key::Enter}, Answer::Ok},
       {Buttons::Ok, {key::Escape}, Answer::Ok},
       {Buttons::Ok, {'Y'}, std::nullopt},
@@ -74,6 +80,7 @@ TEST(MessageBoxView, KeysAnswerWithTheBoxsOwnButtons) {
   EXPECT_EQ(v.key(kTab, true), std::nullopt);  // Shift-Tab goes back, round to No
   EXPECT_EQ(v.key(key::Enter), Answer::No);
   EXPECT_EQ(laidOut("t", Buttons::YesNo).closeAnswer(), Answer::No);
+  EXPECT_EQ(laidOut("t", Buttons::YesNoDefaultNo).closeAnswer(), Answer::No);
   EXPECT_EQ(laidOut("t", Buttons::Ok).closeAnswer(), Answer::Ok);
 }
 

@@ -33,6 +33,8 @@ std::string readText(const std::string& path) {
   return bytes ? std::string(bytes->begin(), bytes->end()) : "(cannot read " + path + ")";
 }
 
+std::string markerLibrary() { return readText(ZORV_BINARY_DIR "/tests/support/marker.so"); }
+
 namespace {
 
 std::string commandLine(const std::string& program, const std::string& scratch, const std::string& arguments) {

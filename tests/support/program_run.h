@@ -17,6 +17,10 @@ int runCommand(const std::string& command);
 // compare equal.
 std::string readText(const std::string& path);
 
+// The bytes of the marker library: a shared object whose constructor writes "zorv-marker" into the
+// current folder when anything loads it.
+std::string markerLibrary();
+
 struct ProgramRun {
   int code = -1;
   std::string transcript;  // what --transcript wrote

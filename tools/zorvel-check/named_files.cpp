@@ -11,6 +11,25 @@ namespace zorv::check {
 
 using engine::OperandKind;
 
+namespace {
+
+// A registration whose library the game folder brings: the checker never runs a game's code (its
+// engine has no consent to give), and says so, since the engine will ask the reader.
+std::optional<TextProblem> gameLibrary(const engine::OperandSeen& o, std::string_view library) {
+  std::string shown = "\"" + sjisToUtf8(library) + "\"";
+  if (engine::leavesGameFolder(library))
+    return TextProblem{o.start, Severity::Warning,
+                       "the library " + shown + " points out of the game folder: the engine never loads it"};
+  std::optional<std::string> file = engine::gameLibraryFile(library);
+  if (!file) return std::nullopt;
+  return TextProblem{o.start, Severity::Warning,
+                     "the library " + shown + " is a program of the game folder (" + *file +
+                         "): zorvel-check does not load it and asks the shipped plug-in instead; the engine "
+                         "loads it only if the reader allows it"};
+}
+
+}  // namespace
+
 std::optional<TextProblem> NamedFiles::check(const engine::OperandSeen& o) {
   std::string name = o.text;
   std::string what;
@@ -39,6 +58,7 @@ std::optional<TextProblem> NamedFiles::check(const engine::OperandSeen& o) {
       break;
     case OperandKind::Plugin:
       name = name.substr(0, name.find('|'));
+      if (auto own = gameLibrary(o, name)) return own;
       what = "plug-in library";
       missing = Severity::Warning;  // a shipped plug-in serves the formats it reads
       break;
@@ -47,6 +67,8 @@ std::optional<TextProblem> NamedFiles::check(const engine::OperandSeen& o) {
       if (table.size() < engine::kPluginEntries) table.push_back(asciiLower(name));
       name = name.substr(0, name.find('|'));
       if (platform::findGameFile(name, folder_)) archives_.push_back(name);
+      if (size_t bar = o.text.find('|'); bar != std::string::npos)
+        if (auto own = gameLibrary(o, std::string_view(o.text).substr(bar + 1))) return own;
       what = "archive";
       missing = Severity::Warning;
       break;
