@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/system/system_menu_state.h"
+
 namespace zorv::engine {
 
 struct Engine;
-
-enum class SlotMenuKind { Save, Load };
 
 // Offers the slots in menu mode; the chosen slot's index (0 for slot 1), or -1 when the reader
 // cancels (a right click).

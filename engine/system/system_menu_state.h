@@ -8,9 +8,13 @@
 #include <vector>
 
 #include "engine/graphics/surface.h"
-#include "engine/system/save_slots.h"
 
 namespace zorv::engine {
+
+struct Engine;
+
+// Which of the slot menus the reader is offered.
+enum class SlotMenuKind { Save, Load };
 
 // The system functions, numbered as scripts and the right-click menu name them.
 enum class SystemFunction : int32_t { Lookback = 0, WindowErase = 1, Load = 2, Save = 3, Reset = 4, Skip = 5 };
