@@ -108,7 +108,7 @@ void SkipThousandPages(benchmark::State& state) {
   for (auto _ : state) {
     e.script.restart = false;
     reset(e);
-    e.host.skipMode = true;
+    e.reader.skipMode = true;
     runBlock(e, Block::Game);
   }
   state.SetItemsProcessed(state.iterations() * 1000);

@@ -6,6 +6,7 @@
 
 #include "engine/core/commands.h"
 #include "engine/core/hooks.h"
+#include "engine/core/reader_state.h"
 #include "engine/graphics/graphics_state.h"
 #include "engine/host/host_state.h"
 #include "engine/media/media_state.h"
@@ -26,7 +27,11 @@ struct Engine {
   // The command words the statement loop dispatches; the host installs the composed table.
   const CommandTable* commands = &CommandTable::none();
   bool shuttingDown = false;  // the shutdown runs: reports no longer show a box
+  // Where extracted and temporary files go, made by the host at program start; empty when it could
+  // not be made.
+  std::string tempFolder;
 
+  ReaderState reader;
   HostState host;
   ScriptState script;
   TextState text;

@@ -14,9 +14,6 @@ inline constexpr std::string_view kVersionTitle = "\x83o\x81[\x83W\x83\x87\x83\x
 // The name of the failure reported when the display cannot switch to full screen.
 inline constexpr std::string_view kDisplayChangeFailed = "DISP_CHANGE_FAILED";
 
-// The face the message window uses unless `defaultfont` names another.
-inline constexpr std::string_view kDefaultFont = "\x82l\x82r \x83S\x83V\x83""b\x83N";  // ＭＳ ゴシック
-
 // `mousecursor`'s reports (title: error).
 inline constexpr std::string_view kCursorNotFound = "\x83J\x81[\x83\x5c\x83\x8b\x83t\x83@\x83""C\x83\x8b\x82\xaa\x8c\xa9\x82\xc2\x82\xa9\x82\xe8\x82\xdc\x82\xb9\x82\xf1\x81""B";  // カーソルファイルが見つかりません。
 inline constexpr std::string_view kCursorParameter = "mousecursor\x82\xcc\x83p\x83\x89\x83\x81\x81[\x83^\x82\xcd\x81""Aoff\x82\xa9\x83t\x83@\x83""C\x83\x8b\x96\xbc\x82\xc5\x82\xb7\x81""B";  // mousecursorのパラメータは、offかファイル名です。

@@ -36,18 +36,15 @@ void shutdownStep(Engine& e, const std::vector<Hook>& hooks) {
   e.platform.window().attachMenu(false);
   shutdownStep(e, e.hooks.stopMedia);
   if (e.platform.window().fullScreen()) e.platform.window().setFullScreen(false);
-  platform::removeTempFolder(e.host.tempFolder);
+  platform::removeTempFolder(e.tempFolder);
   e.platform.window().show(false);
   throw ProgramEnd{0};
 }
 
-// Start values of the host's settings and of the scenario language, at every start-up sequence.
+// Start values of the reader's settings and of the scenario language, at every start-up sequence.
 void startDefaults(Engine& e) {
-  HostState& h = e.host;
-  h.textSpeed = 1;
-  h.waveEnabled = true;
-  h.defaultFontName = hosttext::kDefaultFont;
-  h.modeExt = false;
+  e.reader.textSpeed = 1;
+  e.reader.waveEnabled = true;
   resetScriptState(e);
   runHooks(e, e.hooks.startDefaults);
 }
@@ -67,13 +64,13 @@ void programStart(Engine& e) {
     }
     std::fprintf(stderr, "zorvel: %s; going on without the single-instance check\n", why.c_str());
   }
-  e.host.tempFolder = platform::makeTempFolder("Zorv-", &why);
-  if (e.host.tempFolder.empty()) std::fprintf(stderr, "zorvel: %s; going on without it\n", why.c_str());
+  e.tempFolder = platform::makeTempFolder("Zorv-", &why);
+  if (e.tempFolder.empty()) std::fprintf(stderr, "zorvel: %s; going on without it\n", why.c_str());
   e.platform.queue().setHandler([&e](const platform::Message& m) { windowProc(e, m); });
   e.platform.window().setTitle("");
   e.platform.window().show(false);
   buildMenuBar(e);
-  e.host.fullScreen = false;
+  e.reader.fullScreen = false;
   runHooks(e, e.hooks.readConfig);
   for (;;) startupSequence(e);
 }
@@ -113,10 +110,10 @@ void runScenario(Engine& e) {
 
 void endDefineBlock(Engine& e) {
   // The text window takes the face from the menu font at the reset that follows.
-  e.host.menuFontName = e.host.defaultFontName;
-  if (!e.host.modeExt) e.platform.window().menuBar().remove(menu::kAutoMode);
+  e.reader.menuFontName = e.text.defaultFontName;
+  if (!e.text.modeExt) e.platform.window().menuBar().remove(menu::kAutoMode);
 }
 
-void clearReadingModes(Engine& e) { e.host.skipMode = e.host.autoMode = e.host.autoclick = false; }
+void clearReadingModes(Engine& e) { e.reader.skipMode = e.reader.autoMode = e.reader.autoclick = false; }
 
 }  // namespace zorv::engine

@@ -31,11 +31,11 @@ void pointerToTop(Engine& e) { e.platform.queue().post({platform::MsgKind::Mouse
 
 void enterFullScreen(Engine& e) {
   HostState& h = e.host;
-  if (h.fullScreen) return;
+  if (e.reader.fullScreen) return;
   // The platform reports only success or failure; every failure is reported under one name.
   if (!e.platform.window().setFullScreen(true)) errorBox(e, title::kDisplay, kDisplayChangeFailed);
   e.platform.window().attachMenu(false);
-  h.fullScreen = true;
+  e.reader.fullScreen = true;
   h.menuHidden = true;
   checkOnly(e, menu::kFullScreen, {menu::kFullScreen, menu::kWindowed});
   invalidate(e);
@@ -43,15 +43,15 @@ void enterFullScreen(Engine& e) {
 }
 
 void leaveFullScreen(Engine& e) {
-  HostState& h = e.host;
-  if (!h.fullScreen) return;
+  ReaderState& r = e.reader;
+  if (!r.fullScreen) return;
   bool restored = false;
   for (int attempt = 0; attempt < 10 && !restored; ++attempt) {
     restored = e.platform.window().setFullScreen(false);
     if (!restored) e.platform.clock().sleep(5);
   }
   if (!restored) return;
-  h.fullScreen = false;
+  r.fullScreen = false;
   e.platform.window().attachMenu(true);
   checkOnly(e, menu::kWindowed, {menu::kFullScreen, menu::kWindowed});
   invalidate(e);
@@ -104,8 +104,8 @@ void prepareFontMenu(Engine& e) {
   moveFontCheck(e, menu::kDefaultFont);
   if (!h.fontsListed) {
     std::vector<std::string> faces = e.hooks.installedFonts.call(e);
-    for (size_t n = 0; n < faces.size() && n < h.fontTable.size(); ++n) {
-      h.fontTable[n] = faces[n];
+    for (size_t n = 0; n < faces.size() && n < e.reader.fontTable.size(); ++n) {
+      e.reader.fontTable[n] = faces[n];
       int before = bar(e).findItem(kFontEntry, menu::kDefaultFont);
       bar(e).insertItem(kFontEntry, before < 0 ? SIZE_MAX : static_cast<size_t>(before), faces[n],
                         static_cast<int32_t>(n));
@@ -116,7 +116,7 @@ void prepareFontMenu(Engine& e) {
 }
 
 void menuCommand(Engine& e, int32_t id) {
-  HostState& h = e.host;
+  ReaderState& r = e.reader;
   switch (id) {
     case menu::kQuit:
       e.platform.queue().post({platform::MsgKind::Close, 0, 0});
@@ -128,7 +128,7 @@ void menuCommand(Engine& e, int32_t id) {
       leaveFullScreen(e);
       return;
     case menu::kDefaultFont:
-      h.menuFontName = h.defaultFontName;
+      r.menuFontName = e.text.defaultFontName;
       moveFontCheck(e, id);
       return;
     case menu::kVersion:
@@ -136,35 +136,35 @@ void menuCommand(Engine& e, int32_t id) {
                                      platform::Buttons::Ok);
       return;
     case menu::kSkipToChoice:
-      h.skipMode = true;
+      r.skipMode = true;
       return;
     case menu::kPageAtATime:
-      if (h.autoclick) return;
-      h.pageAtATime = true;
+      if (r.autoclick) return;
+      r.pageAtATime = true;
       checkOnly(e, id, {menu::kPageAtATime, menu::kDefaultDisplay});
       return;
     case menu::kDefaultDisplay:
-      h.pageAtATime = false;
+      r.pageAtATime = false;
       checkOnly(e, id, {menu::kPageAtATime, menu::kDefaultDisplay});
       return;
     case menu::kSpeedSlow:
     case menu::kSpeedSlow + 1:
     case menu::kSpeedFast:
-      h.textSpeed = id - menu::kSpeedSlow;
+      r.textSpeed = id - menu::kSpeedSlow;
       checkOnly(e, id, {menu::kSpeedSlow, menu::kSpeedSlow + 1, menu::kSpeedFast});
       return;
     case menu::kWaveOn:
     case menu::kWaveOff:
-      h.waveEnabled = id == menu::kWaveOn;
+      r.waveEnabled = id == menu::kWaveOn;
       checkOnly(e, id, {menu::kWaveOn, menu::kWaveOff});
       return;
     case menu::kAutoMode:
-      h.autoMode = true;
+      r.autoMode = true;
       return;
     default:
       // A font item: only ids of listed faces.
-      if (id >= 0 && id < kFontTableSize && !h.fontTable[static_cast<size_t>(id)].empty()) {
-        h.menuFontName = h.fontTable[static_cast<size_t>(id)];
+      if (id >= 0 && id < kFontTableSize && !r.fontTable[static_cast<size_t>(id)].empty()) {
+        r.menuFontName = r.fontTable[static_cast<size_t>(id)];
         moveFontCheck(e, id);
       }
       return;

@@ -19,7 +19,7 @@ void confirmExit(Engine& e) {
   queue.killTimer(kMusicTimer);
   auto answer = e.platform.window().messageBox(hosttext::kExitTitle, hosttext::kExitQuestion, platform::Buttons::YesNo);
   if (answer == platform::Answer::Yes) {
-    e.host.autoMode = e.host.skipMode = e.host.autoclick = false;
+    e.reader.autoMode = e.reader.skipMode = e.reader.autoclick = false;
     destroyWindow(e);
   }
   queue.setTimer(kMusicTimer, kMusicTimerPeriodMs);
@@ -28,7 +28,7 @@ void confirmExit(Engine& e) {
 // In full screen the menu bar shows only while the pointer is in the top lines.
 void followPointerWithMenu(Engine& e, int32_t y) {
   HostState& h = e.host;
-  if (!h.fullScreen) return;
+  if (!e.reader.fullScreen) return;
   constexpr int32_t kMenuStrip = 20;
   if (y < kMenuStrip && h.menuHidden) {
     e.platform.window().attachMenu(true);
@@ -43,31 +43,31 @@ void followPointerWithMenu(Engine& e, int32_t y) {
 
 // A button release is a click unless a reading mode runs: then it only switches the modes off.
 void buttonUp(Engine& e, const Message& m, bool& flag) {
-  HostState& h = e.host;
-  if (h.autoMode || h.skipMode) {
-    h.autoMode = h.skipMode = false;
+  ReaderState& r = e.reader;
+  if (r.autoMode || r.skipMode) {
+    r.autoMode = r.skipMode = false;
     return;
   }
   flag = true;
-  h.mouseX = h.clickX = m.a;
-  h.mouseY = h.clickY = m.b;
+  r.mouseX = r.clickX = m.a;
+  r.mouseY = r.clickY = m.b;
 }
 
 // Keys readers of other engines expect: Alt+Enter and F11 switch between full screen and a window,
 // Escape does what a right click does at that moment. (Enter and space click as typed characters.)
 void keyDown(Engine& e, const Message& m) {
   if (m.a == platform::key::F11 || (m.a == platform::key::Enter && m.b == platform::key::kWithAlt)) {
-    menuCommand(e, e.host.fullScreen ? menu::kWindowed : menu::kFullScreen);
+    menuCommand(e, e.reader.fullScreen ? menu::kWindowed : menu::kFullScreen);
   } else if (m.a == platform::key::Escape) {
-    buttonUp(e, {MsgKind::RButtonUp, e.host.mouseX, e.host.mouseY}, e.host.rightClicked);
+    buttonUp(e, {MsgKind::RButtonUp, e.reader.mouseX, e.reader.mouseY}, e.reader.rightClicked);
   }
 }
 
 }  // namespace
 
 void windowProc(Engine& e, const Message& m) {
-  HostState& h = e.host;
-  h.lastMessage = m.kind;
+  ReaderState& r = e.reader;
+  r.lastMessage = m.kind;
   switch (m.kind) {
     case MsgKind::Paint:
       // A movie draws the window itself; the front picture returns when it ends.
@@ -79,7 +79,7 @@ void windowProc(Engine& e, const Message& m) {
     case MsgKind::Destroy:
       destroyWindow(e);
     case MsgKind::Char:
-      if (m.a == ' ' || m.a == '\r') h.clicked = true;
+      if (m.a == ' ' || m.a == '\r') r.clicked = true;
       break;
     case MsgKind::Command:
       menuCommand(e, m.a);
@@ -88,20 +88,20 @@ void windowProc(Engine& e, const Message& m) {
       if (m.a == kMusicTimer) runHooks(e, e.hooks.timer);
       break;
     case MsgKind::MouseMove:
-      h.mouseX = m.a;
-      h.mouseY = m.b;
+      r.mouseX = m.a;
+      r.mouseY = m.b;
       followPointerWithMenu(e, m.b);
       break;
     case MsgKind::LButtonDown:
     case MsgKind::RButtonDown:
-      h.mouseX = h.clickX = m.a;
-      h.mouseY = h.clickY = m.b;
+      r.mouseX = r.clickX = m.a;
+      r.mouseY = r.clickY = m.b;
       break;
     case MsgKind::LButtonUp:
-      buttonUp(e, m, h.clicked);
+      buttonUp(e, m, r.clicked);
       break;
     case MsgKind::RButtonUp:
-      buttonUp(e, m, h.rightClicked);
+      buttonUp(e, m, r.rightClicked);
       break;
     case MsgKind::KeyDown:
       keyDown(e, m);

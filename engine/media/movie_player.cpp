@@ -60,7 +60,7 @@ void playMovie(Engine& e, std::string_view name, bool clickEnds) {
   const bool withSound = sound && m.mixer;
   if (withSound) m.mixer->play(VoiceKind::Movie, std::move(sound), false);
   m.moviePlaying = true;
-  e.host.clicked = false;
+  e.reader.clicked = false;
 
   platform::Clock& clock = e.platform.clock();
   const uint32_t start = clock.now();
@@ -69,7 +69,7 @@ void playMovie(Engine& e, std::string_view name, bool clickEnds) {
   for (;;) {
     while (pumpOneMessage(e)) {
     }
-    if (clickEnds && e.host.clicked) {
+    if (clickEnds && e.reader.clicked) {
       how = "clicked";
       break;
     }
@@ -82,7 +82,7 @@ void playMovie(Engine& e, std::string_view name, bool clickEnds) {
     clock.sleep(static_cast<uint32_t>(std::clamp<int64_t>(film.untilNextFrame(t), 1, kLongestStepMs)));
   }
   note(e, name, how);
-  e.host.clicked = false;
+  e.reader.clicked = false;
 }
 
 void stopMovie(Engine& e) {

@@ -212,7 +212,7 @@ bool archivesHold(Engine& e, std::string_view name) {
 }
 
 bool extractFromArchive(Engine& e, std::string& name) {
-  const std::string& temp = e.host.tempFolder;
+  const std::string& temp = e.tempFolder;
   if (temp.empty()) return false;
   const std::string wanted = archiveName(name);
   std::string_view last = std::string_view(name).substr(name.find_last_of("/\\") + 1);

@@ -62,8 +62,8 @@ std::optional<std::string> convert(Engine& e, std::string_view name, std::string
   const std::string& entry = e.media.tables[static_cast<int>(PluginTable::Sound)][static_cast<size_t>(*plugin)];
   void* lib = libraryFor(e, PluginTable::Sound, entryLibrary(entry), ext);
   auto expand = reinterpret_cast<ZorvExpand>(lib ? dlsym(lib, "expand") : nullptr);
-  if (!expand || e.host.tempFolder.empty()) return std::nullopt;
-  std::string destination = e.host.tempFolder + output;
+  if (!expand || e.tempFolder.empty()) return std::nullopt;
+  std::string destination = e.tempFolder + output;
   expand(path.c_str(), destination.c_str());
   temp.remove();
   temp.path = destination;
@@ -219,7 +219,7 @@ bool playWave(Engine& e, std::string_view name, bool loop) {
   startMedia(e);
   MediaState& m = e.media;
   stopWave(e);
-  if (name.empty() || !e.host.waveEnabled || e.host.skipMode) return true;
+  if (name.empty() || !e.reader.waveEnabled || e.reader.skipMode) return true;
   std::string path = locate(e, name, m.waveTemp);
   std::optional<std::string> playable = convert(e, name, path, "wav", "Zorvtmp.wav", m.waveTemp);
   std::optional<std::vector<uint8_t>> bytes = playable ? readSoundFile(*playable) : std::nullopt;

@@ -44,9 +44,9 @@ void yieldProcessor(Engine& e) {
 // While `trap` is on, a click (a waiting left-button release, or the clicked flag) jumps to its label.
 bool trapTest(Engine& e) {
   ScriptState& s = e.script;
-  bool hit = e.host.clicked;
+  bool hit = e.reader.clicked;
   if (hit) {
-    e.host.clicked = false;
+    e.reader.clicked = false;
   } else {
     platform::Message m;
     hit = e.platform.queue().peek(m, platform::kindBit(platform::MsgKind::LButtonUp));

@@ -19,7 +19,7 @@ namespace {
 constexpr platform::KindSet kStaleInput = kindBit(MsgKind::LButtonUp) | kindBit(MsgKind::Char);
 
 void startWait(Engine& e) {
-  HostState& h = e.host;
+  ReaderState& h = e.reader;
   h.skipMode = false;
   e.platform.queue().removeAll(kStaleInput);
   h.clicked = h.rightClicked = false;
@@ -49,7 +49,7 @@ bool isKey(const Message& m) { return m.kind == MsgKind::KeyDown || m.kind == Ms
 }  // namespace
 
 int32_t buttonWait(Engine& e) {
-  HostState& h = e.host;
+  ReaderState& h = e.reader;
   ButtonState& b = e.system.buttons;
   Surface& front = e.graphics.frontSurface;
   hideWindow(e);
@@ -99,7 +99,7 @@ int32_t buttonWait(Engine& e) {
 }
 
 int32_t linkWait(Engine& e) {
-  HostState& h = e.host;
+  ReaderState& h = e.reader;
   TextState& t = e.text;
   Surface& front = e.graphics.frontSurface;
   Surface& saveUnder = e.system.buttons.picture;

@@ -177,7 +177,7 @@ void Choice::highlight(int32_t i) {
 }
 
 int32_t Choice::run() {
-  HostState& h = e_.host;
+  ReaderState& h = e_.reader;
   TextWindow& w = e_.text.window;
   playChoiceSound(e_, menu_ ? c_.menuOpen : c_.selectEnter);
   h.skipMode = false;

@@ -134,7 +134,7 @@ int SlotMenu::run() {
   top_ = static_cast<int32_t>(std::max<int64_t>(1, 240 - static_cast<int64_t>(n / 2 - 1) * pitchY_));
   for (int32_t i = 0; i < count(); ++i) draw(i, colourOf(i));
 
-  HostState& h = e_.host;
+  ReaderState& h = e_.reader;
   auto& queue = e_.platform.queue();
   queue.removeAll(kindBit(MsgKind::LButtonUp) | kindBit(MsgKind::Char));
   h.clicked = h.rightClicked = false;

@@ -216,7 +216,7 @@ class YesNo {
 };
 
 int32_t YesNo::run() {
-  HostState& h = e_.host;
+  ReaderState& h = e_.reader;
   TextWindow& w = e_.text.window;
   h.skipMode = false;
   w.composed = w.shown = true;
@@ -316,7 +316,7 @@ void systemMenu(Engine& e, int selector) {
 }
 
 void windowErase(Engine& e) {
-  HostState& h = e.host;
+  ReaderState& h = e.reader;
   TextWindow& w = e.text.window;
   const bool composed = w.composed;
   w.composed = false;

@@ -90,7 +90,7 @@ void readEnvironment(Engine& e) {
   Environment env;
   Serializer io = Serializer::loading(*bytes);
   syncEnvironment(io, env);
-  HostState& h = e.host;
+  ReaderState& h = e.reader;
   auto post = [&e](int32_t id) { e.platform.queue().post({platform::MsgKind::Command, id, 0}); };
   if (env.fullScreen != 0) post(menu::kFullScreen);
   if (env.waveEnabled == 0) post(menu::kWaveOff);
@@ -98,7 +98,7 @@ void readEnvironment(Engine& e) {
   if (env.speed >= 0 && env.speed <= 2) post(menu::kSpeedSlow + env.speed);
   // A file cut short before the name leaves the face as it is.
   if (env.fontName.empty()) return;
-  if (env.fontName == h.defaultFontName) {
+  if (env.fontName == e.text.defaultFontName) {
     post(menu::kDefaultFont);
   } else {
     for (size_t n = 0; n < h.fontTable.size(); ++n)
@@ -121,7 +121,7 @@ void writeAtExit(Engine& e) {
     syncGlobals(io, e.script.vars);
     writeSettingsFile(e, kGlobalsFile, io.takeBytes());
   }
-  const HostState& h = e.host;
+  const ReaderState& h = e.reader;
   Environment env{h.fullScreen ? 1 : 0, h.waveEnabled ? 1 : 0, h.textSpeed, h.pageAtATime ? 1 : 0, h.menuFontName};
   Serializer io = Serializer::saving();
   syncEnvironment(io, env);

@@ -60,7 +60,7 @@ bool Drawer::waitGaveWay() {
 }
 
 bool Drawer::clickWait(int32_t x, int32_t y) {
-  if (e_.host.pageAtATime) return true;
+  if (e_.reader.pageAtATime) return true;
   e_.text.instant = false;
   selectCursor(e_, 0, x, y);
   engine::clickWait(e_);
@@ -81,7 +81,7 @@ bool Drawer::pageWait(int32_t x, int32_t y) {
 
 void Drawer::characterDelay(uint32_t t0) {
   TextState& t = e_.text;
-  const HostState& h = e_.host;
+  const ReaderState& h = e_.reader;
   const int32_t speed = w_.speed == -1 ? t.defaultSpeeds[static_cast<size_t>(std::clamp(h.textSpeed, 0, 2))] : w_.speed;
   const uint32_t end = t0 + static_cast<uint32_t>(std::max(speed, 0));
   auto& clock = e_.platform.clock();
@@ -89,7 +89,7 @@ void Drawer::characterDelay(uint32_t t0) {
     if (t.instant || h.skipMode) return;
     platform::Message m;
     // The first moment past the delay is `end` + 1.
-    if (pumpOneBefore(e_, end + 1, m) && e_.host.lastMessage == platform::MsgKind::LButtonUp) {
+    if (pumpOneBefore(e_, end + 1, m) && e_.reader.lastMessage == platform::MsgKind::LButtonUp) {
       t.instant = true;
       return;
     }

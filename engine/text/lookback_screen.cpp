@@ -78,7 +78,7 @@ class LookbackScreen {
 };
 
 void LookbackScreen::run() {
-  HostState& h = e_.host;
+  ReaderState& h = e_.reader;
   auto& queue = e_.platform.queue();
   reading_ = e_.graphics.frontSurface;
   showPage(true);

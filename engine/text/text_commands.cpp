@@ -162,7 +162,7 @@ void cmdErasetextwindow(Engine& e) { e.text.window.eraseOnEffect = readNumberOpe
 void cmdDefaultfont(Engine& e) {
   OperandText name;
   readStringOperand(e, name);
-  e.host.defaultFontName = name.view();
+  e.text.defaultFontName = name.view();
 }
 
 void cmdLinkcolor(Engine& e) {
@@ -182,8 +182,8 @@ void cmdClickpos(Engine& e) {
   expectComma(e);
   const int32_t yv = readVariableOperand(e, true, false, texttext::kClickposSecond, "clickpos").index;
   clickNoCursor(e);
-  e.script.vars.setNum(xv, e.host.clickX);
-  e.script.vars.setNum(yv, e.host.clickY);
+  e.script.vars.setNum(xv, e.reader.clickX);
+  e.script.vars.setNum(yv, e.reader.clickY);
   e.script.vars.applyLimits();
 }
 
@@ -195,11 +195,11 @@ void cmdAutoclick(Engine& e) {
   // Page-at-a-time reading and autoclick exclude each other: the menu's own command switches it off.
   e.platform.queue().dispatch({platform::MsgKind::Command, menu::kDefaultDisplay, 0});
   e.text.autoclickMs = std::max(ms, 0);
-  e.host.autoclick = e.text.autoclickMs != 0;
+  e.reader.autoclick = e.text.autoclickMs != 0;
 }
 
 void cmdAutomodeTime(Engine& e) { e.text.automodeTime = readNumberOperand(e); }
-void cmdModeExt(Engine& e) { e.host.modeExt = true; }
+void cmdModeExt(Engine& e) { e.text.modeExt = true; }
 void cmdSetcursor(Engine& e) { cursorCommand(e, true); }
 void cmdAbssetcursor(Engine& e) { cursorCommand(e, false); }
 

@@ -84,6 +84,10 @@ struct CursorSlot {
 struct TextState {
   TextWindow window;
   std::array<int32_t, 3> defaultSpeeds{40, 10, 0};  // ms per character: slow, normal, fast
+  // Set by the define block: the face the menu's "default" item stands for (`defaultfont`), and
+  // whether the menu bar keeps its auto-mode item (`mode_ext`).
+  std::string defaultFontName;
+  bool modeExt = false;
 
   // Text layers of the whole screen: coverage per pixel (row-major from the top), and the text colour
   // already multiplied by it.

@@ -5,6 +5,9 @@
 
 namespace zorv::engine::texttext {
 
+// The face the message window uses unless `defaultfont` names another.
+inline constexpr std::string_view kDefaultFont = "\x82l\x82r \x83S\x83V\x83""b\x83N";  // ＭＳ ゴシック
+
 inline constexpr std::string_view kErrorBang = "\x83G\x83\x89\x81[\x81I";  // エラー！
 inline constexpr std::string_view kPageOverflow = "\x95\xb6\x8e\x9a\x82\xaa\x98g\x82\xf0\x82\xcd\x82\xdd\x8fo\x82\xb5\x82\xc4\x82\xb5\x82\xdc\x82\xa2\x82\xdc\x82\xb5\x82\xbd\x81""B";  // 文字が枠をはみ出してしまいました。
 inline constexpr std::string_view kOutsideWindow = "\x95\xb6\x8e\x9a\x82\xaa\x83""E\x83""B\x83\x93\x83h\x83""E\x82\xa9\x82\xe7\x82\xcd\x82\xdd\x8fo\x82\xdc\x82\xb5\x82\xbd";  // 文字がウィンドウからはみ出ました

@@ -39,7 +39,9 @@ void runWindowEffect(Engine& e, const InclusiveRect& region) {
 void startTextWindow(Engine& e) {
   TextState& t = e.text;
   t.window = TextWindow{};
-  t.window.fontFace = e.host.menuFontName;
+  t.window.fontFace = e.reader.menuFontName;
+  t.defaultFontName = texttext::kDefaultFont;
+  t.modeExt = false;
   t.defaultSpeeds = {40, 10, 0};
   lookbackClear(e);
   t.linkCount = 0;
@@ -58,7 +60,7 @@ void resetTextWindow(Engine& e) {
   fresh.linkColour = t.window.linkColour;
   fresh.clickStr = std::move(t.window.clickStr);
   fresh.clickStrLines = t.window.clickStrLines;
-  fresh.fontFace = e.host.menuFontName;
+  fresh.fontFace = e.reader.menuFontName;
   t.window = std::move(fresh);
   lookbackClear(e);
   t.linkCount = 0;
@@ -86,7 +88,7 @@ void clearWindow(Engine& e) {
   TextWindow& w = e.text.window;
   w.cursorCol = w.cursorRow = 0;
   emptyTextLayers(e);
-  w.fontFace = e.host.menuFontName;
+  w.fontFace = e.reader.menuFontName;
   if (!w.shown) return;
   w.composed = false;
   const InclusiveRect area = windowArea(e, 2);

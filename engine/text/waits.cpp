@@ -27,7 +27,7 @@ constexpr uint32_t kVoicePollMs = 10;
 
 // The click sounds are WAVE sounds like any other: one replaces the voice still sounding.
 void playClickSound(Engine& e, const std::string& name) {
-  if (name.empty() || e.host.skipMode) return;
+  if (name.empty() || e.reader.skipMode) return;
   playWave(e, name, false);
 }
 
@@ -78,7 +78,7 @@ void selectCursor(Engine& e, int slot, int32_t penX, int32_t penY) {
 
 void clickWait(Engine& e) {
   TextState& t = e.text;
-  HostState& h = e.host;
+  ReaderState& h = e.reader;
   auto& queue = e.platform.queue();
   auto& clock = e.platform.clock();
   pumpOneMessage(e);

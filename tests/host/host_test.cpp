@@ -32,58 +32,58 @@ void handle(Engine& e, std::initializer_list<Message> messages) {
 TEST(WindowProc, KeysReadersExpect) {
   ScriptHarness h;
   Engine& e = h.engine();
-  HostState& host = e.host;
+  ReaderState& reader = e.reader;
   namespace key = platform::key;
   handle(e, {{MsgKind::KeyDown, key::F11, 0}});
-  EXPECT_TRUE(host.fullScreen);
+  EXPECT_TRUE(reader.fullScreen);
   handle(e, {{MsgKind::KeyDown, key::Enter, key::kWithAlt}});
-  EXPECT_FALSE(host.fullScreen);
+  EXPECT_FALSE(reader.fullScreen);
   handle(e, {{MsgKind::KeyDown, key::Enter, 0}});  // Enter alone clicks as a typed character, not here
-  EXPECT_FALSE(host.fullScreen);
+  EXPECT_FALSE(reader.fullScreen);
 
   handle(e, {{MsgKind::MouseMove, 70, 80}, {MsgKind::KeyDown, key::Escape, 0}});
-  EXPECT_TRUE(host.rightClicked);
-  EXPECT_EQ(host.clickX, 70);
-  host.rightClicked = false;
-  host.skipMode = true;
+  EXPECT_TRUE(reader.rightClicked);
+  EXPECT_EQ(reader.clickX, 70);
+  reader.rightClicked = false;
+  reader.skipMode = true;
   handle(e, {{MsgKind::KeyDown, key::Escape, 0}});
-  EXPECT_FALSE(host.rightClicked);
-  EXPECT_FALSE(host.skipMode);
+  EXPECT_FALSE(reader.rightClicked);
+  EXPECT_FALSE(reader.skipMode);
 }
 
 TEST(WindowProc, ClicksAndReadingModes) {
   ScriptHarness h;
   Engine& e = h.engine();
-  HostState& host = e.host;
+  ReaderState& reader = e.reader;
 
-  host.autoMode = true;
+  reader.autoMode = true;
   handle(e, {{MsgKind::LButtonDown, 5, 6}, {MsgKind::LButtonUp, 7, 8}});
-  EXPECT_FALSE(host.clicked);  // the release only switched auto mode off
-  EXPECT_FALSE(host.autoMode);
-  EXPECT_EQ(host.clickX, 5);
+  EXPECT_FALSE(reader.clicked);  // the release only switched auto mode off
+  EXPECT_FALSE(reader.autoMode);
+  EXPECT_EQ(reader.clickX, 5);
   handle(e, {{MsgKind::LButtonUp, 9, 10}});
-  EXPECT_TRUE(host.clicked);
-  EXPECT_EQ(host.clickX, 9);
-  EXPECT_EQ(host.clickY, 10);
+  EXPECT_TRUE(reader.clicked);
+  EXPECT_EQ(reader.clickX, 9);
+  EXPECT_EQ(reader.clickY, 10);
 
-  host.clicked = false;
-  host.skipMode = true;
+  reader.clicked = false;
+  reader.skipMode = true;
   handle(e, {{MsgKind::Char, 'a', 0}});
-  EXPECT_FALSE(host.clicked);
+  EXPECT_FALSE(reader.clicked);
   handle(e, {{MsgKind::Char, ' ', 0}});
-  EXPECT_TRUE(host.clicked);
-  EXPECT_TRUE(host.skipMode);  // space and Enter click without switching the modes off
-  host.clicked = false;
+  EXPECT_TRUE(reader.clicked);
+  EXPECT_TRUE(reader.skipMode);  // space and Enter click without switching the modes off
+  reader.clicked = false;
   handle(e, {{MsgKind::Char, '\r', 0}});
-  EXPECT_TRUE(host.clicked);
+  EXPECT_TRUE(reader.clicked);
 
   handle(e, {{MsgKind::RButtonUp, 1, 2}});
-  EXPECT_FALSE(host.rightClicked);
-  EXPECT_FALSE(host.skipMode);
+  EXPECT_FALSE(reader.rightClicked);
+  EXPECT_FALSE(reader.skipMode);
   handle(e, {{MsgKind::RButtonUp, 3, 4}, {MsgKind::MouseMove, 30, 40}});
-  EXPECT_TRUE(host.rightClicked);
-  EXPECT_EQ(host.mouseX, 30);
-  EXPECT_EQ(host.lastMessage, MsgKind::MouseMove);
+  EXPECT_TRUE(reader.rightClicked);
+  EXPECT_EQ(reader.mouseX, 30);
+  EXPECT_EQ(reader.lastMessage, MsgKind::MouseMove);
 }
 
 TEST(Menu, SettingsAndCheckMarks) {
@@ -91,48 +91,48 @@ TEST(Menu, SettingsAndCheckMarks) {
   Engine& e = h.engine();
   buildMenuBar(e);
   platform::MenuBar& bar = e.platform.window().menuBar();
-  HostState& host = e.host;
+  ReaderState& reader = e.reader;
 
   menuCommand(e, menu::kSpeedSlow);
-  EXPECT_EQ(host.textSpeed, 0);
+  EXPECT_EQ(reader.textSpeed, 0);
   EXPECT_TRUE(bar.isChecked(menu::kSpeedSlow));
   EXPECT_FALSE(bar.isChecked(menu::kSpeedSlow + 1));
   menuCommand(e, menu::kSpeedFast);
-  EXPECT_EQ(host.textSpeed, 2);
+  EXPECT_EQ(reader.textSpeed, 2);
   EXPECT_FALSE(bar.isChecked(menu::kSpeedSlow));
 
   menuCommand(e, menu::kWaveOff);
-  EXPECT_FALSE(host.waveEnabled);
+  EXPECT_FALSE(reader.waveEnabled);
   EXPECT_TRUE(bar.isChecked(menu::kWaveOff));
   EXPECT_FALSE(bar.isChecked(menu::kWaveOn));
 
-  host.autoclick = true;
+  reader.autoclick = true;
   menuCommand(e, menu::kPageAtATime);
-  EXPECT_FALSE(host.pageAtATime);  // no effect while autoclick runs
-  host.autoclick = false;
+  EXPECT_FALSE(reader.pageAtATime);  // no effect while autoclick runs
+  reader.autoclick = false;
   menuCommand(e, menu::kPageAtATime);
-  EXPECT_TRUE(host.pageAtATime);
+  EXPECT_TRUE(reader.pageAtATime);
   EXPECT_TRUE(bar.isChecked(menu::kPageAtATime));
   EXPECT_FALSE(bar.isChecked(menu::kDefaultDisplay));
   menuCommand(e, menu::kDefaultDisplay);
-  EXPECT_FALSE(host.pageAtATime);
+  EXPECT_FALSE(reader.pageAtATime);
 
   menuCommand(e, menu::kSkipToChoice);
   menuCommand(e, menu::kAutoMode);
-  EXPECT_TRUE(host.skipMode);
-  EXPECT_TRUE(host.autoMode);
+  EXPECT_TRUE(reader.skipMode);
+  EXPECT_TRUE(reader.autoMode);
 
-  host.fontTable[0] = "Face A";
-  host.defaultFontName = "Default Face";
+  reader.fontTable[0] = "Face A";
+  e.text.defaultFontName = "Default Face";
   bar.insertItem(1, 0, "Face A", 0);
   menuCommand(e, 0);
-  EXPECT_EQ(host.menuFontName, "Face A");
+  EXPECT_EQ(reader.menuFontName, "Face A");
   EXPECT_TRUE(bar.isChecked(0));
   EXPECT_FALSE(bar.isChecked(menu::kDefaultFont));
   menuCommand(e, 7);  // no face listed under this id
-  EXPECT_EQ(host.menuFontName, "Face A");
+  EXPECT_EQ(reader.menuFontName, "Face A");
   menuCommand(e, menu::kDefaultFont);
-  EXPECT_EQ(host.menuFontName, "Default Face");
+  EXPECT_EQ(reader.menuFontName, "Default Face");
   EXPECT_FALSE(bar.isChecked(0));
   EXPECT_TRUE(bar.isChecked(menu::kDefaultFont));
 
@@ -149,7 +149,7 @@ TEST(Menu, FullScreenAndTheMenuStrip) {
   platform::Window& window = e.platform.window();
   window.attachMenu(true);
   menuCommand(e, menu::kFullScreen);
-  EXPECT_TRUE(e.host.fullScreen);
+  EXPECT_TRUE(e.reader.fullScreen);
   EXPECT_TRUE(window.fullScreen());
   EXPECT_TRUE(window.menuBar().isChecked(menu::kFullScreen));
   EXPECT_FALSE(window.menuBar().isChecked(menu::kWindowed));
@@ -164,7 +164,7 @@ TEST(Menu, FullScreenAndTheMenuStrip) {
   EXPECT_TRUE(window.menuAttached());
 
   menuCommand(e, menu::kWindowed);
-  EXPECT_FALSE(e.host.fullScreen);
+  EXPECT_FALSE(e.reader.fullScreen);
   EXPECT_FALSE(window.fullScreen());
   EXPECT_TRUE(window.menuAttached());
   EXPECT_TRUE(window.menuBar().isChecked(menu::kWindowed));
@@ -177,23 +177,23 @@ TEST(Menu, ScriptsChooseItems) {
   buildMenuBar(h.engine());
   Outcome o = h.run("*define\ngame\n*start\nmenu_full\nmov %0, 1\nmenu_click_page\nend\n");
   EXPECT_TRUE(o.ended);
-  EXPECT_TRUE(h.engine().host.fullScreen);
-  EXPECT_TRUE(h.engine().host.pageAtATime);
+  EXPECT_TRUE(h.engine().reader.fullScreen);
+  EXPECT_TRUE(h.engine().reader.pageAtATime);
   EXPECT_FALSE(h.engine().platform.window().fullScreen());  // the shutdown restored the display
 }
 
 TEST(ExitConfirmation, NoGoesOnAndYesEnds) {
   ScriptHarness h("close\nanswer no\nsleep 100\nmenu 40001\nanswer yes\n");
   Engine& e = h.engine();
-  e.host.autoMode = e.host.skipMode = true;
+  e.reader.autoMode = e.reader.skipMode = true;
   Outcome o = h.attempt([&] {
     for (int i = 0; i < 1000; ++i) pumpOneMessage(e);
   });
   EXPECT_TRUE(o.ended);
   EXPECT_EQ(h.lines("msgbox"), std::vector<std::string>(2, "終了確認\t終了しますか？"));
   EXPECT_EQ(h.lines("answer"), (std::vector<std::string>{"no", "yes"}));
-  EXPECT_FALSE(e.host.autoMode);
-  EXPECT_FALSE(e.host.skipMode);
+  EXPECT_FALSE(e.reader.autoMode);
+  EXPECT_FALSE(e.reader.skipMode);
 }
 
 TEST(MouseCursor, FromAFileAndBackToTheArrow) {
@@ -300,14 +300,14 @@ TEST(Startup, DefineresetReadsTheChangedScenario) {
   EXPECT_TRUE(e.platform.window().visible());
 
   folder.write("0.txt", sjis("*define\nnumalias a, 2\ngame\n*start\nmov %1, a\n「二回目」\nend\n"));
-  e.host.textSpeed = 2;
+  e.reader.textSpeed = 2;
   Outcome second = h.attempt([&] { startupSequence(e); });
   EXPECT_TRUE(second.ended);
   EXPECT_EQ(second.boxes, 0);
   EXPECT_EQ(h.num(0), 0);    // the start-up sequence cleared the variables
   EXPECT_EQ(h.num(300), 0);  // globals too, unless their file restores them
   EXPECT_EQ(h.num(1), 2);    // the new define block ran
-  EXPECT_EQ(e.host.textSpeed, 1);
+  EXPECT_EQ(e.reader.textSpeed, 1);
   EXPECT_EQ(h.lines("text"), (std::vector<std::string>{"「一回目」", "「二回目」"}));
   // The font list is built once per run: the second start-up added no second copy.
   const auto& items = e.platform.window().menuBar().entries()[1].items;
@@ -344,8 +344,8 @@ TEST(Startup, ErrorsInTheDefineBlockEndTheProgramThroughTheShutdown) {
   EXPECT_EQ(h.lines("exit").size(), 1u);
   EXPECT_FALSE(h.engine().platform.window().visible());
   // The temporary folder was made private to the user and removed again, being empty.
-  EXPECT_FALSE(h.engine().host.tempFolder.empty());
-  EXPECT_FALSE(std::filesystem::exists(h.engine().host.tempFolder));
+  EXPECT_FALSE(h.engine().tempFolder.empty());
+  EXPECT_FALSE(std::filesystem::exists(h.engine().tempFolder));
 }
 
 TEST(Startup, TheTemporaryFolderIsNotTakenFromSomeoneElse) {
@@ -358,7 +358,7 @@ TEST(Startup, TheTemporaryFolderIsNotTakenFromSomeoneElse) {
   Outcome o = h.attempt([&] { programStart(h.engine()); });
   EXPECT_TRUE(o.ended);
   EXPECT_EQ(o.boxes, 0);
-  EXPECT_TRUE(h.engine().host.tempFolder.empty());
+  EXPECT_TRUE(h.engine().tempFolder.empty());
   EXPECT_TRUE(std::filesystem::exists(folder.tempPath() + "/elsewhere"));
 }
 

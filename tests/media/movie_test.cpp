@@ -80,7 +80,7 @@ class Movie : public ::testing::Test {
               std::function<void(ScriptHarness&)> during = nullptr) {
     fs::create_directories(folder_.tempPath());
     ScriptHarness t(tape.empty() ? "sleep 20000\n" : tape, 1000);
-    t.engine().host.tempFolder = folder_.tempPath() + "/";
+    t.engine().tempFolder = folder_.tempPath() + "/";
     std::string capture = folder_.path() + "/../capture.wav";
     std::string why;
     EXPECT_TRUE(t.platform().captureAudio(capture, &why)) << why;
@@ -291,7 +291,7 @@ TEST_F(Movie, AMovieFromAnArchivePlaysFromACopyThatIsDeletedEvenWhenTheProgramEn
     fs::create_directories(folder_.tempPath());
     // The close box during the movie, and yes to the question: the program ends there.
     ScriptHarness t(closeDuring ? "sleep 300\nclose\nanswer yes\n" : "sleep 20000\n", 1000);
-    t.engine().host.tempFolder = folder_.tempPath() + "/";
+    t.engine().tempFolder = folder_.tempPath() + "/";
     t.load("*define\narc \"movies.zip|axzip.spi\"\ngame\n*start\nend\n");
     ASSERT_EQ(t.attempt([&] { engine::runBlock(t.engine(), engine::Block::Define); }).title, "");
     Outcome out = t.attempt([&] { engine::playMovie(t.engine(), "op\\open.avi", false); });

@@ -66,7 +66,7 @@ class PluginPaths : public ::testing::Test {
  protected:
   void SetUp() override {
     fs::create_directories(folder_.tempPath());
-    t_.engine().host.tempFolder = folder_.tempPath() + "/";
+    t_.engine().tempFolder = folder_.tempPath() + "/";
   }
   // Runs the define block of a game with these lines.
   testing::Outcome define(const std::string& lines) {
@@ -215,7 +215,7 @@ TEST_F(PluginPaths, TheWaveSwitchAndSkipModeSilenceWavesAndTheMixerSaysWhenOneEn
   folder_.write("se.wav", testing::waveBytes({22050, 1, 16}, 2205, testing::sine(440, 22050)));  // 100 ms
   ASSERT_EQ(define("").title, "");
   size_t from = t_.platform().transcript().captured().size();
-  for (bool* mode : {&e().host.skipMode, &e().host.waveEnabled}) {
+  for (bool* mode : {&e().reader.skipMode, &e().reader.waveEnabled}) {
     bool was = *mode;
     *mode = !was;
     EXPECT_TRUE(playWave(e(), "se.wav", false));

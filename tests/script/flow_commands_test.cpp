@@ -133,11 +133,11 @@ TEST(FlowCommands, GameEndsTheDefineBlockAndTakesTheAutoModeItemAway) {
   ScriptHarness h;
   buildMenuBar(h.engine());
   ASSERT_TRUE(h.platform().window().menuBar().contains(menu::kAutoMode));
-  h.engine().host.defaultFontName = "face";
+  h.engine().text.defaultFontName = "face";
   h.run(game("mov %0, 1"));
   EXPECT_EQ(h.num(0), 1);
   EXPECT_FALSE(h.platform().window().menuBar().contains(menu::kAutoMode));
-  EXPECT_EQ(h.engine().host.menuFontName, "face");
+  EXPECT_EQ(h.engine().reader.menuFontName, "face");
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ std::string fileText(const std::string& path) {
 // the start-up sequence makes them.
 struct MenuHarness : ScriptHarness {
   MenuHarness() {
-    engine().host.defaultFontName = sjis("ＭＳ ゴシック");
+    engine().text.defaultFontName = sjis("ＭＳ ゴシック");
     engine().hooks.installedFonts.standIn("test", [](Engine&) { return std::vector<std::string>{"FaceA", "FaceB"}; });
     buildMenuBar(engine());
     prepareFontMenu(engine());
@@ -48,12 +48,12 @@ TEST(Settings, EnvdataChoosesTheMenuItemsAndIsWrittenBackAtExit) {
   h.load(kWaitAndEnd);
   Outcome o = h.run();
   EXPECT_TRUE(o.ended);
-  const HostState& host = h.engine().host;
+  const ReaderState& reader = h.engine().reader;
   EXPECT_TRUE(h.bar().isChecked(menu::kFullScreen));
-  EXPECT_FALSE(host.waveEnabled);
-  EXPECT_EQ(host.textSpeed, 2);
-  EXPECT_TRUE(host.pageAtATime);
-  EXPECT_EQ(host.menuFontName, "FaceB");
+  EXPECT_FALSE(reader.waveEnabled);
+  EXPECT_EQ(reader.textSpeed, 2);
+  EXPECT_TRUE(reader.pageAtATime);
+  EXPECT_EQ(reader.menuFontName, "FaceB");
   EXPECT_TRUE(h.bar().isChecked(menu::kWaveOff));
   EXPECT_TRUE(h.bar().isChecked(menu::kSpeedFast));
   EXPECT_TRUE(h.bar().isChecked(menu::kPageAtATime));
@@ -86,10 +86,10 @@ TEST(Settings, FontNamesAndOddValues) {
     MenuHarness h;
     h.load(kWaitAndEnd);
     h.run();
-    EXPECT_EQ(h.engine().host.menuFontName, c.face);
+    EXPECT_EQ(h.engine().reader.menuFontName, c.face);
     EXPECT_TRUE(h.bar().isChecked(c.checkedFont));
     EXPECT_TRUE(h.bar().isChecked(c.checkedSpeed));
-    EXPECT_TRUE(h.engine().host.waveEnabled);
+    EXPECT_TRUE(h.engine().reader.waveEnabled);
   }
 }
 
@@ -98,8 +98,8 @@ TEST(Settings, NoEnvdataKeepsTheStartValuesAndWritesThemAtExit) {
   MenuHarness h;
   h.load(kWaitAndEnd);
   h.run();
-  EXPECT_EQ(h.engine().host.textSpeed, 1);
-  const std::string font = h.engine().host.menuFontName;
+  EXPECT_EQ(h.engine().reader.textSpeed, 1);
+  const std::string font = h.engine().reader.menuFontName;
   std::vector<uint8_t> want = envdata({0, 1, 1, 0, font});
   EXPECT_EQ(fileText(game.path() + "/envdata"), std::string(want.begin(), want.end()));
 }
@@ -199,7 +199,7 @@ TEST(WriteAtExit, AFileThatExistsButCannotBeReadIsNotReplaced) {
   EXPECT_EQ(o.boxes, 0);
   EXPECT_TRUE(std::filesystem::is_symlink(game.path() + "/gloval.sav"));
   EXPECT_TRUE(std::filesystem::is_symlink(game.path() + "/Zorvflog.dat"));
-  EXPECT_EQ(fileText(game.path() + "/envdata").size(), 17u + h.engine().host.menuFontName.size());
+  EXPECT_EQ(fileText(game.path() + "/envdata").size(), 17u + h.engine().reader.menuFontName.size());
 }
 
 }  // namespace
