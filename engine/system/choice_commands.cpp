@@ -17,6 +17,7 @@
 #include "engine/script/statement_loop.h"
 #include "engine/system/choice_list.h"
 #include "engine/system/choice_texts.h"
+#include "engine/text/lookback.h"
 #include "engine/text/text_window.h"
 
 namespace zorv::engine {
@@ -146,6 +147,7 @@ void cmdSelectvoice(Engine& e) {
 void cmdMenuselectvoice(Engine& e) {
   ChoiceState& c = e.system.choices;
   readSounds(e, {&c.menuOpen, &c.menuCancel, &c.menuMove, &c.menuDecide, &c.menuRefuse, &c.menuYes, &c.menuNo});
+  setLookbackRefusal(e, c.menuRefuse);
 }
 
 void installChoices(Engine& e) { e.hooks.startDefaults.push_back(startChoices); }

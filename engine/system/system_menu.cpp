@@ -290,7 +290,8 @@ void systemMenu(Engine& e, int selector) {
   const bool wheel = selector == EngineHooks::kWheelLookback;
   // The wheel is the reader's own way into the lookback: where the game turned the menu off, it
   // reaches nothing a right click could not.
-  if ((rightClick || wheel) && (s.rightClickMode == RightClickMode::Off || s.rightClickEnabled == 0)) return;
+  const bool shut = s.rightClickMode == RightClickMode::Off || s.rightClickEnabled == 0 || e.text.rightClickShut;
+  if ((rightClick || wheel) && shut) return;
   if (!rightClick && !wheel && (selector < 0 || selector > static_cast<int>(SystemFunction::Skip))) return;
   if (e.system.choices.menuMode) return;
   Busy busy(e.system.choices);

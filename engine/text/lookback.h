@@ -23,6 +23,9 @@ bool showLookback(Engine& e);
 // Start-up: the lookback's start look, before the define block. After it, the default buttons once,
 // unless `lookbackbutton` loaded the game's own.
 void startLookback(Engine& e);
+
+// The sound the menus refuse with (`menuselectvoice`), which the lookback plays when it has no page.
+void setLookbackRefusal(Engine& e, std::string_view sound);
 void loadLookbackButtons(Engine& e);
 
 }  // namespace zorv::engine

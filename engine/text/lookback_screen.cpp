@@ -229,7 +229,7 @@ void LookbackScreen::leave() {
 
 bool showLookback(Engine& e) {
   if (e.text.lookback.pages <= 0) {
-    playLookbackSound(e, e.system.choices.menuRefuse);
+    playLookbackSound(e, e.text.lookbackLook.refuseSound);
     return false;
   }
   LookbackScreen(e).run();
@@ -237,6 +237,8 @@ bool showLookback(Engine& e) {
 }
 
 void startLookback(Engine& e) { e.text.lookbackLook = LookbackLook{}; }
+
+void setLookbackRefusal(Engine& e, std::string_view sound) { e.text.lookbackLook.refuseSound = sound; }
 
 void loadLookbackButtons(Engine& e) {
   LookbackLook& look = e.text.lookbackLook;

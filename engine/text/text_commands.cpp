@@ -38,14 +38,12 @@ void afterClickCommand(Engine& e) {
   e.script.loadPerformed = false;
 }
 
-// A right click during this wait opens nothing: the right-click mode is off for it.
+// A right click (or the wheel) during this wait opens nothing.
 void clickNoCursor(Engine& e) {
-  RightClickMode& mode = e.system.systemMenu.rightClickMode;
-  const RightClickMode kept = mode;
-  mode = RightClickMode::Off;
+  e.text.rightClickShut = true;
   e.text.selectedCursor = 0;
   clickWait(e);
-  mode = kept;
+  e.text.rightClickShut = false;
   afterClickCommand(e);
 }
 

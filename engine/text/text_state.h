@@ -71,6 +71,7 @@ struct LookbackLook {
   std::array<Surface, 4> buttons;
   bool buttonsLoaded = false;  // `lookbackbutton` loaded them; else the default files are loaded
   std::string pageSound;       // played at each page turned
+  std::string refuseSound;     // played when there is no page to show: the menus' refusal sound
 };
 
 // A click-wait cursor: slot 0 for click waits, slot 1 for page waits.
@@ -110,6 +111,7 @@ struct TextState {
   int32_t cursorX = 0, cursorY = 0;
   Surface saveUnder;
   int32_t autoclickMs = 0;
+  bool rightClickShut = false;  // the wait of `click` and `clickpos`: no right click or wheel opens a menu
   int32_t automodeTime = 1000;
   std::string clickSound, pageSound;
 

@@ -59,6 +59,8 @@ TEST_F(Waits, HowLongEachWaitLasts) {
        "menu 40019\nsleep 100\nclick 5 5\nsleep 400\nclick 5 5", 500, 520, "c.wav"},
       {"autoclick ignores clicks and right clicks", "", "autoclick 400\nresettimer\nclick\ngettimer %0",
        "sleep 50\nclick 5 5\nsleep 50\nrclick 5 5\nchar space", 400, 420, "c.wav"},
+      {"a right click opens nothing during click", "", "resettimer\nclick\ngettimer %0",
+       "sleep 100\nrclick 5 5\nsleep 200\nclick 5 5", 300, 320, "c.wav"},
       {"skip mode passes every wait silently", "", "resettimer\nあ@い\\\nう@\ngettimer %0", "menu 40006", 0, 60, ""},
       {"a click ends delay", "", "resettimer\ndelay 1000\ngettimer %0", "sleep 200\nclick 5 5", 200, 220, ""},
       {"a click does not end wait", "", "resettimer\nwait 1000\ngettimer %0", "sleep 200\nclick 5 5", 1000, 1010, ""},
