@@ -36,10 +36,8 @@ void cmdEffectblank(Engine&);
 void cmdQuakex(Engine&);
 void cmdQuakey(Engine&);
 
-// The hooks of the host's sequences and window procedure (engine/core/hooks.h).
-void installGraphics(Engine&);
 
-// The rows of the command table this subsystem owns (a handler of nullptr: not built yet).
+// The rows of the command table this subsystem owns.
 inline constexpr CommandRow kGraphicsCommands[] = {
     {"bw2a", Group::Common, cmdBw2a, "s"},
     {"windoweffect", Group::Common, cmdWindoweffect, "D"},

@@ -2,7 +2,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/hooks.h"
 #include "engine/graphics/effects.h"
-#include "engine/graphics/graphics_commands.h"
+#include "engine/graphics/graphics_hooks.h"
 #include "engine/graphics/layers.h"
 
 namespace zorv::engine {

@@ -2,15 +2,13 @@
 #include "engine/host/subsystems.h"
 
 #include "engine/core/engine.h"
-#include "engine/graphics/graphics_commands.h"
+#include "engine/graphics/graphics_hooks.h"
 #include "engine/host/command_table.h"
 #include "engine/host/lifecycle.h"
-#include "engine/media/media_commands.h"
-#include "engine/script/statement_loop.h"
-#include "engine/system/system_commands.h"
-#include "engine/system/choice_commands.h"
-#include "engine/system/system_menu.h"
-#include "engine/text/text_commands.h"
+#include "engine/media/media_hooks.h"
+#include "engine/script/script_hooks.h"
+#include "engine/system/system_hooks.h"
+#include "engine/text/text_hooks.h"
 
 namespace zorv::engine {
 
@@ -29,20 +27,21 @@ void installSubsystems(Engine& e) {
   h.reset.push_back(clearReadingModes);
   h.afterDefine.push_back(endDefineBlock);
 
-  // Then the subsystems; the order they are installed in is the order of every ordered list:
-  //   reset:        host, then text, system (text window, history, cursors, links, right-click
-  //                 menu), then graphics last (the pictures and the black screen)
-  //   stopMedia:    media only
-  //   writeAtExit:  system (global variables, settings, file log)
-  //   afterDefine:  host, then system (file log, settings)
-  //   takeSnapshot: script first, then the others in install order
+  // Then the subsystems, each from its own <sub>_hooks.cpp; the order they are installed in is the
+  // order of every list they share:
+  //   readConfig:    media (the mixer), then system (the configuration file)
+  //   startDefaults: text (window, lookback), then system (choices, its switches, saves, menu)
+  //   reset:         host, text (window, history, cursors, links), system (rmode), then graphics last
+  //                  (the pictures and the black screen)
+  //   stopMedia:     media only
+  //   writeAtExit:   script (the coverage file), then system (global variables, settings, file log)
+  //   afterDefine:   host, then system (file log, settings)
+  //   takeSnapshot:  script first, then system (the page-top copy of the rest)
   // so each new subsystem is installed before graphics.
   installScript(e);
   installText(e);
-  installChoices(e);
   installMedia(e);
   installSystem(e);
-  installSystemMenu(e);
   installGraphics(e);
 }
 

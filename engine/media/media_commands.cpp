@@ -6,7 +6,6 @@
 #include "engine/core/hooks.h"
 #include "engine/graphics/surface.h"
 #include "engine/media/movie_player.h"
-#include "engine/media/plugin_consent.h"
 #include "engine/media/plugins.h"
 #include "engine/media/sound_player.h"
 #include "engine/script/reader.h"
@@ -49,12 +48,6 @@ void mp3(Engine& e, bool loop) {
   playMp3(e, name.view(), loop);
 }
 
-void startAtProgramStart(Engine& e) { startMedia(e); }
-
-std::optional<int> imagePluginFor(Engine& e, std::string_view extension) {
-  return findPlugin(e, PluginTable::Image, extension);
-}
-
 }  // namespace
 
 void cmdPlay(Engine& e) { play(e, true); }
@@ -91,27 +84,5 @@ void cmdAvi(Engine& e) {
 void cmdSpi(Engine& e) { registerPlugin(e, PluginTable::Image); }
 void cmdArc(Engine& e) { registerPlugin(e, PluginTable::Archive); }
 void cmdSoundpressplgin(Engine& e) { registerPlugin(e, PluginTable::Sound); }
-
-namespace {
-
-// The picture loader asks one question: does a registered plug-in read this extension, and did it.
-ImageRead readWithImagePlugin(Engine& e, Surface& s, const std::string& path, std::string_view extension) {
-  std::optional<int> plugin = imagePluginFor(e, extension);
-  if (!plugin) return ImageRead::NotMine;
-  return loadWithPlugin(e, s, path, *plugin) && !s.empty() ? ImageRead::Loaded : ImageRead::Failed;
-}
-
-}  // namespace
-
-void installMedia(Engine& e) {
-  EngineHooks& h = e.hooks;
-  e.media.teardown = tearDownMedia;
-  e.media.mayLoadGameLibrary = askToLoadGameLibrary;
-  h.readConfig.push_back(startAtProgramStart);
-  h.stopMedia.push_back(stopAllMedia);
-  h.timer.push_back(restartLoopingMidi);
-  h.archives.claim("media", extractFromArchive);
-  h.imagePlugins.claim("media", readWithImagePlugin);
-}
 
 }  // namespace zorv::engine

@@ -28,11 +28,7 @@ void cmdSpi(Engine&);
 void cmdArc(Engine&);
 void cmdSoundpressplgin(Engine&);
 
-// The hooks of the host's sequences and window procedure, and the picture loader's plug-in path
-// (engine/core/hooks.h).
-void installMedia(Engine&);
-
-// The rows of the command table this subsystem owns (a handler of nullptr: not built yet).
+// The rows of the command table this subsystem owns.
 inline constexpr CommandRow kMediaCommands[] = {
     {"soundpressplgin", Group::Define, cmdSoundpressplgin, "p"},
     {"cdfadeout", Group::Define, cmdCdfadeout, "n"},

@@ -2,8 +2,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/error_box.h"
 #include "engine/script/coverage_file.h"
+#include "engine/script/script_hooks.h"
 #include "engine/script/script_snapshot.h"
-#include "engine/script/statement_loop.h"
 
 namespace zorv::engine {
 

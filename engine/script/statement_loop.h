@@ -36,7 +36,4 @@ void expandDisplayLine(Engine& engine, DisplayLine& out);
 // Refreshes the save snapshot: the scenario's part and every other subsystem's.
 void takeSnapshot(Engine& engine);
 
-// The scenario language's hooks: its part of the saved state and the position the error box shows.
-void installScript(Engine& engine);
-
 }  // namespace zorv::engine

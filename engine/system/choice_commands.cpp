@@ -100,9 +100,9 @@ void readSounds(Engine& e, std::initializer_list<std::string*> sounds) {
   }
 }
 
-void startChoices(Engine& e) { e.system.choices = ChoiceState{}; }
-
 }  // namespace
+
+void startChoices(Engine& e) { e.system.choices = ChoiceState{}; }
 
 void cmdSelect(Engine& e) { selectAndJump(e, false); }
 void cmdSelgosub(Engine& e) { selectAndJump(e, true); }
@@ -149,7 +149,5 @@ void cmdMenuselectvoice(Engine& e) {
   readSounds(e, {&c.menuOpen, &c.menuCancel, &c.menuMove, &c.menuDecide, &c.menuRefuse, &c.menuYes, &c.menuNo});
   setLookbackRefusal(e, c.menuRefuse);
 }
-
-void installChoices(Engine& e) { e.hooks.startDefaults.push_back(startChoices); }
 
 }  // namespace zorv::engine

@@ -15,6 +15,6 @@ void cmdMenuselectcolor(Engine&);
 void cmdMenuselectvoice(Engine&);
 
 // The choices' start values at every start-up sequence (the reset keeps colours and sounds).
-void installChoices(Engine&);
+void startChoices(Engine& e);
 
 }  // namespace zorv::engine

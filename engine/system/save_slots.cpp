@@ -146,9 +146,9 @@ void stopEverything(Engine& e) {
 }
 
 // The page-top copy follows the scenario's own: before every statement while the page is empty.
-void takePageSnapshot(Engine& e) { captureSavedGame(e, e.system.saves.page); }
-
 }  // namespace
+
+void takePageSnapshot(Engine& e) { captureSavedGame(e, e.system.saves.page); }
 
 std::string slotFileName(int number) { return "save" + std::to_string(number) + ".dat"; }
 
@@ -222,12 +222,6 @@ void cmdSavename(Engine& e) {
   expectComma(e);
   readStringOperand(e, text);
   s.prefix = text.view();
-}
-
-void installSaves(Engine& e) {
-  // The define block sets the slot count and texts again after every `definereset`.
-  e.hooks.startDefaults.push_back([](Engine& en) { en.system.saves = SaveState{}; });
-  e.hooks.takeSnapshot.push_back(takePageSnapshot);
 }
 
 }  // namespace zorv::engine

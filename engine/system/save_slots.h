@@ -39,7 +39,7 @@ void loadSavedGame(Engine& e, std::span<const uint8_t> bytes);
 void cmdSavenumber(Engine& e);
 void cmdSavename(Engine& e);
 
-// The page-top copy of the state, refreshed with the scenario's own.
-void installSaves(Engine& e);
+// Refreshes the page-top copy of the state (after the scenario's own part).
+void takePageSnapshot(Engine& e);
 
 }  // namespace zorv::engine

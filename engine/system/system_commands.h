@@ -1,5 +1,4 @@
-// The script commands of saves, choices, buttons, menus and settings. A row with no handler is not built
-// yet: a script using it is told the word is not available yet.
+// The script commands of saves, choices, buttons, menus and settings.
 #pragma once
 
 #include "engine/core/commands.h"
@@ -16,11 +15,7 @@ struct Engine;
 void cmdGlobalon(Engine& e);
 void cmdFilelog(Engine& e);
 
-// The system's hooks: the configuration, global variables, file log and settings files, and the
-// fileLog service.
-void installSystem(Engine& e);
-
-// The rows of the command table this subsystem owns (a handler of nullptr: not built yet).
+// The rows of the command table this subsystem owns.
 inline constexpr CommandRow kSystemCommands[] = {
     {"savenumber", Group::Define, cmdSavenumber, "n"},
     {"savename", Group::Define, cmdSavename, "s,s,s"},

@@ -259,20 +259,6 @@ int32_t YesNo::run() {
   }
 }
 
-void serveSystemMenu(Engine& e, int selector) { systemMenu(e, selector); }
-
-void resetSystemMenu(Engine& e) { e.system.systemMenu.rightClickEnabled = 1; }
-
-// The start values; the slots stay as they are reached.
-void startSystemMenu(Engine& e) {
-  SystemMenuState& s = e.system.systemMenu;
-  const SlotCalls slots = s.slots;
-  const int32_t kills = s.menuKillsApplied;
-  s = SystemMenuState{};
-  s.slots = slots;
-  s.menuKillsApplied = kills;
-}
-
 // Clears the busy flag however the menu ends (an error box ends the program from inside it).
 struct Busy {
   explicit Busy(ChoiceState& c) : c_(c) { c_.menuMode = true; }
@@ -338,11 +324,16 @@ void windowErase(Engine& e) {
 
 int32_t confirm(Engine& e, std::string_view message) { return YesNo(e, message).run(); }
 
-void installSystemMenu(Engine& e) {
-  EngineHooks& h = e.hooks;
-  h.startDefaults.push_back(startSystemMenu);
-  h.reset.push_back(resetSystemMenu);
-  h.systemMenu.claim("system", serveSystemMenu);
+void resetSystemMenu(Engine& e) { e.system.systemMenu.rightClickEnabled = 1; }
+
+// The slots stay as they are reached.
+void startSystemMenu(Engine& e) {
+  SystemMenuState& s = e.system.systemMenu;
+  const SlotCalls slots = s.slots;
+  const int32_t kills = s.menuKillsApplied;
+  s = SystemMenuState{};
+  s.slots = slots;
+  s.menuKillsApplied = kills;
 }
 
 }  // namespace zorv::engine

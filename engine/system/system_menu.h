@@ -28,7 +28,8 @@ void windowErase(Engine& e);
 // click or Escape). The mouse or the arrow keys highlight a button, a click, Enter or space takes it.
 int32_t confirm(Engine& e, std::string_view message);
 
-// The reset's value of `rmode`, the start values of the right-click menu, and the systemMenu service.
-void installSystemMenu(Engine& e);
+// The reset's value of `rmode`; the start values of the right-click menu.
+void resetSystemMenu(Engine& e);
+void startSystemMenu(Engine& e);
 
 }  // namespace zorv::engine

@@ -12,6 +12,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/menu_ids.h"
 #include "engine/system/system_commands.h"
+#include "engine/system/system_persistence.h"
 #include "engine/system/save_folder.h"
 #include "engine/system/system_files.h"
 
@@ -49,7 +50,8 @@ void addToLog(PictureLog& log, std::string spelled) {
   log.names.push_back(std::move(spelled));
 }
 
-// The fileLog service: every picture the loader opens, and the `fchk` condition.
+}  // namespace
+
 void notePicture(Engine& e, std::string_view name) {
   if (e.system.fileLog.on) addToLog(e.system.fileLog, fileLogSpelling(name));
 }
@@ -112,7 +114,7 @@ void readEnvironment(Engine& e) {
   h.menuFontName = env.fontName;
 }
 
-void writeAtExit(Engine& e) {
+void writeFilesAtExit(Engine& e) {
   SystemState& sys = e.system;
   if (sys.globalOn && sys.globalsUnreadable) {
     keptAsItIs(kGlobalsFile);
@@ -133,22 +135,7 @@ void writeAtExit(Engine& e) {
   }
 }
 
-}  // namespace
-
 void cmdGlobalon(Engine& e) { e.system.globalOn = true; }
 void cmdFilelog(Engine& e) { e.system.fileLog.on = true; }
-
-void installSystem(Engine& e) {
-  EngineHooks& h = e.hooks;
-  h.readConfig.push_back(readConfig);
-  h.startDefaults.push_back(startValues);
-  h.readGlobals.push_back(readGlobals);
-  // After the text subsystem's steps, which load the default lookback buttons the settings follow.
-  h.afterDefine.push_back(readFileLog);
-  h.afterDefine.push_back(readEnvironment);
-  h.writeAtExit.push_back(writeAtExit);
-  h.fileLog.claim("system", {notePicture, pictureLogged});
-  installSaves(e);
-}
 
 }  // namespace zorv::engine

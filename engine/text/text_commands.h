@@ -39,10 +39,8 @@ void cmdAbssetcursor(Engine&);
 void cmdTrap(Engine&);
 void cmdClickvoice(Engine&);
 
-// The hooks of the host's sequences, the statement loop and the pictures (engine/core/hooks.h).
-void installText(Engine&);
 
-// The rows of the command table this subsystem owns (a handler of nullptr: not built yet).
+// The rows of the command table this subsystem owns.
 inline constexpr CommandRow kTextCommands[] = {
     {"mode_ext", Group::Define, cmdModeExt, ""},
     {"automode_time", Group::Define, cmdAutomodeTime, "n"},

@@ -2,7 +2,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/hooks.h"
 #include "engine/text/lookback.h"
-#include "engine/text/text_commands.h"
+#include "engine/text/text_hooks.h"
 #include "engine/text/text_glyphs.h"
 #include "engine/text/text_window.h"
 #include "engine/text/waits.h"

@@ -1,0 +1,32 @@
+// How choices, menus, saves and the system's files join the engine's lists and services.
+#include "engine/system/system_hooks.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/hooks.h"
+#include "engine/system/choice_commands.h"
+#include "engine/system/save_slots.h"
+#include "engine/system/system_menu.h"
+#include "engine/system/system_persistence.h"
+
+namespace zorv::engine {
+
+void installSystem(Engine& e) {
+  EngineHooks& h = e.hooks;
+  h.readConfig.push_back(readConfig);
+  h.startDefaults.push_back(startChoices);
+  h.startDefaults.push_back(startValues);
+  // The define block sets the slot count and texts again after every `definereset`.
+  h.startDefaults.push_back([](Engine& en) { en.system.saves = SaveState{}; });
+  h.startDefaults.push_back(startSystemMenu);
+  h.readGlobals.push_back(readGlobals);
+  // After the text subsystem's steps, which load the default lookback buttons the settings follow.
+  h.afterDefine.push_back(readFileLog);
+  h.afterDefine.push_back(readEnvironment);
+  h.reset.push_back(resetSystemMenu);
+  h.writeAtExit.push_back(writeFilesAtExit);
+  h.takeSnapshot.push_back(takePageSnapshot);
+  h.fileLog.claim("system", {notePicture, pictureLogged});
+  h.systemMenu.claim("system", systemMenu);
+}
+
+}  // namespace zorv::engine
