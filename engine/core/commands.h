@@ -1,8 +1,7 @@
 // The command words of the scenario language, as data: one row per word with the block it is valid
 // in and its handler. Each subsystem exports its own rows (engine/<sub>/<sub>_commands.h); the host
-// composes them into the one table with its index at compile time. Handlers read their own operands
-// with the readers (engine/script/reader.h). A row whose handler is not built yet has none: the
-// dispatcher reports that word as not available rather than doing nothing.
+// composes them into the one table with its index at compile time, and refuses a row without a
+// handler. Handlers read their own operands with the readers (engine/script/reader.h).
 //
 // Each row also states the kinds of its operands, so that a tool can read a statement without running
 // its handler (tools/zorvel-check). The notation, one character per operand:
@@ -42,7 +41,7 @@ enum class Group : uint8_t { Common, Define, Game };
 struct CommandRow {
   std::string_view word;  // lower case
   Group group = Group::Common;
-  CommandHandler handler = nullptr;  // nullptr while the owning subsystem has not built it
+  CommandHandler handler = nullptr;
   std::string_view operands;         // the operand kinds, in the notation above
 };
 

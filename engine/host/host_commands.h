@@ -13,7 +13,7 @@ void cmdMenuWindow(Engine&);
 void cmdMenuClickPage(Engine&);
 void cmdMenuClickDef(Engine&);
 
-// The rows of the command table this subsystem owns (a handler of nullptr: not built yet).
+// The rows of the command table this subsystem owns.
 inline constexpr CommandRow kHostCommands[] = {
     {"mousecursor", Group::Common, cmdMousecursor, "=off|u"},
     {"menu_full", Group::Game, cmdMenuFull, ""},

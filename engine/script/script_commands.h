@@ -46,7 +46,7 @@ void cmdEnd(Engine&);
 void cmdDefinereset(Engine&);
 void cmdGame(Engine&);
 
-// The rows of the command table this subsystem owns (a handler of nullptr: not built yet).
+// The rows of the command table this subsystem owns.
 inline constexpr CommandRow kScriptCommands[] = {
     {"definereset", Group::Common, cmdDefinereset, ""},
     {"caption", Group::Common, cmdCaption, "s"},

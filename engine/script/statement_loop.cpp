@@ -112,7 +112,6 @@ void dispatch(Engine& e, const OperandText& word, Block block) {
   }
   const CommandRow* row = e.commands->find(word.view(), block);
   if (!row) errorBox(e, title::kSyntax, formatMessage(scripttext::kUnknownCommand.data(), word.c_str()));
-  if (!row->handler) errorBox(e, title::kError, formatMessage(scripttext::kNotAvailableYet.data(), word.c_str()));
   row->handler(e);
 }
 

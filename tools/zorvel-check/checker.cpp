@@ -382,10 +382,6 @@ class Checker {
       add(start, Severity::Error, std::move(message));
       return toLineEnd();
     }
-    if (!row->handler) {
-      add(start, Severity::Warning,
-          sjisToUtf8(formatMessage(scripttext::kNotAvailableYet.data(), std::string(word).c_str())));
-    }
     std::string aliasName;
     std::vector<OperandSeen> operands;
     readBySignature(e_, row->operands, [&](const OperandSeen& o) {
