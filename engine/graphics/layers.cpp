@@ -33,7 +33,7 @@ void drawSprites(Engine& e, const InclusiveRect& region, int from, int to) {
 }
 
 void makeScreenSurfaces(GraphicsState& g) {
-  for (Surface* s : {&g.frontSurface, &g.composeSurface, &g.bgSurface, &g.scratchSurface}) s->create(640, 480);
+  for (Surface* s : {&g.frontSurface, &g.composeSurface, &g.bgSurface, &g.scratchSurface}) s->create(kScreenWidth, kScreenHeight);
 }
 
 }  // namespace
@@ -41,8 +41,8 @@ void makeScreenSurfaces(GraphicsState& g) {
 bool clipToScreen(InclusiveRect& r) {
   r.left = std::max(r.left, 0);
   r.top = std::max(r.top, 0);
-  r.right = std::min(r.right, 639);
-  r.bottom = std::min(r.bottom, 479);
+  r.right = std::min(r.right, kWholeScreen.right);
+  r.bottom = std::min(r.bottom, kWholeScreen.bottom);
   return r.left <= r.right && r.top <= r.bottom;
 }
 
@@ -83,8 +83,8 @@ void markDirty(Engine& e, int64_t left, int64_t top, int64_t right, int64_t bott
   }
   // Raised and lowered as the screen needs; a rectangle wholly off the screen stays inverted (empty).
   auto fit = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
-  d = InclusiveRect{fit(std::max<int64_t>(l, 0)), fit(std::max<int64_t>(t, 0)), fit(std::min<int64_t>(r, 639)),
-                    fit(std::min<int64_t>(b, 479))};
+  d = InclusiveRect{fit(std::max<int64_t>(l, 0)), fit(std::max<int64_t>(t, 0)), fit(std::min<int64_t>(r, kWholeScreen.right)),
+                    fit(std::min<int64_t>(b, kWholeScreen.bottom))};
 }
 
 void markPicture(Engine& e, const Surface& s, int32_t x, int32_t y) {

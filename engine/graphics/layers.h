@@ -5,13 +5,14 @@
 
 #include <cstdint>
 
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/surface.h"
 
 namespace zorv::engine {
 
 struct Engine;
 
-inline constexpr InclusiveRect kWholeScreen{0, 0, 639, 479};
+inline constexpr InclusiveRect kWholeScreen{0, 0, kScreenWidth - 1, kScreenHeight - 1};
 
 // Start-up: every item of the layers and the effects takes its initial value, the four screen
 // Surfaces are made (640 x 480, black).

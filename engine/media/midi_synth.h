@@ -31,8 +31,6 @@ class MidiSynth {
   fluid_synth_t* ready() const { return ready_.load(std::memory_order_acquire) ? synth_ : nullptr; }
   // Blocks until the load is done (for runs on virtual time, where a late start would change the sound).
   void waitUntilReady();
-  // Whether an instrument bank was loaded (after the load).
-  bool hasSoundFont() const { return soundFontId_ >= 0; }
 
  private:
   void load(std::string path, int sampleRate);

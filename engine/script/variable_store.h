@@ -72,8 +72,6 @@ class VariableStore {
   // Variable i is kept in lower..upper from the next applyLimits on; upper -1 means no limit. A
   // lower limit above the upper one wins.
   void setLimits(int32_t i, int32_t lower, int32_t upper);
-  int32_t lowerLimit(int32_t i) const { return lower_[i]; }
-  int32_t upperLimit(int32_t i) const { return upper_[i]; }
   void clearLimits();
   // Clamps every limited variable (only those with a limit are visited).
   void applyLimits();

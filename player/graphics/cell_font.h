@@ -44,7 +44,6 @@ class TextDrawer {
   void selectFont(int32_t n);
   void setTextScale(float a, float b);
   void setTextPos(float x, float y) { s_.textX = x, s_.textY = y; }
-  void moveText(float dx, float dy) { s_.textX += dx, s_.textY += dy; }
   void setTextFlags(uint32_t f) { s_.textFlags = f; }
   void setTextPriority(int32_t p) { s_.textPriority = p; }
 

@@ -74,7 +74,6 @@ class DisplayList {
   // Every buffer free (program start and restart).
   void reset();
   void setDrawTick(bool on) { drawTick_ = on; }
-  bool drawTick() const { return drawTick_; }
 
   void beginList();
   // The next command, at the front of bucket priority & 1023; the overflow sink when the buffer

@@ -35,7 +35,6 @@ class PlayerHost : private SequenceErrorSink {
 
   // For tests: what the host holds.
   Machine& machine() { return *machine_; }
-  FrameBuffer& frameBuffer() { return frame_; }
   const Pads& pads() const { return pads_; }
   bool paused() const { return paused_; }
   int64_t frames() const { return frames_; }
