@@ -1,7 +1,8 @@
 // The command words of the scenario language, as data: one row per word with the block it is valid
 // in and its handler. Each subsystem exports its own rows (engine/<sub>/<sub>_commands.h); the host
-// composes them into the one table with its index at compile time, and refuses a row without a
-// handler. Handlers read their own operands with the readers (engine/script/reader.h).
+// composes them into the one table with its index at compile time. Every row has its handler (the
+// statement loop calls it without asking). Handlers read their own operands with the readers
+// (engine/script/reader.h).
 //
 // Each row also states the kinds of its operands, so that a tool can read a statement without running
 // its handler (tools/zorvel-check). The notation, one character per operand:

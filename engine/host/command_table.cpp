@@ -15,15 +15,6 @@ constexpr auto kRows = joinRows(kScriptCommands, kHostCommands, kGraphicsCommand
                                 kSystemCommands);
 constexpr CommandTable::Index kIndex = CommandTable::indexOf(kRows);
 
-constexpr bool everyRowHasAHandler() {
-  for (const CommandRow& row : kRows)
-    if (!row.handler) return false;
-  return true;
-}
-// The statement loop calls a row's handler without asking: a word is added with its handler or not
-// at all.
-static_assert(everyRowHasAHandler(), "a command row without a handler");
-
 }  // namespace
 
 const CommandTable& engineCommands() {

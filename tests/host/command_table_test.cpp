@@ -33,8 +33,8 @@ TEST(CommandTable, GroupsAndWords) {
   EXPECT_EQ(table.find("fchk", Block::Game), nullptr);
   EXPECT_EQ(table.find("", Block::Game), nullptr);
   EXPECT_EQ(table.find("movx", Block::Game), nullptr);
-  // The scenario language's own words are all built.
-  for (const CommandRow& row : kScriptCommands) EXPECT_NE(row.handler, nullptr) << row.word;
+  // Every word is built: the statement loop calls a row's handler without asking.
+  for (const CommandRow& row : table.rows) EXPECT_NE(row.handler, nullptr) << row.word;
   // Before the host installs a table nothing is found.
   EXPECT_EQ(CommandTable::none().find("mov", Block::Game), nullptr);
 }
