@@ -295,4 +295,11 @@ void stopAllMedia(Engine& e) {
   stopMovie(e);
 }
 
+void endLoops(Engine& e) {
+  MediaState& m = e.media;
+  m.cdLoop = m.midiLoop = m.waveLoop = m.mp3Loop = false;
+}
+
+void turnCdFadeOff(Engine& e) { e.media.cdFadeOff = true; }
+
 }  // namespace zorv::engine

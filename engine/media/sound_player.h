@@ -44,5 +44,9 @@ void restartLoopingMidi(Engine& e);
 // MediaState's teardown.
 void tearDownMedia(MediaState& m);
 void stopAllMedia(Engine& e);
+// The reset the reader confirmed: nothing loops any more, so nothing starts again after the stop.
+void endLoops(Engine& e);
+// "cdfadeoff" in the configuration: a CD track stops at once where it would fade out.
+void turnCdFadeOff(Engine& e);
 
 }  // namespace zorv::engine

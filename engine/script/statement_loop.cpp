@@ -115,6 +115,29 @@ void dispatch(Engine& e, const OperandText& word, Block block) {
   row->handler(e);
 }
 
+void requestReset(Engine& e) { e.script.resetRequested = true; }
+void noteLoadPerformed(Engine& e) { e.script.loadPerformed = true; }
+
+bool waitGivesWay(Engine& e) {
+  ScriptState& s = e.script;
+  if (!s.resetRequested && !s.loadPerformed) return false;
+  s.loadPerformed = false;
+  return true;
+}
+
+bool giveWayAfterWait(Engine& e) {
+  ScriptState& s = e.script;
+  if (s.resetRequested) {
+    reset(e);
+    return true;
+  }
+  const bool loaded = s.loadPerformed;
+  s.loadPerformed = false;
+  return loaded;
+}
+
+void setTrap(Engine& e, std::string_view label) { e.script.trapLabel = label; }
+
 void reset(Engine& e) {
   ScriptState& s = e.script;
   runHooks(e, e.hooks.stopMedia);

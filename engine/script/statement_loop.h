@@ -25,6 +25,20 @@ void dispatch(Engine& engine, const OperandText& word, Block block);
 // modes off), local variables cleared, the stack emptied, the position at `start`.
 void reset(Engine& engine);
 
+// The system menu's requests, which every wait gives way to: the game block restarts at `start` at
+// the next statement, or goes on at the position a load put back.
+void requestReset(Engine& engine);
+void noteLoadPerformed(Engine& engine);
+// True when a wait is to give way to such a request; the note of a load is taken, a reset stays
+// asked for until the statement loop runs it.
+bool waitGivesWay(Engine& engine);
+// After a statement's wait: runs the reset asked for and takes the note of a load; true when either
+// happened, so that the rest of the statement is skipped.
+bool giveWayAfterWait(Engine& engine);
+
+// `trap`: from the next statement on a click jumps to `label` (without `*`); empty turns it off.
+void setTrap(Engine& engine, std::string_view label);
+
 // The scenario language's start values, at every start-up sequence: all variables cleared, no
 // limits, labels, stack, trap or flags; the version texts as shipped.
 void resetScriptState(Engine& engine);

@@ -10,6 +10,7 @@
 #include "engine/script/reader.h"
 #include "engine/system/button_wait.h"
 #include "engine/system/choice_texts.h"
+#include "engine/text/text_window.h"
 
 namespace zorv::engine {
 
@@ -59,7 +60,7 @@ void cmdTbtnwait(Engine& e) {
   const int32_t v = readVariableOperand(e, true, false, choicetext::kTbtnwaitNotVariable, "tbtnwait").index;
   const int32_t got = linkWait(e);
   e.script.vars.setNum(v, got);
-  e.text.linkCount = 0;
+  clearLinks(e);
   e.script.vars.applyLimits();
 }
 

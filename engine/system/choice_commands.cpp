@@ -57,17 +57,7 @@ int32_t choose(Engine& e, int32_t count) {
 }
 
 // False when the choice gave way to a reset (run here) or a load.
-bool goOnAfterChoice(Engine& e) {
-  if (e.script.resetRequested) {
-    reset(e);
-    return false;
-  }
-  if (e.script.loadPerformed) {
-    e.script.loadPerformed = false;
-    return false;
-  }
-  return true;
-}
+bool goOnAfterChoice(Engine& e) { return !giveWayAfterWait(e); }
 
 void selectAndJump(Engine& e, bool gosub) {
   std::array<int32_t, kChoiceSlots> numbers{};

@@ -12,6 +12,7 @@
 #include "engine/graphics/effects.h"
 #include "engine/graphics/layers.h"
 #include "engine/media/sound_player.h"
+#include "engine/script/statement_loop.h"
 #include "engine/system/choice_list.h"
 #include "engine/system/save_slots.h"
 #include "engine/system/system_menu_texts.h"
@@ -109,7 +110,7 @@ void slotFunction(Engine& e, SlotMenuKind kind) {
     }
     // A slot that could not be read leaves the game as it was: nothing was loaded.
     if (slots.read(e, slot + 1)) {
-      e.script.loadPerformed = true;
+      noteLoadPerformed(e);
       return;
     }
     break;
@@ -121,10 +122,9 @@ void slotFunction(Engine& e, SlotMenuKind kind) {
 bool resetFunction(Engine& e) {
   newMenuScreen(e);
   if (confirm(e, menutext::kConfirmReset) != 1) return false;
-  MediaState& m = e.media;
-  m.cdLoop = m.midiLoop = m.waveLoop = m.mp3Loop = false;
+  endLoops(e);
   runHooks(e, e.hooks.stopMedia);
-  e.script.resetRequested = true;
+  requestReset(e);
   return true;
 }
 

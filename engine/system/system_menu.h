@@ -4,7 +4,7 @@
 //
 // The system menu is busy while ChoiceState::menuMode is set: the choice list and the item drawer
 // then draw in menu mode, and a second right click meanwhile opens nothing. A finished reset or load
-// is reported to whatever was waiting through e.script.resetRequested and e.script.loadPerformed.
+// is reported to whatever was waiting through the statement loop's requestReset and noteLoadPerformed.
 #pragma once
 
 #include <cstdint>

@@ -90,8 +90,7 @@ void cmdRmode(Engine& e) { e.system.systemMenu.rightClickEnabled = readNumberOpe
 void cmdSystemcall(Engine& e) {
   const SystemFunction f = readFunction(e, menutext::kBadSystemcall);
   systemMenu(e, static_cast<int>(f));
-  if (e.script.resetRequested) reset(e);
-  e.script.loadPerformed = false;
+  giveWayAfterWait(e);
 }
 
 void cmdMenusetwindow(Engine& e) {

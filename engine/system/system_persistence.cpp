@@ -11,6 +11,7 @@
 #include "common/byte_io.h"
 #include "engine/core/engine.h"
 #include "engine/core/menu_ids.h"
+#include "engine/media/sound_player.h"
 #include "engine/system/system_commands.h"
 #include "engine/system/system_persistence.h"
 #include "engine/system/save_folder.h"
@@ -60,7 +61,7 @@ bool pictureLogged(Engine& e, std::string_view name) { return e.system.fileLog.i
 void readConfig(Engine& e) {
   std::optional<std::vector<uint8_t>> text = readSettingsFile(e, kConfigFile);
   if (!text) return;
-  if (parseConfiguration(*text).cdFadeOff) e.media.cdFadeOff = true;
+  if (parseConfiguration(*text).cdFadeOff) turnCdFadeOff(e);
 }
 
 void startValues(Engine& e) {

@@ -8,6 +8,7 @@
 #include "engine/core/message_pump.h"
 #include "engine/graphics/effects.h"
 #include "engine/script/reader.h"
+#include "engine/script/statement_loop.h"
 #include "engine/text/line_cells.h"
 #include "engine/text/line_layout.h"
 #include "engine/text/text_glyphs.h"
@@ -46,18 +47,7 @@ class Drawer : public LineSink {
   TextWindow& w_;
 };
 
-bool Drawer::waitGaveWay() {
-  ScriptState& s = e_.script;
-  if (s.resetRequested) {
-    s.loadPerformed = false;
-    return true;
-  }
-  if (s.loadPerformed) {
-    s.loadPerformed = false;
-    return true;
-  }
-  return false;
-}
+bool Drawer::waitGaveWay() { return waitGivesWay(e_); }
 
 bool Drawer::clickWait(int32_t x, int32_t y) {
   if (e_.reader.pageAtATime) return true;

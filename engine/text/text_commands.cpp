@@ -32,19 +32,13 @@ void forceHide(Engine& e) {
   w.eraseOnEffect = keep;
 }
 
-// After a wait the system menu may have asked for a reset or loaded a game.
-void afterClickCommand(Engine& e) {
-  if (e.script.resetRequested) reset(e);
-  e.script.loadPerformed = false;
-}
-
 // A right click (or the wheel) during this wait opens nothing.
 void clickNoCursor(Engine& e) {
   e.text.rightClickShut = true;
   e.text.selectedCursor = 0;
   clickWait(e);
   e.text.rightClickShut = false;
-  afterClickCommand(e);
+  giveWayAfterWait(e);
 }
 
 void cursorCommand(Engine& e, bool relative) {
@@ -208,13 +202,13 @@ void cmdTrap(Engine& e) {
     OperandText word;
     readToken(e, word);
     if (word.view() != "off") errorBox(e, title::kError, texttext::kBadTrap);
-    e.script.trapLabel.clear();
+    setTrap(e, "");
     return;
   }
   if (c != '*' && c != '$' && c != '"') errorBox(e, title::kError, texttext::kBadTrap);
   OperandText label;
   readLabelOperand(e, label);
-  e.script.trapLabel = label.view();
+  setTrap(e, label.view());
   e.platform.queue().removeAll(platform::kindBit(platform::MsgKind::LButtonUp) | platform::kindBit(platform::MsgKind::Char));
 }
 

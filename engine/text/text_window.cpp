@@ -48,6 +48,8 @@ void startTextWindow(Engine& e) {
   t.linkOpen = false;
 }
 
+void clearLinks(Engine& e) { e.text.linkCount = 0; }
+
 void createTextLayers(Engine& e) {
   TextState& t = e.text;
   t.glyphAlpha.assign(kLayerPixels, 0);

@@ -23,6 +23,8 @@ void resetTextWindow(Engine& e);
 void newLine(Engine& e);
 // The text layers emptied and the cursor at the top; a shown window is drawn again empty at once.
 void clearWindow(Engine& e);
+// Forgets the links drawn so far (after `tbtnwait` has taken one).
+void clearLinks(Engine& e);
 // Takes the window off the screen with the window effect, when it is shown and may be erased. The text
 // layers remain, so showing it again shows the text drawn before.
 void hideWindow(Engine& e);
