@@ -5,16 +5,11 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/script/named_table.h"
+#include "engine/script/script_state.h"
 
 namespace zorv::engine {
 
 struct Engine;
-
-// Lower-case names without the `*`, each with the position where execution continues after a jump
-// to it; at most kMaxLabels in text order, refilled by every scan.
-inline constexpr size_t kMaxLabels = 5000;
-using LabelTable = NamedTable<int32_t>;
 
 // Fills the label table from the engine's text (ScriptPosition ends at the end of the text). A
 // duplicate name or a 5001st label ends the program.

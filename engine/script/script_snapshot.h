@@ -8,28 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/script/variable_store.h"
+#include "engine/script/script_state.h"
 
 namespace zorv::engine {
 
 struct ScriptState;
-
-struct ScriptSnapshot {
-  static constexpr std::array<uint64_t, kLocalCount> filled(uint64_t v) {
-    std::array<uint64_t, kLocalCount> a{};
-    a.fill(v);
-    return a;
-  }
-
-  int32_t position = 0;
-  std::array<int32_t, kLocalCount> num{};
-  std::array<std::string, kLocalCount> str;
-  // VariableStore::strRewrites of each string when it was copied; the largest value means the copy
-  // came from elsewhere (a saved game) and is not known to be a prefix of the live string.
-  std::array<uint64_t, kLocalCount> strRewrites = filled(UINT64_MAX);
-  std::vector<int32_t> stack;
-  uint32_t stackRevision = ~0u;  // the CallStack revision copied last
-};
 
 // Copies the current state into script.snapshot; only what changed since the last call is copied,
 // and of a string that only grew, only the bytes it gained, so that a loop growing a string costs

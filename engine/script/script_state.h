@@ -1,19 +1,66 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/core/commands.h"
 #include "engine/script/call_stack.h"
-#include "engine/script/label_table.h"
 #include "engine/script/named_table.h"
 #include "engine/script/random.h"
-#include "engine/script/script_snapshot.h"
-#include "engine/script/script_text.h"
 #include "engine/script/variable_store.h"
 
 namespace zorv::engine {
+
+// The whole scenario as one byte buffer, and where its files begin and end (loaded by script_text.h).
+inline constexpr int kScriptFileCount = 100;       // "0.txt" to "99.txt"
+inline constexpr int32_t kAbsentFile = 9'999'999;  // the file end of a number that was not loaded
+// The buffer the scenario must fit in, its terminating NUL included.
+inline constexpr int32_t kScriptCapacity = 5'242'880;
+inline constexpr int32_t kScriptMaxLength = kScriptCapacity - 1;
+
+struct ScriptText {
+  ScriptText() { fileEnds.fill(kAbsentFile); }
+
+  // The scenario bytes, every file followed by the LF the loader adds; c_str() supplies the NUL.
+  std::string bytes;
+  // Index of the first NUL byte. Scans and skips stop here, also when a file held a NUL byte.
+  int32_t end = 0;
+  // For each loaded text file the offset of the LF added after it; kAbsentFile for the others.
+  std::array<int32_t, kScriptFileCount> fileEnds;
+  // The text came from an archive, which records no file boundaries.
+  bool fromArchive = false;
+
+  const char* data() const { return bytes.c_str(); }
+  int32_t size() const { return static_cast<int32_t>(bytes.size()); }
+  // Replaces the text (tests and tools build texts directly) and finds its end.
+  void assign(std::string text, bool archive = false);
+  void clear() { *this = ScriptText(); }
+};
+
+// Lower-case names without the `*`, each with the position where execution continues after a jump
+// to it; at most kMaxLabels in text order, refilled by every scan.
+inline constexpr size_t kMaxLabels = 5000;
+using LabelTable = NamedTable<int32_t>;
+
+// The scenario's part of the saved state (taken and restored by script_snapshot.h).
+struct ScriptSnapshot {
+  static constexpr std::array<uint64_t, kLocalCount> filled(uint64_t v) {
+    std::array<uint64_t, kLocalCount> a{};
+    a.fill(v);
+    return a;
+  }
+
+  int32_t position = 0;
+  std::array<int32_t, kLocalCount> num{};
+  std::array<std::string, kLocalCount> str;
+  // VariableStore::strRewrites of each string when it was copied; the largest value means the copy
+  // came from elsewhere (a saved game) and is not known to be a prefix of the live string.
+  std::array<uint64_t, kLocalCount> strRewrites = filled(UINT64_MAX);
+  std::vector<int32_t> stack;
+  uint32_t stackRevision = ~0u;  // the CallStack revision copied last
+};
 
 inline constexpr size_t kAliasLimit = 4096;
 // The statement loop yields the processor once per this many statements: often enough that the

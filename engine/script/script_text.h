@@ -1,5 +1,6 @@
-// The whole scenario as one byte buffer, and where its files begin and end. Every reader works on this
-// text at the single ScriptPosition (ScriptState::position); the text is never converted (Shift-JIS).
+// Loading the scenario into its ScriptText (script_state.h), and where a position lies in it. Every
+// reader works on this text at the single ScriptPosition (ScriptState::position); the text is never
+// converted (Shift-JIS).
 #pragma once
 
 #include <array>
@@ -10,31 +11,6 @@
 namespace zorv::engine {
 
 struct Engine;
-
-inline constexpr int kScriptFileCount = 100;       // "0.txt" to "99.txt"
-inline constexpr int32_t kAbsentFile = 9'999'999;  // the file end of a number that was not loaded
-// The buffer the scenario must fit in, its terminating NUL included.
-inline constexpr int32_t kScriptCapacity = 5'242'880;
-inline constexpr int32_t kScriptMaxLength = kScriptCapacity - 1;
-
-struct ScriptText {
-  ScriptText() { fileEnds.fill(kAbsentFile); }
-
-  // The scenario bytes, every file followed by the LF the loader adds; c_str() supplies the NUL.
-  std::string bytes;
-  // Index of the first NUL byte. Scans and skips stop here, also when a file held a NUL byte.
-  int32_t end = 0;
-  // For each loaded text file the offset of the LF added after it; kAbsentFile for the others.
-  std::array<int32_t, kScriptFileCount> fileEnds;
-  // The text came from an archive, which records no file boundaries.
-  bool fromArchive = false;
-
-  const char* data() const { return bytes.c_str(); }
-  int32_t size() const { return static_cast<int32_t>(bytes.size()); }
-  // Replaces the text (tests and tools build texts directly) and finds its end.
-  void assign(std::string text, bool archive = false);
-  void clear() { *this = ScriptText(); }
-};
 
 // Fills `text` from the scenario in `folder` ("" for the current one): the numbered text files when
 // "0.txt" exists, else "zorv_sec.dat", else "zorvmain.dat", else the numbered files again (so files
