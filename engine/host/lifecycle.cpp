@@ -9,6 +9,7 @@
 #include "engine/host/menu.h"
 #include "engine/host/window_proc.h"
 #include "engine/script/label_table.h"
+#include "engine/script/script_text.h"
 #include "engine/script/statement_loop.h"
 #include "platform/temp_folder.h"
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/error_box.h"
+#include "engine/script/label_table.h"
 #include "engine/script/operand_signature.h"
 #include "engine/script/reader.h"
 #include "engine/script/script_commands.h"

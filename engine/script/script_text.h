@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/script/script_state.h"
+
 namespace zorv::engine {
 
 struct Engine;

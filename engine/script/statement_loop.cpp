@@ -3,6 +3,7 @@
 #include "common/sjis.h"
 #include "engine/core/engine.h"
 #include "engine/core/error_box.h"
+#include "engine/script/label_table.h"
 #include "engine/script/reader.h"
 #include "engine/script/script_texts.h"
 

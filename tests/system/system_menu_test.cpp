@@ -7,6 +7,7 @@
 
 #include "engine/host/lifecycle.h"
 #include "engine/host/menu.h"
+#include "engine/script/label_table.h"
 #include "engine/system/system_menu.h"
 #include "tests/media/sound_fixtures.h"
 #include "tests/platform_glyphs/installed_fonts.h"
