@@ -1,5 +1,4 @@
 // Row 0: control flow.
-#include <cmath>
 
 #include "player/vm/handlers.h"
 
@@ -15,25 +14,6 @@ void stop(Machine&, Task& t) {
   t.state = kStopped;
 }
 
-void calc(Machine& m, Task& t) {
-  float src = readNumber(m, t);
-  float* dst = readPlace(m, t);
-  if (m.faulted()) return;
-  switch (t.extra) {
-    case 0: *dst = src; break;
-    case 1: *dst += src; break;
-    case 2: *dst -= src; break;
-    case 3: *dst = static_cast<float>(truncToInt(*dst) & truncToInt(src)); break;
-    case 4: *dst = static_cast<float>(truncToInt(*dst) | truncToInt(src)); break;
-    case 5: *dst = static_cast<float>(truncToInt(*dst) ^ truncToInt(src)); break;
-    case 6: *dst *= src; break;
-    case 7: *dst = *dst / src; break;
-    case 8: *dst = std::sqrt(static_cast<float>(truncToInt(src))); break;
-    case 9: *dst = static_cast<float>(m.random(truncToInt(src))); break;
-    default: break;  // no change
-  }
-}
-
 void loadTable(Machine& m, Task& t) {
   CodePos table = readCodeAddress(m, t);
   int32_t index = readInt(m, t);
@@ -42,32 +22,6 @@ void loadTable(Machine& m, Task& t) {
   CodePos at = table + static_cast<uint32_t>(index);
   if (!ProgramImage::inSlot(t.codeBase, at)) return m.fault(Fault::TableOutside);
   *dst = decodeConstant(m.image.word(at));
-}
-
-void jump(Machine& m, Task& t) {
-  CodePos target = readCodeAddress(m, t);
-  if (!m.faulted()) t.pc = target;
-}
-
-void branchIf(Machine& m, Task& t) {
-  // Checked before the operands are read, so a bad condition never runs on into them.
-  if (t.extra < 1 || t.extra > 8) return m.fault(Fault::BadCondition);
-  float a = readNumber(m, t);
-  float b = readNumber(m, t);
-  CodePos target = readCodeAddress(m, t);
-  if (m.faulted()) return;
-  bool holds;
-  switch (t.extra) {
-    case 1: holds = a == b; break;
-    case 2: holds = a != b; break;
-    case 3: holds = a > b; break;
-    case 4: holds = a >= b; break;
-    case 5: holds = a < b; break;
-    case 6: holds = a <= b; break;
-    case 7: holds = (truncToInt(a) & truncToInt(b)) == 0; break;
-    default: holds = (truncToInt(a) & truncToInt(b)) != 0; break;
-  }
-  if (holds) t.pc = target;
 }
 
 void branchSwitch(Machine& m, Task& t) {

@@ -2,17 +2,15 @@
 #pragma once
 
 #include "player/vm/machine.h"
+#include "player/vm/hot_ops.h"
 #include "player/vm/operands.h"
 
 namespace zorv::player::ops {
 
-// Row 0, control flow.
+// Row 0, control flow (Calc, Jump and If are in hot_ops.h).
 void end(Machine&, Task&);
 void stop(Machine&, Task&);
-void calc(Machine&, Task&);
 void loadTable(Machine&, Task&);
-void jump(Machine&, Task&);
-void branchIf(Machine&, Task&);
 void branchSwitch(Machine&, Task&);
 void sleep(Machine&, Task&);
 void waitEqual(Machine&, Task&);

@@ -20,10 +20,10 @@ constexpr Row kRows[] = {
     // Row 0, control flow.
     {0x00, {"End", "", ops::end}},
     {0x01, {"Stop", "", ops::stop}},
-    {0x02, {"Calc", "NP", ops::calc}},
+    {kOpCalc, {"Calc", "NP", ops::calc}},
     {0x03, {"LoadTable", "AIP", ops::loadTable}},
-    {0x04, {"Jump", "A", ops::jump}},
-    {0x05, {"If", "NNA", ops::branchIf}},
+    {kOpJump, {"Jump", "A", ops::jump}},
+    {kOpIf, {"If", "NNA", ops::branchIf}},
     {0x06, {"Switch", "II", ops::branchSwitch, L::SwitchList}},
     {0x07, {"Sleep", "I", ops::sleep}},
     {0x08, {"WaitEqual", "NN", ops::waitEqual}},
@@ -135,6 +135,10 @@ constexpr std::array<InstructionInfo, kOpcodes> buildTable() {
 }
 
 constexpr std::array<InstructionInfo, kOpcodes> kTable = buildTable();
+// The dispatch loop runs these three without looking at the table.
+static_assert(kTable[kOpCalc].handler == static_cast<Handler>(ops::calc) &&
+              kTable[kOpJump].handler == static_cast<Handler>(ops::jump) &&
+              kTable[kOpIf].handler == static_cast<Handler>(ops::branchIf));
 
 }  // namespace
 

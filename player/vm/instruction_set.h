@@ -32,6 +32,8 @@ struct InstructionInfo {
 };
 
 constexpr int kOpcodes = 256;
+// The opcodes the dispatch loop runs without a call through the table.
+constexpr uint32_t kOpCalc = 0x02, kOpJump = 0x04, kOpIf = 0x05;
 const std::array<InstructionInfo, kOpcodes>& instructionSet();
 
 // The operand letters DrawNumber reads for a form; empty for a form that does not exist.

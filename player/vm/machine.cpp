@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "player/vm/hot_ops.h"
 #include "player/vm/instruction_set.h"
 #include "player/vm/sequence_texts.h"
 
@@ -85,33 +86,52 @@ int32_t Machine::random(int32_t n) {
 void Machine::execute(Task& t) {
   const auto& table = instructionSet();
   uint32_t budget = budget_;
-  while (t.state == kRunning) {
-    CodePos at = t.pc;
+  // The position lives in a register while the instructions of hot_ops.h run, and goes back into
+  // t.pc around everything else (handlers from the table, the error paths). Those three neither
+  // change the task's state nor report errors themselves, so only the table's handlers are checked
+  // for that.
+  CodePos pc = t.pc;
+  if (t.state != kRunning) return;
+  for (;;) {
+    CodePos at = pc;
     instructionStart_ = at;
     if (!ProgramImage::inSlot(t.codeBase, at)) {
+      t.pc = pc;
       fault(Fault::OutsideProgram);
       return raiseFault(t);
     }
     uint32_t w = image.word(at);
-    t.pc = at + 1;
+    pc = at + 1;
     t.opcode = w & 0xFFFF;
     t.extra = w >> 16;
-    Handler h = t.opcode < kOpcodes ? table[t.opcode].handler : nullptr;
-    if (h == nullptr) {
-      fault(Fault::EmptyOpcode);
-      return raiseFault(t);
+    switch (t.opcode) {
+      case kOpCalc: ops::calc(*this, t, pc); break;
+      case kOpJump: ops::jump(*this, t, pc); break;
+      case kOpIf: ops::branchIf(*this, t, pc); break;
+      default: {
+        t.pc = pc;
+        Handler h = t.opcode < kOpcodes ? table[t.opcode].handler : nullptr;
+        if (h == nullptr) {
+          fault(Fault::EmptyOpcode);
+          return raiseFault(t);
+        }
+        const uint32_t errorsBefore = errorsReported_;
+        h(*this, t);
+        if (fault_ != Fault::None) return raiseFault(t);
+        // An instruction that could not do its work (a program file unreadable, no task free) stops
+        // its task where it is: going on, or starting again at the same instruction, would only
+        // bring the same box back at once, for ever.
+        if (errorsReported_ != errorsBefore) return stopTask(t);
+        pc = t.pc;
+      }
     }
-    const uint32_t errorsBefore = errorsReported_;
-    h(*this, t);
+    t.pc = pc;
     if (fault_ != Fault::None) return raiseFault(t);
-    // An instruction that could not do its work (a program file unreadable, no task free) stops its
-    // task where it is: going on, or starting again at the same instruction, would only bring the
-    // same box back at once, for ever.
-    if (errorsReported_ != errorsBefore) return stopTask(t);
     if (--budget == 0) {
       fault(Fault::Runaway);
       return raiseFault(t);
     }
+    if (t.state != kRunning) return;
   }
 }
 

@@ -39,20 +39,25 @@ inline float constantNumber(uint32_t w) {
 // A word already in hand, by the rules of modes 0 to 3; 0.0 for any other mode.
 inline float decodeConstant(uint32_t w) { return (w & 15) < 4 ? constantNumber(w) : 0.0f; }
 
-// The next word of the task's program (an operand or a raw word).
-inline uint32_t fetchWord(Machine& m, Task& t) {
-  if (!ProgramImage::inSlot(t.codeBase, t.pc)) {
+// The next word of the task's program (an operand or a raw word). Each reader also comes with the
+// position as a parameter, for the dispatch loop, which keeps it in a register while it runs the
+// instructions of hot_ops.h; the other forms read and advance t.pc.
+inline uint32_t fetchWord(Machine& m, Task& t, CodePos& pc) {
+  if (!ProgramImage::inSlot(t.codeBase, pc)) {
     m.fault(Fault::OutsideProgram);
     return 0;
   }
-  return m.image.word(t.pc++);
+  return m.image.word(pc++);
 }
+inline uint32_t fetchWord(Machine& m, Task& t) { return fetchWord(m, t, t.pc); }
 
 // The storage named by a word of mode 4 to 15, or null when there is none (no parent, the null
 // task as target) or the operand is a program error (then the machine is faulted).
 inline float* variableOf(Machine& m, Task& t, uint32_t w) {
   int32_t v = operandValue(w);
   unsigned mode = w & 15;
+  // The task's own locals first: most operands of a loop are those.
+  if (mode == 5 && static_cast<uint32_t>(v) < kLocals) return &t.locals[v];
   if (mode == 4) {
     if (static_cast<uint32_t>(v) < kGlobalRegisters) return &m.regs[v];
     m.fault(Fault::RegisterIndex);
@@ -80,15 +85,17 @@ inline float* variableOf(Machine& m, Task& t, uint32_t w) {
   return &r->words[word];
 }
 
-inline float readNumber(Machine& m, Task& t) {
-  uint32_t w = fetchWord(m, t);
+inline float readNumber(Machine& m, Task& t, CodePos& pc) {
+  uint32_t w = fetchWord(m, t, pc);
   if ((w & 15) < 4) return constantNumber(w);
   const float* p = variableOf(m, t, w);
   return p != nullptr ? *p : 0.0f;
 }
 
-inline int32_t readInt(Machine& m, Task& t) {
-  uint32_t w = fetchWord(m, t);
+inline float readNumber(Machine& m, Task& t) { return readNumber(m, t, t.pc); }
+
+inline int32_t readInt(Machine& m, Task& t, CodePos& pc) {
+  uint32_t w = fetchWord(m, t, pc);
   int32_t v = operandValue(w);
   switch (w & 15) {
     case 0: return v;
@@ -102,19 +109,23 @@ inline int32_t readInt(Machine& m, Task& t) {
   }
 }
 
+inline int32_t readInt(Machine& m, Task& t) { return readInt(m, t, t.pc); }
+
 // Where a store goes: the named storage, or the scratch cell for constants and missing storage.
-inline float* readPlace(Machine& m, Task& t) {
-  uint32_t w = fetchWord(m, t);
+inline float* readPlace(Machine& m, Task& t, CodePos& pc) {
+  uint32_t w = fetchWord(m, t, pc);
   if ((w & 15) < 4) return &m.scratch;
   float* p = variableOf(m, t, w);
   return p != nullptr ? p : &m.scratch;
 }
+inline float* readPlace(Machine& m, Task& t) { return readPlace(m, t, t.pc); }
 
 // A code position: codeBase plus the operand read as an integer, in words. Whether it lies in the
 // program is checked when it is read from.
-inline CodePos readCodeAddress(Machine& m, Task& t) {
-  return t.codeBase + static_cast<uint32_t>(readInt(m, t));
+inline CodePos readCodeAddress(Machine& m, Task& t, CodePos& pc) {
+  return t.codeBase + static_cast<uint32_t>(readInt(m, t, pc));
 }
+inline CodePos readCodeAddress(Machine& m, Task& t) { return readCodeAddress(m, t, t.pc); }
 
 inline uint32_t readRaw(Machine& m, Task& t) { return fetchWord(m, t); }
 
