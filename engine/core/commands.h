@@ -26,6 +26,8 @@
 #include <span>
 #include <string_view>
 
+#include "engine/script/named_table.h"
+
 namespace zorv::engine {
 
 struct Engine;
@@ -62,11 +64,7 @@ struct CommandTable {
   // No words at all: what an engine dispatches before the host installs its table.
   static const CommandTable& none();
 
-  static constexpr uint32_t hash(std::string_view word) {
-    uint32_t h = 2166136261u;  // FNV-1a: words are short, a byte loop is enough
-    for (char c : word) h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
-    return h;
-  }
+  static constexpr uint32_t hash(std::string_view word) { return nameHash(word); }
 
   // Builds the index of `rows` at compile time.
   template <size_t N>
