@@ -9,6 +9,7 @@
 #include "engine/script/call_stack.h"
 #include "engine/script/named_table.h"
 #include "engine/script/random.h"
+#include "engine/script/statement_cache.h"
 #include "engine/script/variable_store.h"
 
 namespace zorv::engine {
@@ -90,6 +91,9 @@ struct ScriptState {
   std::string trapLabel;        // where a click jumps to while `trap` is on; empty when off
 
   ScriptSnapshot snapshot;
+
+  // The statement loop's memory of the command words it has read (it checks an entry against the text).
+  StatementCache statementCache;
 
   uint32_t untilYield = kStatementsPerYield;
   // Tests and the fuzzer bound a run: when non-zero, the statement loop throws StatementLimit once

@@ -74,6 +74,26 @@ void noteStatementRun(ScriptState& s) {
   s.statementsRun[static_cast<size_t>(s.position)] = true;
 }
 
+// The row of a command word valid in `block`; an unknown word, or one of the other block, ends the
+// program.
+const CommandRow& rowOf(Engine& e, const OperandText& word, Block block) {
+  const CommandRow* row = e.commands->find(word.view(), block);
+  if (!row) errorBox(e, title::kSyntax, formatMessage(scripttext::kUnknownCommand.data(), word.c_str()));
+  return *row;
+}
+
+// Reads the command word at the ScriptPosition and finds its handler, which the cache then knows for
+// that position. While a reset is pending the word is not looked up (nullptr): the reset runs instead.
+CommandHandler readCommand(Engine& e, OperandText& word, Block block) {
+  ScriptState& s = e.script;
+  const int32_t start = s.position;
+  readToken(e, word);
+  if (s.resetRequested) return nullptr;
+  const CommandHandler handler = rowOf(e, word, block).handler;
+  s.statementCache.remember(s.text.data(), s.text.size(), start, s.position, block, e.commands, handler);
+  return handler;
+}
+
 }  // namespace
 
 void runBlock(Engine& e, Block block) {
@@ -100,8 +120,16 @@ void runBlock(Engine& e, Block block) {
       displayLine(e);
       continue;
     }
-    readToken(e, word);
-    dispatch(e, word, block);
+    int32_t after;
+    CommandHandler handler = s.statementCache.find(s.text.data(), s.text.size(), s.position, block, e.commands, after);
+    if (handler)
+      s.position = after;
+    else
+      handler = readCommand(e, word, block);
+    if (s.resetRequested)
+      reset(e);
+    else
+      handler(e);
     if (block == Block::Define && s.endOfDefine) return;
   }
 }
@@ -111,9 +139,7 @@ void dispatch(Engine& e, const OperandText& word, Block block) {
     reset(e);
     return;
   }
-  const CommandRow* row = e.commands->find(word.view(), block);
-  if (!row) errorBox(e, title::kSyntax, formatMessage(scripttext::kUnknownCommand.data(), word.c_str()));
-  row->handler(e);
+  rowOf(e, word, block).handler(e);
 }
 
 void requestReset(Engine& e) { e.script.resetRequested = true; }

@@ -110,6 +110,33 @@ TEST(StatementLoop, ErrorLocationNamesTheLineOfTheBadWord) {
   EXPECT_EQ(o.text, "不正な命令\"foo\"です。\n\n0.txt line:6\n\n|mov %0, 1\n|mov %1, 2\n>foo ");
 }
 
+// The loop remembers the command words it has read by their place in the text; a place whose text
+// changed since is read again, whatever the change.
+TEST(StatementLoop, ACommandWordIsReadAgainWhereTheTextChanged) {
+  struct Case {
+    std::string_view from, to;
+    int32_t counted;        // %0 at the end
+    std::string_view title; // of the box that ends the run, "" for none
+  } cases[] = {
+      {"inc %0", "dec %0", 0, ""},
+      {"inc %0", "inc  %1", 1, ""},
+      {"inc %0", "incx%0", 0, "構文エラー"},
+      {"inc %0", "Inc %0", 2, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.to));
+    ScriptHarness h;
+    h.load(game("inc %0\ninc %0"));
+    EXPECT_EQ(h.run().title, "");
+    EXPECT_EQ(h.num(0), 2);
+    std::string& bytes = h.script().text.bytes;
+    bytes.replace(bytes.find(c.from), c.from.size(), c.to);
+    h.script().text.assign(bytes);
+    EXPECT_EQ(h.run().title, c.title);
+    if (c.title.empty()) EXPECT_EQ(h.num(0), c.counted);
+  }
+}
+
 TEST(StatementLoop, AResetRequestRunsTheResetInsteadOfTheCommand) {
   ScriptHarness h;
   h.load("*define\ngame\n*start\nmov %0, 5\n");
