@@ -133,7 +133,9 @@ TEST(StatementLoop, ACommandWordIsReadAgainWhereTheTextChanged) {
     bytes.replace(bytes.find(c.from), c.from.size(), c.to);
     h.script().text.assign(bytes);
     EXPECT_EQ(h.run().title, c.title);
-    if (c.title.empty()) EXPECT_EQ(h.num(0), c.counted);
+    if (c.title.empty()) {
+      EXPECT_EQ(h.num(0), c.counted);
+    }
   }
 }
 
