@@ -88,29 +88,36 @@ void Machine::execute(Task& t) {
   uint32_t budget = budget_;
   // The position lives in a register while the instructions of hot_ops.h run, and goes back into
   // t.pc around everything else (handlers from the table, the error paths). Those three neither
-  // change the task's state nor report errors themselves, so only the table's handlers are checked
-  // for that.
+  // change the task's state nor report errors, and need neither the instruction's start nor its
+  // word in the task: these are stored for the table's handlers and for the fault report only, so
+  // that whenever execute returns they are those of the last instruction, as if stored every time.
   CodePos pc = t.pc;
+  CodePos at = pc;
+  uint32_t w = t.opcode | t.extra << 16;
+  auto note = [&] {
+    instructionStart_ = at;
+    t.opcode = w & 0xFFFF;
+    t.extra = w >> 16;
+    t.pc = pc;
+  };
   if (t.state != kRunning) return;
   for (;;) {
-    CodePos at = pc;
-    instructionStart_ = at;
+    at = pc;
     if (!ProgramImage::inSlot(t.codeBase, at)) {
-      t.pc = pc;
+      note();
       fault(Fault::OutsideProgram);
       return raiseFault(t);
     }
-    uint32_t w = image.word(at);
+    w = image.word(at);
     pc = at + 1;
-    t.opcode = w & 0xFFFF;
-    t.extra = w >> 16;
-    switch (t.opcode) {
-      case kOpCalc: ops::calc(*this, t, pc); break;
+    const uint32_t opcode = w & 0xFFFF;
+    switch (opcode) {
+      case kOpCalc: ops::calc(*this, t, pc, w >> 16); break;
       case kOpJump: ops::jump(*this, t, pc); break;
-      case kOpIf: ops::branchIf(*this, t, pc); break;
+      case kOpIf: ops::branchIf(*this, t, pc, w >> 16); break;
       default: {
-        t.pc = pc;
-        Handler h = t.opcode < kOpcodes ? table[t.opcode].handler : nullptr;
+        note();
+        Handler h = opcode < kOpcodes ? table[opcode].handler : nullptr;
         if (h == nullptr) {
           fault(Fault::EmptyOpcode);
           return raiseFault(t);
@@ -125,9 +132,12 @@ void Machine::execute(Task& t) {
         pc = t.pc;
       }
     }
-    t.pc = pc;
-    if (fault_ != Fault::None) return raiseFault(t);
+    if (fault_ != Fault::None) {
+      note();
+      return raiseFault(t);
+    }
     if (--budget == 0) {
+      note();
       fault(Fault::Runaway);
       return raiseFault(t);
     }

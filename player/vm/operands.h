@@ -54,10 +54,11 @@ inline uint32_t fetchWord(Machine& m, Task& t) { return fetchWord(m, t, t.pc); }
 // The storage named by a word of mode 4 to 15, or null when there is none (no parent, the null
 // task as target) or the operand is a program error (then the machine is faulted).
 inline float* variableOf(Machine& m, Task& t, uint32_t w) {
-  int32_t v = operandValue(w);
   unsigned mode = w & 15;
-  // The task's own locals first: most operands of a loop are those.
-  if (mode == 5 && static_cast<uint32_t>(v) < kLocals) return &t.locals[v];
+  // The task's own locals first: most operands of a loop are those. An index of 0 to 15 is a word
+  // of 0 to 255 above the mode, and no negative word gives one, so the division is not needed here.
+  if (mode == 5 && (w >> 4) < kLocals) return &t.locals[w >> 4];
+  int32_t v = operandValue(w);
   if (mode == 4) {
     if (static_cast<uint32_t>(v) < kGlobalRegisters) return &m.regs[v];
     m.fault(Fault::RegisterIndex);
