@@ -26,7 +26,7 @@
 #include <span>
 #include <string_view>
 
-#include "engine/script/named_table.h"
+#include "engine/core/name_hash.h"
 
 namespace zorv::engine {
 
