@@ -187,7 +187,7 @@ int main(int argc, char** argv) {
           {"BM_DrawAlphaMaskLevel", "BM_PixmanOver", 0.75},
           {"BM_DrawCopyLevel", "BM_PixmanOver", 0.75},
           {"BM_DrawKeyLevel", "BM_PixmanOver", 0.75},
-          {"BM_ComposeScene", "BM_Memcpy", 0},
+          {"BM_ComposeScene", "BM_Memcpy", 8},
           {"BM_CrossFadeFrame", "BM_PixmanOverConstantMask", 0},
           {"BM_SoftMaskWipeFrame", "BM_PixmanOverConstantMask", 0},
       });

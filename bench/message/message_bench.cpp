@@ -121,7 +121,7 @@ BENCHMARK(SkipThousandPages)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   return zorv::bench::runWithSummary(argc, argv,
                                      {{"CellFirstDraw", "FreeTypeRender78", 1.5},
-                                      {"CellFromCache", "FreeTypeRender78", 0.1},
+                                      {"CellFromCache", "FreeTypeRender78", 0.07},
                                       {"FullPageAtSpeedZero", "WholeScreenCompose", 0},
                                       {"SkipThousandPages", "WholeScreenCompose", 0}});
 }

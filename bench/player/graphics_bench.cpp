@@ -139,8 +139,9 @@ BENCHMARK(BM_RenderRotated500)->Repetitions(5);
 int main(int argc, char** argv) {
   return zorv::bench::runWithSummary(argc, argv,
                                      {
-                                         {"BM_RenderScaled2047", "BM_MemcpyFrame", 0},
-                                         {"BM_RenderRotated500", "BM_MemcpyFrame", 0},
+                                         // Half of what they took at first (42 and 69 frame copies).
+                                         {"BM_RenderScaled2047", "BM_MemcpyFrame", 21},
+                                         {"BM_RenderRotated500", "BM_MemcpyFrame", 34.5},
                                          {"BM_DemoFrame", "BM_MemcpyFrame", 0},
                                      });
 }

@@ -11,6 +11,7 @@
 #include <new>
 #include <string>
 
+#include "bench/graphics/bench_summary.h"
 #include "player/vm/machine.h"
 #include "player/vm/program_files.h"
 #include "tools/vmasm/assembler.h"
@@ -133,4 +134,7 @@ BENCHMARK(BM_SchedulerTick99Tasks)->Unit(benchmark::kNanosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  // At least 0.7 of Lua's speed on the same loop: at most 1/0.7 of its time.
+  return zorv::bench::runWithSummary(argc, argv, {{"BM_VmCalcIfJumpLoop", "BM_LuaCalcIfJumpLoop", 1 / 0.7}});
+}

@@ -14,6 +14,7 @@
 
 #include <lua.hpp>
 
+#include "bench/graphics/bench_summary.h"
 #include "bench/script/big_scenario.h"
 #include "engine/script/label_table.h"
 #include "engine/script/statement_loop.h"
@@ -136,4 +137,6 @@ BENCHMARK(LuaGotoLoop)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return zorv::bench::runWithSummary(argc, argv, {{"GameLoopMidPage", "LuaGotoLoop", 8}});
+}
