@@ -123,8 +123,15 @@ std::string usage(const std::string& program) {
 
 bool enterGameDir(const Options& options, std::string* why) {
   if (options.gameDir.empty()) return true;
-  if (::chdir(options.gameDir.c_str()) != 0) {
-    if (why) *why = "cannot enter the game folder " + options.gameDir + ": " + std::strerror(errno);
+  // A file manager opening a scenario file (or any file of a game) passes the file: its game is the
+  // folder that holds it.
+  std::string folder = options.gameDir;
+  std::error_code ec;
+  if (std::filesystem::exists(folder, ec) && !std::filesystem::is_directory(folder, ec))
+    folder = std::filesystem::path(folder).parent_path().string();
+  if (folder.empty()) folder = ".";
+  if (::chdir(folder.c_str()) != 0) {
+    if (why) *why = "cannot enter the game folder " + folder + ": " + std::strerror(errno);
     return false;
   }
   return true;

@@ -35,7 +35,8 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string* why);
 // The usage text for --help and errors.
 std::string usage(const std::string& program);
 
-// Changes into options.gameDir when one was given. False with a reason when it cannot.
+// Changes into options.gameDir when one was given (the folder holding it when it names a file).
+// False with a reason when it cannot.
 bool enterGameDir(const Options& options, std::string* why);
 
 }  // namespace zorv::platform

@@ -8,7 +8,9 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include "common/byte_io.h"
@@ -65,7 +67,76 @@ std::string registryPath() { return configFolder() + "/registry.ini"; }
 }  // namespace
 
 InstanceLock::~InstanceLock() {
+  if (listener_ >= 0) ::close(listener_);
   if (fd_ >= 0) ::close(fd_);
+}
+
+namespace {
+
+std::string lockPath(std::string_view name, const char* suffix) {
+  return runtimeFolder() + "/zorvel-" + std::string(name) + suffix;
+}
+
+// The address of the holder's socket; false when the path does not fit one.
+bool socketAddress(std::string_view name, sockaddr_un& addr) {
+  const std::string path = lockPath(name, ".sock");
+  addr = {};
+  addr.sun_family = AF_UNIX;
+  if (path.size() >= sizeof addr.sun_path) return false;
+  std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+  return true;
+}
+
+// A listening socket for the holder of the lock; -1 when none can be made (the copy then just
+// cannot be asked forward). The lock is held, so a socket file left there is a dead holder's.
+int listenForSecondCopies(std::string_view name) {
+  sockaddr_un addr;
+  if (!socketAddress(name, addr)) return -1;
+  ::unlink(addr.sun_path);
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  if (::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 4) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace
+
+bool InstanceLock::askHolderForward(std::string_view name) {
+  sockaddr_un addr;
+  if (!socketAddress(name, addr)) return false;
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  const bool sent = ::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0 &&
+                    ::send(fd, "f", 1, MSG_NOSIGNAL) == 1;
+  ::close(fd);
+  return sent;
+}
+
+bool InstanceLock::forwardAsked() {
+  if (listener_ < 0) return false;
+  bool asked = false;
+  for (int c; (c = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC)) >= 0;) {
+    asked = true;
+    ::close(c);
+  }
+  return asked;
+}
+
+std::unique_ptr<InstanceLock> InstanceLock::acquireFolder(const std::string& folder, std::string* why) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    if (why) *why = "cannot open the game folder " + folder + " to lock it: " + std::strerror(errno);
+    return nullptr;
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (why) *why = "another run holds the game folder " + folder;
+    ::close(fd);
+    return nullptr;
+  }
+  return std::unique_ptr<InstanceLock>(new InstanceLock(fd));
 }
 
 std::unique_ptr<InstanceLock> InstanceLock::acquire(std::string_view name, std::string* why) {
@@ -78,7 +149,7 @@ std::unique_ptr<InstanceLock> InstanceLock::acquire(std::string_view name, std::
     if (why) *why = "cannot create the lock file in " + folder + ": " + problem;
     return nullptr;
   }
-  std::string path = folder + "/zorvel-" + std::string(name) + ".lock";
+  std::string path = lockPath(name, ".lock");
   int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) {
     if (why) *why = "cannot create the lock file " + path + ": " + std::strerror(errno);
@@ -89,7 +160,7 @@ std::unique_ptr<InstanceLock> InstanceLock::acquire(std::string_view name, std::
     ::close(fd);
     return nullptr;
   }
-  return std::unique_ptr<InstanceLock>(new InstanceLock(fd));
+  return std::unique_ptr<InstanceLock>(new InstanceLock(fd, listenForSecondCopies(name)));
 }
 
 bool makePrivateFolder(const std::string& path, std::string* why) {

@@ -17,12 +17,23 @@ class InstanceLock {
   ~InstanceLock();
   InstanceLock(const InstanceLock&) = delete;
   InstanceLock& operator=(const InstanceLock&) = delete;
-  // Nothing when another process holds the lock (or, with a reason, when the lock file cannot be made).
+  // Nothing when another process holds the lock (or, with a reason starting "cannot", when the lock
+  // file cannot be made). The holder also listens on a socket beside the lock file, through which a
+  // second copy asks it to come forward.
   static std::unique_ptr<InstanceLock> acquire(std::string_view name, std::string* why = nullptr);
+  // The same for one game folder: an advisory lock on the folder itself, so that nothing is written
+  // into it; two runs of one game would share its saves.
+  static std::unique_ptr<InstanceLock> acquireFolder(const std::string& folder, std::string* why = nullptr);
+
+  // Asks the holder of `name` to bring its window forward; false when nobody listens.
+  static bool askHolderForward(std::string_view name);
+  // Whether a second copy asked since the last call (never blocks).
+  bool forwardAsked();
 
  private:
-  explicit InstanceLock(int fd) : fd_(fd) {}
+  explicit InstanceLock(int fd, int listener = -1) : fd_(fd), listener_(listener) {}
   int fd_;
+  int listener_;
 };
 
 // $XDG_CONFIG_HOME/zorvel (or ~/.config/zorvel), created on first use. Holds the registry store and

@@ -85,6 +85,8 @@ class Window {
   virtual void setTitle(std::string_view sjis) = 0;
   virtual void show(bool visible) = 0;
   virtual bool visible() const = 0;
+  // Brings the window in front of the others and gives it the focus (a second copy asked for it).
+  virtual void bringForward() = 0;
   // Full screen on the desktop (letterboxed) or back to a window. False when the switch failed.
   virtual bool setFullScreen(bool on) = 0;
   virtual bool fullScreen() const = 0;

@@ -13,7 +13,8 @@ namespace zorv::engine {
 
 // The state this subsystem owns inside the one Engine object.
 struct HostState {
-  std::unique_ptr<platform::InstanceLock> instanceLock;  // held while the program runs
+  std::unique_ptr<platform::InstanceLock> instanceLock;  // windowed runs: held while the program runs
+  std::unique_ptr<platform::InstanceLock> folderLock;    // every run: the game folder, held likewise
 
   bool menuHidden = false;  // in full screen: the menu bar is detached until the pointer nears the top
   // The cursor `mousecursor` set (shown over the picture only), or none for the arrow.

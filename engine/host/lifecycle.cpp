@@ -33,7 +33,8 @@ void shutdownStep(Engine& e, const std::vector<Hook>& hooks) {
   if (e.shuttingDown) throw ProgramEnd{0};
   e.shuttingDown = true;
   e.platform.queue().post({platform::MsgKind::Quit, 0, 0});
-  shutdownStep(e, e.hooks.writeAtExit);
+  // A folder without a scenario is not a game's: nothing of ours goes into it.
+  if (!e.script.scenarioMissing) shutdownStep(e, e.hooks.writeAtExit);
   e.platform.window().attachMenu(false);
   shutdownStep(e, e.hooks.stopMedia);
   if (e.platform.window().fullScreen()) e.platform.window().setFullScreen(false);
@@ -50,21 +51,33 @@ void startDefaults(Engine& e) {
   runHooks(e, e.hooks.startDefaults);
 }
 
+// A lock that could not be had: another copy holds it, unless the lock cannot be made at all (a
+// reason starting "cannot"), which does not mean another copy runs.
+void secondCopy(Engine& e, const std::string& why, const char* check, bool askForward) {
+  if (why.rfind("cannot", 0) == 0) {
+    std::fprintf(stderr, "zorvel: %s; going on without %s\n", why.c_str(), check);
+    return;
+  }
+  if (askForward) platform::InstanceLock::askHolderForward(kInstanceName);
+  e.platform.window().messageBox(hosttext::kStartupTitle, hosttext::kSecondCopy, platform::Buttons::Ok, false);
+  throw ProgramEnd{0};
+}
+
 }  // namespace
 
 void destroyWindow(Engine& e) { shutdown(e); }
 
 void programStart(Engine& e) {
   std::string why;
-  e.host.instanceLock = platform::InstanceLock::acquire(kInstanceName, &why);
-  if (!e.host.instanceLock) {
-    // A lock file that cannot be made at all does not mean another copy runs.
-    if (why.rfind("cannot create", 0) != 0) {
-      e.platform.window().messageBox(hosttext::kStartupTitle, hosttext::kSecondCopy, platform::Buttons::Ok, false);
-      throw ProgramEnd{0};
-    }
-    std::fprintf(stderr, "zorvel: %s; going on without the single-instance check\n", why.c_str());
+  // A window is one copy per reader, as the games have always been (the second asks the first to
+  // come forward); every run, headless ones too, holds its game folder, so that two runs never share
+  // one game's saves while runs of different games go on side by side.
+  if (!e.platform.headless()) {
+    e.host.instanceLock = platform::InstanceLock::acquire(kInstanceName, &why);
+    if (!e.host.instanceLock) secondCopy(e, why, "the single-instance check", true);
   }
+  e.host.folderLock = platform::InstanceLock::acquireFolder(".", &why);
+  if (!e.host.folderLock) secondCopy(e, why, "the game folder's lock", false);
   e.tempFolder = platform::makeTempFolder("Zorv-", &why);
   if (e.tempFolder.empty()) std::fprintf(stderr, "zorvel: %s; going on without it\n", why.c_str());
   e.platform.queue().setHandler([&e](const platform::Message& m) { windowProc(e, m); });

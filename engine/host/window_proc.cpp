@@ -85,7 +85,10 @@ void windowProc(Engine& e, const Message& m) {
       menuCommand(e, m.a);
       break;
     case MsgKind::Timer:
-      if (m.a == kMusicTimer) runHooks(e, e.hooks.timer);
+      if (m.a == kMusicTimer) {
+        runHooks(e, e.hooks.timer);
+        if (e.host.instanceLock && e.host.instanceLock->forwardAsked()) e.platform.window().bringForward();
+      }
       break;
     case MsgKind::MouseMove:
       r.mouseX = m.a;

@@ -86,6 +86,8 @@ struct ScriptState {
   Block block = Block::Define;
   bool endOfDefine = false;     // set by `game`: the define block is over
   bool restart = false;         // set by `definereset`: the start-up sequence begins again
+  // The folder held no scenario at all: it is not a game's, and nothing of ours is written into it.
+  bool scenarioMissing = false;
   bool resetRequested = false;  // the system menu asked to restart the game block at `start`
   bool loadPerformed = false;   // the system menu loaded a saved game
   std::string trapLabel;        // where a click jumps to while `trap` is on; empty when off

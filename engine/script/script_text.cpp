@@ -14,6 +14,7 @@ namespace zorv::engine {
 
 void loadScript(Engine& engine) {
   ScriptText& text = engine.script.text;
+  engine.script.scenarioMissing = false;
   if (!loadScenario("", text)) errorBox(engine, title::kError, scripttext::kScenarioTooLong);
   const bool none = !text.fromArchive && std::all_of(text.fileEnds.begin(), text.fileEnds.end(),
                                                      [](int32_t end) { return end == kAbsentFile; });
@@ -22,6 +23,7 @@ void loadScript(Engine& engine) {
     std::error_code ec;
     const std::string folder = utf8ToSjis(std::filesystem::current_path(ec).string());
     text.clear();
+    engine.script.scenarioMissing = true;
     errorBox(engine, title::kError,
              formatMessage(scripttext::kNoScenario.data(), folder.c_str(), kFiveByteArchiveName, kOneByteArchiveName));
   }

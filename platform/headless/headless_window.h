@@ -30,6 +30,7 @@ class HeadlessWindow : public Window {
   const std::string& title() const { return title_; }
   void show(bool visible) override { visible_ = visible; }
   bool visible() const override { return visible_; }
+  void bringForward() override {}
   bool setFullScreen(bool on) override {
     fullScreen_ = on;
     return true;

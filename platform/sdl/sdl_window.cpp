@@ -122,6 +122,12 @@ void SdlWindow::show(bool visible) {
   }
 }
 
+void SdlWindow::bringForward() {
+  if (!visible_) return;
+  if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(window_);
+  SDL_RaiseWindow(window_);
+}
+
 bool SdlWindow::setFullScreen(bool on) {
   if (on == fullScreen_) return true;
   if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {

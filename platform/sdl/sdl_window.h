@@ -37,6 +37,7 @@ class SdlWindow final : public Window {
   void setTitle(std::string_view sjis) override;
   void show(bool visible) override;
   bool visible() const override { return visible_; }
+  void bringForward() override;
   bool setFullScreen(bool on) override;
   bool fullScreen() const override { return fullScreen_; }
   void presentBottomUp24(const uint8_t* bits, int width, int height, int stride, Rect src, int dstX,

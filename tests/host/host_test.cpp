@@ -317,9 +317,11 @@ TEST(Startup, DefineresetReadsTheChangedScenario) {
   EXPECT_EQ(items[1].id, menu::kDefaultFont);
 }
 
+// A second run of a game (headless here: the window's own one-copy lock is not taken) finds the game
+// folder held.
 TEST(Startup, ASecondCopyShowsTheStartupErrorAndEnds) {
   GameFolder folder;
-  auto held = platform::InstanceLock::acquire("MutexDesu2");
+  auto held = platform::InstanceLock::acquireFolder(folder.path());
   ASSERT_TRUE(held);
   ScriptHarness h;
   Outcome o = h.attempt([&] { programStart(h.engine()); });

@@ -37,9 +37,10 @@ TEST(ProgramRun, ATranscriptThatCannotBeWrittenFailsTheRun) {
   EXPECT_EQ(r.err, "cannot write the transcript /dev/full: No space left on device\n");
 }
 
-// Without a runtime folder of the user's own, the lock goes into the shared temporary folder, where
-// another user may have made its folder first: that must neither lock the engine out nor be used.
-TEST(ProgramRun, ALockFolderOfAnotherUserIsRefusedAndTheEngineStillStarts) {
+// Without a runtime folder of the user's own, the window's lock goes into the shared temporary
+// folder, where another user may have made its folder first: that must be refused, not used (the
+// engine then goes on without the check). A headless run takes no such lock at all.
+TEST(ProgramRun, ALockFolderOfAnotherUserIsRefusedAndAHeadlessRunNeedsNone) {
   testing::TempFolder dir;
   dir.write("0.txt", kEndingScenario);
   const std::string folder = dir / ("zorvel-" + std::to_string(::getuid()));
@@ -48,16 +49,55 @@ TEST(ProgramRun, ALockFolderOfAnotherUserIsRefusedAndTheEngineStillStarts) {
     ::chmod(folder.c_str(), 0777);  // not root: a folder open to all stands for it
     reason = "the folder is open to other users";
   }
+  {
+    testing::ScopedEnv runtime("XDG_RUNTIME_DIR", std::nullopt), temp("TMPDIR", dir.path());
+    std::string why;
+    EXPECT_FALSE(InstanceLock::acquire("MutexDesu2", &why));
+    EXPECT_EQ(why, "cannot create the lock file in " + folder + ": " + reason);
+  }
   const std::string transcript = dir / "transcript.txt", err = dir / "stderr";
   const std::string command = "env -u XDG_RUNTIME_DIR TMPDIR=" + shellQuoted(dir.path()) + " XDG_CONFIG_HOME=" +
                               shellQuoted(dir.path()) + " " + shellQuoted(ZORV_BINARY_DIR "/engine/zorvel") +
                               " --idle-limit 100 --transcript " + shellQuoted(transcript) + " " +
                               shellQuoted(dir.path()) + " 2>" + shellQuoted(err);
   EXPECT_EQ(testing::runCommand(command), 0);
-  EXPECT_EQ(testing::readText(err), "zorvel: cannot create the lock file in " + folder + ": " + reason +
-                                        "; going on without the single-instance check\n");
+  EXPECT_EQ(testing::readText(err), "");
   EXPECT_EQ(testing::readText(transcript).find("起動エラー"), std::string::npos);
   EXPECT_TRUE(std::filesystem::is_empty(folder)) << "nothing made in it";
+}
+
+// Every run holds its game folder: a second run of the same game, headless too, is the second copy
+// and ends with the box; a run of another game goes on beside it, whatever holds the window's lock.
+TEST(ProgramRun, TwoRunsNeverShareOneGameFolder) {
+  testing::TempFolder a, b;
+  a.write("0.txt", kEndingScenario);
+  b.write("0.txt", kEndingScenario);
+  auto window = InstanceLock::acquire("MutexDesu2");
+  auto held = InstanceLock::acquireFolder(a.path());
+  ASSERT_TRUE(window && held);
+  EXPECT_FALSE(InstanceLock::acquireFolder(a.path()));
+  testing::ProgramRun second = runEngine(a.path(), "--headless --idle-limit 100 " + shellQuoted(a.path()));
+  EXPECT_EQ(second.code, 0) << second.err;
+  EXPECT_NE(second.transcript.find("msgbox\t起動エラー\t同時に二つ実行しないでください\n"), std::string::npos)
+      << second.transcript;
+  testing::ProgramRun other = runEngine(b.path(), "--headless --idle-limit 100 " + shellQuoted(b.path()));
+  EXPECT_EQ(other.code, 0) << other.err;
+  EXPECT_EQ(other.transcript.find("msgbox"), std::string::npos) << other.transcript;
+  held.reset();
+  testing::ProgramRun after = runEngine(a.path(), "--headless --idle-limit 100 " + shellQuoted(a.path()));
+  EXPECT_EQ(after.transcript.find("msgbox"), std::string::npos) << "the lock ends with its holder";
+}
+
+// What a file manager passes when the reader opens a game's file: the folder holding it is the game.
+TEST(ProgramRun, AFileOfAGameRunsThatGame) {
+  testing::TempFolder dir;
+  dir.write("0.txt", "*define\ngame\n*start\nmesbox \"here\",\"t\"\nend\n");
+  for (const std::string& given : {dir / "0.txt", dir.path() + "/"}) {
+    SCOPED_TRACE(given);
+    testing::ProgramRun r = runEngine(dir.path(), "--headless --idle-limit 100 " + shellQuoted(given));
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.transcript.find("msgbox\tt\there\n"), std::string::npos) << r.transcript;
+  }
 }
 
 TEST(ProgramRun, AFolderWithoutAScenarioSaysSoAndNamesTheFilesLookedFor) {
@@ -73,6 +113,22 @@ TEST(ProgramRun, AFolderWithoutAScenarioSaysSoAndNamesTheFilesLookedFor) {
   // The box's one line on stderr: the message without any file and line of a scenario.
   EXPECT_NE(r.err.find("zorvel: " + title + ": " + message + "\n"), std::string::npos) << r.err;
   EXPECT_EQ(r.transcript.find("line:"), std::string::npos);
+}
+
+// A folder that holds no game gets nothing of ours (no envdata, no saves), whether it was given or is
+// the current folder of a run given none (a desktop menu's run in the home folder).
+TEST(ProgramRun, NothingIsWrittenIntoAFolderWithoutAGame) {
+  testing::TempFolder home, scratch;
+  home.write("notes.txt", "not a game\n");
+  const std::string env = "env XDG_RUNTIME_DIR=" + shellQuoted(scratch.path()) + " XDG_CONFIG_HOME=" +
+                          shellQuoted(scratch.path()) + " XDG_DATA_HOME=" + shellQuoted(scratch.path()) +
+                          " TMPDIR=" + shellQuoted(scratch.path()) + " ";
+  const std::string engine = shellQuoted(ZORV_BINARY_DIR "/engine/zorvel") + " --headless --idle-limit 100 ";
+  EXPECT_EQ(testing::runCommand(env + engine + shellQuoted(home.path()) + " 2>/dev/null"), 0);
+  EXPECT_EQ(testing::runCommand("cd " + shellQuoted(home.path()) + " && " + env + engine + " 2>/dev/null"), 0);
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(home.path())) names.push_back(entry.path().filename());
+  EXPECT_EQ(names, std::vector<std::string>{"notes.txt"});
 }
 
 TEST(ProgramRun, ABadTapeStopsTheStartWithTheFileAndLine) {
