@@ -36,6 +36,25 @@ check_entry() {
   [ -z "$problems" ] || fail "desktop-file-validate: $problems"
   grep -qxF "Exec=$2 %f" "$1" || fail "the entry's Exec is $(grep '^Exec=' "$1"), not $2 %f"
   grep -qx 'Icon=zorvel' "$1" || fail "the entry's icon is $(grep '^Icon=' "$1")"
+  # File managers offer the entry for folders, and pass the folder (or a file in it) as %f.
+  grep -qx 'MimeType=inode/directory;' "$1" || fail "the entry's MimeType is $(grep '^MimeType=' "$1")"
+}
+
+# check_entry_opens ENTRY SCRATCH: the entry's command line, %f replaced by a game folder and then by
+# a file in it, runs that folder's game (headless, as a file manager would start it otherwise).
+check_entry_opens() {
+  local exec game=$2/entry-game given out
+  exec=$(sed -n 's/^Exec=//p' "$1")
+  mkdir -p "$game" "$2/entry-home"
+  printf '%s\n' '*define' game '*start' 'mesbox "opened","entry"' end >"$game/0.txt"
+  for given in "$game" "$game/0.txt"; do
+    out=$2/entry-home/transcript
+    rm -f "$out"
+    (cd "$2" && env XDG_RUNTIME_DIR="$2/entry-home" XDG_CONFIG_HOME="$2/entry-home" XDG_DATA_HOME="$2/entry-home" \
+       TMPDIR="$2/entry-home" ZORV_HEADLESS=1 ZORV_TRANSCRIPT="$out" ${exec/\%f/$given} >/dev/null 2>&1) ||
+      fail "the entry's command on $given failed"
+    grep -qxF "$(printf 'msgbox\tentry\topened')" "$out" 2>/dev/null || fail "the entry's command on $given did not run the game"
+  done
 }
 
 # check_icons ICONS: the hicolor theme folder holds the icon at every usual size and as SVG.

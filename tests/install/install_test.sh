@@ -33,6 +33,7 @@ done
 check_programs "$prefix/bin" "$prefix/share/man/man1" "$version"
 check_pages "$prefix/share/man/man1"
 check_entry "$prefix/share/applications/zorvel.desktop" "$prefix/bin/zorvel"
+check_entry_opens "$prefix/share/applications/zorvel.desktop" "$scratch"
 check_icons "$prefix/share/icons"
 check_game "$scratch" "$build" "$prefix/bin/zorvel"
 finish "install tree checked: $(ls "$prefix/bin" | wc -l) programs, $(ls "$prefix/share/man/man1" | wc -l) pages"
