@@ -101,9 +101,11 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string* why) {
 }
 
 std::string usage(const std::string& program) {
+  // Only the engine writes route coverage and loads game libraries.
+  const bool engine = program == "zorvel";
   return "usage: " + program +
          " [--headless] [--tape FILE] [--transcript FILE] [--shots DIR] [--idle-limit MS]\n"
-         "       [--audio-out FILE] [--coverage FILE] [--allow-game-plugins] [GAME_DIR]\n"
+         "       [--audio-out FILE] " + (engine ? "[--coverage FILE] [--allow-game-plugins] " : "") + "[GAME_DIR]\n"
          "       " + program + " --help | --version\n"
          "  GAME_DIR          the game's folder (default: the current folder)\n"
          "  --headless        run without a display or sound card, on virtual time\n"
@@ -112,9 +114,10 @@ std::string usage(const std::string& program) {
          "  --shots DIR       folder for the tape's screenshots\n"
          "  --idle-limit MS   end a headless run this long after its tape is used up (default 30000)\n"
          "  --audio-out FILE  also write all sound played to FILE (WAVE, 44100 Hz, 16-bit stereo)\n"
-         "  --coverage FILE   the engine writes at exit which scenario lines ran (see zorvel-check)\n"
-         "  --allow-game-plugins  a headless run of the engine may load a library of the game folder\n"
-         "                    when the reader's answer (the tape's, or one kept from before) is Yes\n"
+         + std::string(engine ? "  --coverage FILE   write at exit which scenario lines ran (see zorvel-check)\n"
+                                "  --allow-game-plugins  a headless run may load a library of the game folder\n"
+                                "                    when the reader's answer (the tape's, or one kept from before) is Yes\n"
+                              : "") +
          "  --help            show this text and end\n"
          "  --version         show the program's name and version and end\n"
          "The options can also be set as ZORV_HEADLESS=1, ZORV_TAPE, ZORV_TRANSCRIPT, ZORV_SHOTS and\n"

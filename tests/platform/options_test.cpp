@@ -119,6 +119,18 @@ TEST(Options, EnteringTheGameFolder) {
   EXPECT_TRUE(enterGameDir(o, &why));
   EXPECT_EQ(std::filesystem::current_path().string(), std::filesystem::canonical(dir.path()).string());
   std::filesystem::current_path(before);
+  // A file of the game: its folder.
+  dir.write("0.txt", "*define\n");
+  o.gameDir = dir / "0.txt";
+  EXPECT_TRUE(enterGameDir(o, &why)) << why;
+  EXPECT_EQ(std::filesystem::current_path().string(), std::filesystem::canonical(dir.path()).string());
+  std::filesystem::current_path(before);
+}
+
+// Each program's help lists the options it acts on: only the engine writes coverage.
+TEST(Options, TheHelpListsCoverageOnlyForTheEngine) {
+  EXPECT_NE(usage("zorvel").find("--coverage FILE"), std::string::npos);
+  for (const char* player : {"player320", "player640"}) EXPECT_EQ(usage(player).find("coverage"), std::string::npos) << player;
 }
 
 }  // namespace

@@ -216,14 +216,10 @@ TEST_F(Host, WhatTheWindowShows) {
   };
   uniform("first", 0x808080);
   if constexpr (kFrameWidth == 320) {
-    // "e": the black second frame at zoom 1, centred over the grey that zoom 2 left; another
+    // "e": the black second frame at zoom 1, in a window cleared of the grey zoom 2 showed; another
     // character keeps the zoom; "w" goes back to zoom 2.
-    auto e = shot("after-e");
-    ASSERT_TRUE(e);
-    testing::expectGolden(e->pixels.data(), "host320-zoom1");
-    auto x = shot("after-x");
-    ASSERT_TRUE(x);
-    EXPECT_EQ(x->pixels, e->pixels);
+    uniform("after-e", 0x000000);
+    uniform("after-x", 0x000000);
   } else {
     uniform("after-e", 0x000000);  // no zoom keys
   }

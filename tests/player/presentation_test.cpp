@@ -32,7 +32,7 @@ TEST(Presentation, FrameBufferInTheWindow) {
     fb->clear(0x2040FF);
     fb->present(p->window(), 'w');  // zoom 2 again: covers the whole client
     fillPattern(*fb);
-    fb->present(p->window(), 'e');
+    fb->present(p->window(), 'e');  // the blue zoom 2 left is cleared away around the frame
     EXPECT_EQ(fb->zoom(), 1);
     testing::expectGolden(p->window().client().data(), "present320-zoom1");
   } else {
