@@ -100,8 +100,10 @@ bool SdlWindow::openOwnWindow(OpenBox& box) {
   }
   box.view.layout(1, outW, outH);
   const int w = box.view.width(), h = box.view.height();
-  // The box's window carries its title, so that it can be told apart in a task bar.
-  box.window = SDL_CreateWindow(box.view.title().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_HIDDEN);
+  // The box's window carries its title, so that it can be told apart in a task bar; it has no frame,
+  // since the box draws its own title bar (a window manager's would show the title twice).
+  box.window = SDL_CreateWindow(box.view.title().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
   if (!box.window) return false;
   box.renderer = SDL_CreateRenderer(box.window, -1, 0);
   if (!box.renderer) return false;
