@@ -107,7 +107,7 @@ void BM_ComposeScene(benchmark::State& state) {
   GraphicsState& g = t->engine().graphics;
   g.bgSurface = randomScreen(rng);
   for (int i = 0; i < 3; ++i) {
-    StandSlot& st = g.stands[i];
+    StandSlot& st = g.stands.edit(i);
     st.name = "stand";
     st.surface = testing::randomPicture(rng, 2 * 200, 400);
     st.surface.transMode = TransMode::Alpha;
@@ -117,7 +117,7 @@ void BM_ComposeScene(benchmark::State& state) {
   }
   const TransMode modes[] = {TransMode::Copy, TransMode::LeftUp, TransMode::ColourKey, TransMode::Alpha};
   for (int n = 0; n < 64; ++n) {
-    SpriteSlot& sp = g.sprites[n * 3];
+    SpriteSlot& sp = g.sprites.edit(n * 3);
     TransMode mode = modes[n % 4];
     sp.name = "sprite";
     sp.visible = 1;
@@ -128,8 +128,8 @@ void BM_ComposeScene(benchmark::State& state) {
     sp.x = (n % 8) * 80 - 8;
     sp.y = (n / 8) * 60 - 6;
   }
-  g.monochrome = true;
-  g.tintR = 255, g.tintG = 200, g.tintB = 150;
+  g.screen.edit().monochrome = true;
+  g.screen.edit().tintR = 255, g.screen.edit().tintG = 200, g.screen.edit().tintB = 150;
   for (auto _ : state) {
     compose(t->engine(), kWholeScreen);
     benchmark::DoNotOptimize(g.composeSurface.bits.data());

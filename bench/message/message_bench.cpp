@@ -55,7 +55,7 @@ BENCHMARK(WholeScreenCompose)->Unit(benchmark::kMicrosecond);
 void FullPageAtSpeedZero(benchmark::State& state) {
   testing::ScriptHarness h("", kNoIdleLimit, false);
   Engine& e = readyGame(h);
-  e.text.window.speed = 0;
+  e.text.window.edit().speed = 0;
   const std::string last = kLine + "/";
   drawMessage(e, kLine);  // the window shown, the glyphs in the cache
   for (auto _ : state) {
@@ -76,12 +76,12 @@ BENCHMARK(FreeTypeRender78);
 void drawCell(benchmark::State& state, bool fromCache) {
   testing::ScriptHarness h("", kNoIdleLimit, false);
   Engine& e = readyGame(h);
-  e.text.window.speed = 0;
-  e.text.window.bold = 0;
+  e.text.window.edit().speed = 0;
+  e.text.window.edit().bold = 0;
   drawMessage(e, kCell);
   for (auto _ : state) {
     if (!fromCache) e.text.glyphs->cache->clear();
-    e.text.window.cursorCol = 0;
+    e.text.window.edit().cursorCol = 0;
     drawMessage(e, kCell);
   }
 }

@@ -74,7 +74,7 @@ void runLoop(benchmark::State& state, bool pageTop) {
     e.script.restart = false;
     reset(e);
     // Off the top of the page the loop takes no snapshots.
-    if (!pageTop) e.text.window.cursorCol = 1;
+    if (!pageTop) e.text.window.edit().cursorCol = 1;
     runBlock(e, Block::Game);
   }
   if (e.script.vars.num(0) != kRounds) state.SkipWithError("the loop did not run through");

@@ -22,16 +22,15 @@ testing::ScriptHarness& fullEngine() {
   static bool ready = [] {
     h.run("*define\ngame\n*start\nend\n");
     Engine& e = h.engine();
-    std::string& text = e.text.lookback.text;
-    text.clear();
+    std::string text;
     const size_t page = (kLookbackBytes - 100) / kLookbackPages;
     for (int p = 0; p < kLookbackPages; ++p) {
       for (size_t i = 0; i + 3 < page; i += 2) text += (i % 60 == 58) ? std::string("\n\x82") : std::string("\x82\xa0");
       text += '\\';
     }
-    e.text.lookback.pages = kLookbackPages;
+    e.text.lookback.assign(text, kLookbackPages);
     for (int n = 0; n < kSpriteCount; ++n) {
-      SpriteSlot& s = e.graphics.sprites[n];
+      SpriteSlot& s = e.graphics.sprites.edit(n);
       s.name = ":a/4,100,0;picture" + std::to_string(n) + ".bmp";
       s.x = n;
       s.y = 2 * n;

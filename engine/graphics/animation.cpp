@@ -57,18 +57,18 @@ struct Shown {
 
 Shown shownAt(GraphicsState& g, int slot) {
   if (slot < AnimationList::kStandBase) {
-    SpriteSlot& sp = g.sprites[static_cast<size_t>(slot)];
+    SpriteSlot& sp = g.sprites.edit(static_cast<size_t>(slot));
     if (sp.name.empty() || !sp.visible) return {};
     return {&sp.surface, sp.x, sp.y};
   }
-  StandSlot& st = g.stands[static_cast<size_t>(slot - AnimationList::kStandBase)];
+  StandSlot& st = g.stands.edit(static_cast<size_t>(slot - AnimationList::kStandBase));
   if (st.name.empty()) return {};
   return {&st.surface, st.x, st.y};
 }
 
 bool animates(GraphicsState& g, int slot) {
   if (slot < AnimationList::kStandBase) {
-    const SpriteSlot& sp = g.sprites[static_cast<size_t>(slot)];
+    const SpriteSlot& sp = g.sprites.edit(static_cast<size_t>(slot));
     return !sp.name.empty() && sp.surface.cells > 1;
   }
   const StandSlot& st = g.stands[static_cast<size_t>(slot - AnimationList::kStandBase)];

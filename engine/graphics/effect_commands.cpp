@@ -41,7 +41,7 @@ void cmdEffect(Engine& e) {
   e.graphics.effects[n] = readEffectDefinition(e);
 }
 
-void cmdWindoweffect(Engine& e) { e.graphics.windowEffect = readEffectDefinition(e); }
+void cmdWindoweffect(Engine& e) { e.graphics.screen.edit().windowEffect = readEffectDefinition(e); }
 
 void cmdEffectblank(Engine& e) { e.graphics.effectBlank = readNumberOperand(e); }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/revised.h"
 #include "engine/graphics/surface.h"
 
 namespace zorv::engine {
@@ -56,6 +57,15 @@ struct AnimationList {
   void clear() { count = 0; }
 };
 
+// The saved settings of the whole screen, written together as one part of the saved game.
+struct ScreenSettings {
+  std::string bgName;
+  bool monochrome = false;
+  uint8_t tintR = 0, tintG = 0, tintB = 0;
+  int32_t negaMode = 0;  // 0 off; 1 invert before the monochrome filter; 2 after it
+  EffectSlot windowEffect{1, 0, ""};
+};
+
 struct GraphicsState {
   // Pictures and image tags.
   TransMode defaultTransMode = TransMode::LeftUp;  // tags without a mode letter; set by `transmode`
@@ -63,18 +73,15 @@ struct GraphicsState {
 
   // The screen: what the window shows, the next picture, the background layer, a work area.
   Surface frontSurface, composeSurface, bgSurface, scratchSurface;
-  std::array<StandSlot, kStandCount> stands;
+  RevisedSlots<StandSlot, kStandCount> stands;
   // A fixed pool: sprite n is slot n for the whole run; `csp` empties a slot, `lsp` refills it.
-  std::array<SpriteSlot, kSpriteCount> sprites;
+  RevisedSlots<SpriteSlot, kSpriteCount> sprites;
+  Revised<ScreenSettings> screen;
 
-  std::string bgName;
   std::array<int32_t, kStandCount> standCentre{160, 320, 480};
   int32_t underline = 480;
   int32_t humanz = 127;  // sprites 0..humanz lie in front of the standing pictures
   BgWindow bgWindow;
-  bool monochrome = false;
-  uint8_t tintR = 0, tintG = 0, tintB = 0;
-  int32_t negaMode = 0;  // 0 off; 1 invert before the monochrome filter; 2 after it
   InclusiveRect dirtyRect;  // the screen area changed since the last effect; all 0 is empty
   // Kept by the layer operations whenever they load or empty a slot; code that fills slots itself
   // calls listAnimations() afterwards.
@@ -82,7 +89,6 @@ struct GraphicsState {
 
   // Effects.
   std::array<EffectSlot, kEffectSlots> effects = initialEffects();
-  EffectSlot windowEffect{1, 0, ""};
   int32_t effectBlank = 30;  // ms of pause after every effect other than kinds 0 and 1
 
   static std::array<EffectSlot, kEffectSlots> initialEffects() {

@@ -14,7 +14,7 @@ namespace {
 
 SpriteSlot& sprite(Engine& e, int32_t n) {
   if (n < 0 || n >= kSpriteCount) errorBox(e, title::kError, formatMessage(gfxtext::kSpriteOutOfRange.data(), n));
-  return e.graphics.sprites[n];
+  return e.graphics.sprites.edit(static_cast<size_t>(n));
 }
 
 SpriteSlot& definedSprite(Engine& e, int32_t n) {
@@ -29,7 +29,7 @@ int32_t wrappingAdd(int32_t a, int32_t b) {
 }
 
 int standIndex(Engine& e, const StandSlot& st) {
-  return AnimationList::kStandBase + static_cast<int>(&st - e.graphics.stands.data());
+  return AnimationList::kStandBase + static_cast<int>(&st - &e.graphics.stands[0]);
 }
 
 void emptyStand(Engine& e, StandSlot& st) {
@@ -43,7 +43,7 @@ void emptyStand(Engine& e, StandSlot& st) {
 
 void setBackgroundImage(Engine& e, std::string_view tag) {
   GraphicsState& g = e.graphics;
-  g.bgName = std::string(tag);
+  g.screen.edit().bgName = std::string(tag);
   loadTag(e, g.bgSurface, tag);
   g.bgSurface.transMode = TransMode::Copy;
   if (g.bgSurface.width == 640 && g.bgSurface.height == 480) return;
@@ -56,7 +56,7 @@ void setBackgroundImage(Engine& e, std::string_view tag) {
 
 void setBackgroundColour(Engine& e, std::string_view name, uint32_t rgb) {
   GraphicsState& g = e.graphics;
-  g.bgName = std::string(name);
+  g.screen.edit().bgName = std::string(name);
   const bool window = g.bgWindow.on();
   g.bgSurface.create(window ? g.bgWindow.w : 640, window ? g.bgWindow.h : 480);
   g.bgSurface.fill(0, 0, g.bgSurface.width, g.bgSurface.height,
@@ -64,7 +64,8 @@ void setBackgroundColour(Engine& e, std::string_view name, uint32_t rgb) {
 }
 
 void finishBackground(Engine& e) {
-  for (StandSlot& st : e.graphics.stands) {
+  for (size_t i = 0; i < kStandCount; ++i) {
+    StandSlot& st = e.graphics.stands.edit(i);
     st.name.clear();
     st.surface.release();
     noteAnimation(e, standIndex(e, st));
@@ -83,7 +84,7 @@ int standSlotOf(char letter) {
 
 void loadStand(Engine& e, int slot, std::string_view tag) {
   GraphicsState& g = e.graphics;
-  StandSlot& st = g.stands[slot];
+  StandSlot& st = g.stands.edit(static_cast<size_t>(slot));
   markPicture(e, st.surface, st.x, st.y);
   st.name = std::string(tag);
   loadTag(e, st.surface, tag);
@@ -95,14 +96,14 @@ void loadStand(Engine& e, int slot, std::string_view tag) {
 
 void clearStand(Engine& e, int slot) {
   if (slot < 0) {
-    for (StandSlot& st : e.graphics.stands) emptyStand(e, st);
+    for (size_t i = 0; i < kStandCount; ++i) emptyStand(e, e.graphics.stands.edit(i));
     return;
   }
-  emptyStand(e, e.graphics.stands[slot]);
+  emptyStand(e, e.graphics.stands.edit(static_cast<size_t>(slot)));
 }
 
 void setStandLevel(Engine& e, int slot, int32_t level) {
-  StandSlot& st = e.graphics.stands[slot];
+  StandSlot& st = e.graphics.stands.edit(static_cast<size_t>(slot));
   st.surface.alphaLevel = std::clamp(level, 0, 255);
   markPicture(e, st.surface, st.x, st.y);
 }
@@ -129,10 +130,11 @@ void clearSprite(Engine& e, int32_t n) {
     if (sp.visible) markPicture(e, sp.surface, sp.x, sp.y);
     sp.name.clear();
     sp.surface.release();
-    noteAnimation(e, static_cast<int>(&sp - e.graphics.sprites.data()));
+    noteAnimation(e, static_cast<int>(&sp - &e.graphics.sprites[0]));
   };
   if (n == -1) {
-    for (SpriteSlot& sp : e.graphics.sprites) clear(sp);
+    for (size_t i = 0; i < kSpriteCount; ++i)
+      if (!e.graphics.sprites[i].name.empty()) clear(e.graphics.sprites.edit(i));
     return;
   }
   clear(sprite(e, n));
@@ -158,18 +160,18 @@ void moveSprite(Engine& e, int32_t n, int32_t dx, int32_t dy, std::optional<int3
 }
 
 void setMonochrome(Engine& e, std::optional<uint32_t> tintRgb) {
-  GraphicsState& g = e.graphics;
-  g.monochrome = tintRgb.has_value();
+  ScreenSettings& screen = e.graphics.screen.edit();
+  screen.monochrome = tintRgb.has_value();
   if (tintRgb) {
-    g.tintR = static_cast<uint8_t>(*tintRgb >> 16);
-    g.tintG = static_cast<uint8_t>(*tintRgb >> 8);
-    g.tintB = static_cast<uint8_t>(*tintRgb);
+    screen.tintR = static_cast<uint8_t>(*tintRgb >> 16);
+    screen.tintG = static_cast<uint8_t>(*tintRgb >> 8);
+    screen.tintB = static_cast<uint8_t>(*tintRgb);
   }
   markDirty(e, 0, 0, 639, 479);
 }
 
 void setNega(Engine& e, int32_t mode) {
-  e.graphics.negaMode = mode;
+  e.graphics.screen.edit().negaMode = mode;
   markDirty(e, 0, 0, 639, 479);
 }
 

@@ -53,21 +53,24 @@ void startGraphics(Engine& e) {
 
 void resetGraphics(Engine& e) {
   GraphicsState& g = e.graphics;
-  g.bgName = "black";
+  ScreenSettings& screen = g.screen.edit();
+  screen.bgName = "black";
   for (Surface* s : {&g.frontSurface, &g.composeSurface, &g.bgSurface, &g.scratchSurface})
     s->fill(0, 0, s->width, s->height, 0);
-  for (StandSlot& st : g.stands) {
+  for (size_t i = 0; i < kStandCount; ++i) {
+    StandSlot& st = g.stands.edit(i);
     st.name.clear();
     st.surface.release();
   }
-  for (SpriteSlot& sp : g.sprites) {
+  for (size_t i = 0; i < kSpriteCount; ++i) {
+    SpriteSlot& sp = g.sprites.edit(i);
     sp.name.clear();
     sp.x = sp.y = 0;
     sp.surface.release();
   }
   g.animated.clear();
-  g.monochrome = false;
-  g.negaMode = 0;
+  screen.monochrome = false;
+  screen.negaMode = 0;
   g.dirtyRect = {};
   presentRegion(e, g.frontSurface, kWholeScreen);
 }
@@ -125,9 +128,9 @@ void compose(Engine& e, const InclusiveRect& area) {
   for (const StandSlot& st : g.stands)
     if (!st.name.empty()) st.surface.drawTo(out, &region, st.x, st.y);
   drawSprites(e, region, humanz, 0);
-  if (g.negaMode == 1) invertRegion(out, region);
-  if (g.monochrome) monochromeRegion(out, region, g.tintR, g.tintG, g.tintB);
-  if (g.negaMode == 2) invertRegion(out, region);
+  if (g.screen->negaMode == 1) invertRegion(out, region);
+  if (g.screen->monochrome) monochromeRegion(out, region, g.screen->tintR, g.screen->tintG, g.screen->tintB);
+  if (g.screen->negaMode == 2) invertRegion(out, region);
   e.hooks.messageWindow.call.compose(e, region);
 }
 

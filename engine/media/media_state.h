@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/revised.h"
 #include "zorvel/plugin.h"
 
 namespace zorv::engine {
@@ -40,6 +41,18 @@ struct PluginCache {
   int used = 0;
 };
 
+// What plays, as a saved game records it: written together as one part of the saved game.
+struct SoundSettings {
+  int32_t cdTrack = -1;
+  bool cdLoop = false;
+  bool midiLoop = false;
+  std::string midiName;
+  bool waveLoop = false;
+  std::string waveName;
+  std::string mp3Name;
+  bool mp3Loop = false;
+};
+
 // The state this subsystem owns inside the one Engine object.
 // The engine's core holds it without the subsystem's code: the live objects are shared pointers
 // (whose deleters come with them), and the ordered teardown is the subsystem's own, installed with it.
@@ -62,9 +75,9 @@ struct MediaState {
   std::shared_ptr<MidiSynth> synth;
   std::shared_ptr<Mixer> mixer;
 
+  Revised<SoundSettings> sound;
+
   // CD music: tracks are the files cd/trackNN.* of the game folder, found on the first play.
-  int32_t cdTrack = -1;
-  bool cdLoop = false;
   std::string cdName;  // as the script wrote it ("*03"), for the transcript
   bool cdScanned = false;
   bool cdUnavailable = false;
@@ -74,16 +87,10 @@ struct MediaState {
   bool cdFadeOff = false;            // "cdfadeoff" in config.txt: never fade
 
   bool midiOpen = false;
-  bool midiLoop = false;
-  std::string midiName;
   TempCopy midiTemp;
 
-  bool waveLoop = false;
-  std::string waveName;
   TempCopy waveTemp;
 
-  std::string mp3Name;
-  bool mp3Loop = false;
   TempCopy mp3Temp;
   std::shared_ptr<Mp3Stream> mp3;
   void* mp3Library = nullptr;  // looked for at the first MP3

@@ -138,10 +138,10 @@ void playCd(Engine& e, int32_t track, bool loop, std::string_view name) {
     stopCd(e);
     return;
   }
-  if (track == m.cdTrack && m.mixer->sounding(VoiceKind::Cd)) return;
+  if (track == m.sound->cdTrack && m.mixer->sounding(VoiceKind::Cd)) return;
   stopCd(e);
-  m.cdTrack = track;
-  m.cdLoop = loop;
+  m.sound.edit().cdTrack = track;
+  m.sound.edit().cdLoop = loop;
   m.cdName = std::string(name);
   if (m.cdUnavailable) return;
   if (!m.cdScanned) scanTracks(m);
@@ -160,7 +160,7 @@ void playCd(Engine& e, int32_t track, bool loop, std::string_view name) {
 
 void stopCd(Engine& e) {
   MediaState& m = e.media;
-  if (!m.started || m.cdTrack == -1) return;
+  if (!m.started || m.sound->cdTrack == -1) return;
   if (!m.cdUnavailable) {
     if (m.cdFadeOut > 0 && !m.cdFadeOff && m.mixer->sounding(VoiceKind::Cd)) {
       // The fade blocks the script for its whole length, in 99 steps.
@@ -172,28 +172,28 @@ void stopCd(Engine& e) {
     }
     m.mixer->stop(VoiceKind::Cd);
     m.mixer->setVolume(VoiceKind::Cd, 100);
-    note(e, "cd", "stop", m.cdName, m.cdLoop);
+    note(e, "cd", "stop", m.cdName, m.sound->cdLoop);
   }
-  m.cdTrack = -1;
+  m.sound.edit().cdTrack = -1;
 }
 
 bool playMidi(Engine& e, std::string_view name, bool loop) {
   startMedia(e);
   MediaState& m = e.media;
   if (!stopMidi(e)) return false;
-  m.midiLoop = false;
+  m.sound.edit().midiLoop = false;
   if (name.empty()) return true;
-  m.midiName = std::string(name);
+  m.sound.edit().midiName = std::string(name);
   std::string path = locate(e, name, m.midiTemp);
   std::optional<std::string> playable = convert(e, name, path, "mid", "Zorvtmp.mid", m.midiTemp);
   std::optional<std::vector<uint8_t>> bytes = playable ? readSoundFile(*playable) : std::nullopt;
   std::optional<MidiSong> song = bytes ? loadMidi(*bytes, Mixer::kRate, nullptr) : std::nullopt;
   if (!song) {
     m.midiTemp.remove();
-    m.midiName.clear();
+    m.sound.edit().midiName.clear();
     return false;
   }
-  m.midiLoop = loop;
+  m.sound.edit().midiLoop = loop;
   m.midiOpen = true;
   // On virtual time a start that waited for the SoundFont would sound different on every run.
   if (m.headless) m.synth->waitUntilReady();
@@ -207,11 +207,11 @@ bool stopMidi(Engine& e) {
   if (!m.started) return true;
   if (m.midiOpen) {
     m.mixer->stopMidi();
-    note(e, "midi", "stop", m.midiName, m.midiLoop);
+    note(e, "midi", "stop", m.sound->midiName, m.sound->midiLoop);
     m.midiOpen = false;
   }
   m.midiTemp.remove();
-  m.midiName.clear();
+  m.sound.edit().midiName.clear();
   return true;
 }
 
@@ -228,8 +228,8 @@ bool playWave(Engine& e, std::string_view name, bool loop) {
     m.waveTemp.remove();
     return false;
   }
-  m.waveLoop = loop;
-  m.waveName = std::string(name);
+  m.sound.edit().waveLoop = loop;
+  m.sound.edit().waveName = std::string(name);
   m.mixer->play(VoiceKind::Wave, memorySource(std::make_shared<const Pcm>(std::move(*pcm))), loop);
   note(e, "wave", "play", name, loop);
   return true;
@@ -239,8 +239,8 @@ void stopWave(Engine& e) {
   MediaState& m = e.media;
   if (!m.started) return;
   m.waveTemp.remove();
-  if (!m.waveName.empty()) note(e, "wave", "stop", m.waveName, m.waveLoop);
-  m.waveName.clear();
+  if (!m.sound->waveName.empty()) note(e, "wave", "stop", m.sound->waveName, m.sound->waveLoop);
+  m.sound.edit().waveName.clear();
   m.mixer->stop(VoiceKind::Wave);
 }
 
@@ -250,11 +250,11 @@ void playMp3(Engine& e, std::string_view name, bool loop) {
   startMedia(e);
   MediaState& m = e.media;
   stopMp3(e);
-  m.mp3Loop = false;
+  m.sound.edit().mp3Loop = false;
   if (name.empty()) return;
-  m.mp3Name = std::string(name);
+  m.sound.edit().mp3Name = std::string(name);
   std::string path = locate(e, name, m.mp3Temp);
-  m.mp3Loop = loop;
+  m.sound.edit().mp3Loop = loop;
   note(e, "mp3", "play", name, loop);
   // The decoder is looked for at the first MP3, not at start: a game that plays none never has a
   // decoder of its own folder loaded, nor a question asked about one.
@@ -270,18 +270,18 @@ void playMp3(Engine& e, std::string_view name, bool loop) {
 
 void stopMp3(Engine& e) {
   MediaState& m = e.media;
-  if (!m.started || m.mp3Name.empty()) return;
+  if (!m.started || m.sound->mp3Name.empty()) return;
   m.mixer->stop(VoiceKind::Mp3);
   if (m.mp3) m.mp3->stop(kMp3StopWaitMs);
   m.mp3.reset();
   m.mp3Temp.remove();
-  note(e, "mp3", "stop", m.mp3Name, m.mp3Loop);
-  m.mp3Name.clear();
+  note(e, "mp3", "stop", m.sound->mp3Name, m.sound->mp3Loop);
+  m.sound.edit().mp3Name.clear();
 }
 
 void restartLoopingMidi(Engine& e) {
   MediaState& m = e.media;
-  if (m.started && m.midiOpen && m.midiLoop && m.mixer->midiEnded()) m.mixer->restartMidi();
+  if (m.started && m.midiOpen && m.sound->midiLoop && m.mixer->midiEnded()) m.mixer->restartMidi();
 }
 
 void stopAllMedia(Engine& e) {
@@ -296,8 +296,8 @@ void stopAllMedia(Engine& e) {
 }
 
 void endLoops(Engine& e) {
-  MediaState& m = e.media;
-  m.cdLoop = m.midiLoop = m.waveLoop = m.mp3Loop = false;
+  SoundSettings& sound = e.media.sound.edit();
+  sound.cdLoop = sound.midiLoop = sound.waveLoop = sound.mp3Loop = false;
 }
 
 void turnCdFadeOff(Engine& e) { e.media.cdFadeOff = true; }

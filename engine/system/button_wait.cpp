@@ -108,7 +108,7 @@ int32_t linkWait(Engine& e) {
   saveUnder.copyFrom(0, 0, kScreenWidth, kScreenHeight, front, 0, 0);
   e.platform.queue().post({MsgKind::MouseMove, h.mouseX, h.mouseY});
   const int32_t count = std::min(t.linkCount, kLinkSlots);
-  const int32_t pitchY = t.window.pitchY;
+  const int32_t pitchY = t.window->pitchY;
   int32_t hovered = -1;
   TabOrder tabs;
   auto hover = [&](int32_t hit) {
@@ -124,7 +124,7 @@ int32_t linkWait(Engine& e) {
     hovered = hit;
     if (hit == -1 || t.links[static_cast<size_t>(hit)].endX - 1 <= t.links[static_cast<size_t>(hit)].startX) return;
     const LinkRegion& now = t.links[static_cast<size_t>(hit)];
-    const Rgb c = t.window.linkColour;
+    const Rgb c = t.window->linkColour;
     const int32_t line = now.y + pitchY - 2;
     front.fill(now.startX, line, now.endX - 1, line + 1, uint32_t{c.r} | uint32_t{c.g} << 8 | uint32_t{c.b} << 16);
     present(e, {now.startX, line, now.endX - 2, line});

@@ -52,7 +52,7 @@ int32_t readItems(Engine& e, bool labels, std::array<int32_t, kChoiceSlots>& num
 int32_t choose(Engine& e, int32_t count) {
   std::array<std::string, kChoiceSlots> texts;
   for (int32_t i = 0; i < count; ++i) texts[static_cast<size_t>(i)] = e.system.choices.items[static_cast<size_t>(i)].text;
-  const TextWindow& w = e.text.window;
+  const TextWindow& w = *e.text.window;
   return chooseItem(e, std::span<const std::string>(texts.data(), static_cast<size_t>(count)), w.cursorCol, w.cursorRow);
 }
 

@@ -41,7 +41,7 @@ struct ItemGeometry {
 };
 
 ItemGeometry geometryOf(const Engine& e) {
-  const TextWindow& w = e.text.window;
+  const TextWindow& w = *e.text.window;
   const ChoiceState& c = e.system.choices;
   if (c.menuMode) {
     const MenuLook& m = c.menu;
@@ -152,7 +152,7 @@ int32_t Choice::hitAt(int32_t x, int32_t y) const {
     }
     return -1;
   }
-  const TextWindow& w = e_.text.window;
+  const TextWindow& w = *e_.text.window;
   const int64_t x0 = w.originX + static_cast<int64_t>(w.pitchX) * col_;
   if (x <= x0 || x > x0 + static_cast<int64_t>(w.pitchX) * width_) return -1;
   for (int32_t i = 0; i < count(); ++i) {
@@ -178,7 +178,7 @@ void Choice::highlight(int32_t i) {
 
 int32_t Choice::run() {
   ReaderState& h = e_.reader;
-  TextWindow& w = e_.text.window;
+  TextWindow& w = e_.text.window.edit();
   playChoiceSound(e_, menu_ ? c_.menuOpen : c_.selectEnter);
   h.skipMode = false;
   if (menu_) {
@@ -188,7 +188,7 @@ int32_t Choice::run() {
     const bool wasShown = w.shown;
     w.composed = true;
     compose(e_, kWholeScreen);
-    const EffectSlot slot = wasShown ? EffectSlot{1, 0, {}} : e_.graphics.windowEffect;
+    const EffectSlot slot = wasShown ? EffectSlot{1, 0, {}} : e_.graphics.screen->windowEffect;
     runEffect(e_, slot.kind, slot.duration, slot.mask, kWholeScreen);
     w.shown = true;
   }
@@ -238,7 +238,7 @@ int32_t Choice::run() {
 }  // namespace
 
 void drawMenuBackdrop(Engine& e) {
-  TextWindow& w = e.text.window;
+  TextWindow& w = e.text.window.edit();
   const bool composed = w.composed;
   w.composed = false;
   compose(e, kWholeScreen);
@@ -252,7 +252,7 @@ int32_t drawItem(Engine& e, std::string_view text, int32_t& col, int32_t& row, u
   const ItemGeometry g = geometryOf(e);
   if (g.limitX < 0 || g.limitY < 0) return 0;
   if (g.menu && !e.system.choices.backdropDrawn) drawMenuBackdrop(e);
-  const int32_t columns = e.text.window.columns;
+  const int32_t columns = e.text.window->columns;
   int64_t x = col >= 0 ? g.originX + static_cast<int64_t>(g.pitchX) * col : -static_cast<int64_t>(col);
   int64_t y = row >= 0 ? g.originY + static_cast<int64_t>(g.pitchY) * row : -static_cast<int64_t>(row);
   selectGlyphFont(e);

@@ -1,6 +1,7 @@
 #include "engine/system/save_game.h"
 
 #include <algorithm>
+#include <array>
 
 #include "common/byte_io.h"
 #include "common/sjis.h"
@@ -98,29 +99,28 @@ void syncSavedGame(Serializer& io, SavedGame& g, ScriptSnapshot& script) {
   f.number(g.textMode);
 }
 
-void captureSavedGame(const Engine& e, SavedGame& g) {
-  const TextWindow& w = e.text.window;
-  const GraphicsState& gr = e.graphics;
-  const MediaState& m = e.media;
+namespace {
+
+// One part of the saved game: its name in the cross-check's report and its copy.
+struct SavedPart {
+  std::string_view name;
+  void (*copy)(const Engine& e, SavedGame& g, SavedGameMarks& m);
+};
+
+// True when the part at `live` moved since `copied`; `copied` follows.
+bool moved(uint64_t& copied, uint64_t live) {
+  if (copied == live) return false;
+  copied = live;
+  return true;
+}
+
+void windowPart(const Engine& e, SavedGame& g, SavedGameMarks&) {
+  const TextWindow& w = *e.text.window;
   g.bold = w.bold;
   g.shadow = w.shadow;
-  follow(g.lookback, e.text.lookback.text);
-  g.lookbackPages = e.text.lookback.pages;
-  g.rightClickEnabled = e.system.systemMenu.rightClickEnabled;
   g.textRed = w.textColour.r;
   g.textGreen = w.textColour.g;
   g.textBlue = w.textColour.b;
-  for (size_t i = 0; i < 2; ++i) {
-    const CursorSlot& c = e.text.cursors[i];
-    SavedCursor& saved = g.cursors[i];
-    follow(saved.tag, c.imageName);
-    saved.relative = c.relative ? 1 : 0;
-    saved.offsetX = c.offsetX;
-    saved.offsetY = c.offsetY;
-  }
-  g.windowEffect = gr.windowEffect.kind;
-  g.windowEffectDuration = gr.windowEffect.duration;
-  follow(g.windowEffectMask, gr.windowEffect.mask);
   g.originX = w.originX;
   g.originY = w.originY;
   g.columns = w.columns;
@@ -136,39 +136,147 @@ void captureSavedGame(const Engine& e, SavedGame& g) {
   g.x2 = w.x2;
   g.y2 = w.y2;
   follow(g.windowImageName, w.windowImageName);
-  follow(g.bgName, gr.bgName);
-  for (size_t i = 0; i < g.stands.size(); ++i) {
-    const StandSlot& s = gr.stands[i];
+  g.eraseOnEffect = w.eraseOnEffect;
+  g.textMode = w.textMode;
+}
+
+// Copies each slot of `table` whose own revision moved since `copied` took it.
+template <class Table, size_t N, class Copy>
+void movedSlots(const Table& table, std::array<uint64_t, N>& copied, Copy copy) {
+  static_assert(Table::size() == N);
+  for (size_t i = 0; i < N; ++i)
+    if (moved(copied[i], table.revision(i))) copy(table[i], i);
+}
+
+void cursorsPart(const Engine& e, SavedGame& g, SavedGameMarks& m) {
+  movedSlots(e.text.cursors, m.cursors, [&](const CursorSlot& c, size_t i) {
+    SavedCursor& saved = g.cursors[i];
+    follow(saved.tag, c.imageName);
+    saved.relative = c.relative ? 1 : 0;
+    saved.offsetX = c.offsetX;
+    saved.offsetY = c.offsetY;
+  });
+}
+
+// The history mostly grows: while nothing was cut from it since the copy, the copy is its prefix and
+// takes only the bytes added.
+void historyPart(const Engine& e, SavedGame& g, SavedGameMarks& m) {
+  const LookbackBuffer& lb = e.text.lookback;
+  if (!moved(m.historyRewrites, lb.rewrites()) && g.lookback.size() <= lb.text().size())
+    g.lookback.append(lb.text(), g.lookback.size());
+  else
+    g.lookback = lb.text();
+  g.lookbackPages = lb.pages();
+}
+
+void screenPart(const Engine& e, SavedGame& g, SavedGameMarks&) {
+  const ScreenSettings& s = *e.graphics.screen;
+  g.windowEffect = s.windowEffect.kind;
+  g.windowEffectDuration = s.windowEffect.duration;
+  follow(g.windowEffectMask, s.windowEffect.mask);
+  follow(g.bgName, s.bgName);
+  g.monochrome = s.monochrome ? 1 : 0;
+  g.tintRed = s.tintR;
+  g.tintGreen = s.tintG;
+  g.tintBlue = s.tintB;
+  g.negaMode = s.negaMode;
+}
+
+void standsPart(const Engine& e, SavedGame& g, SavedGameMarks& m) {
+  movedSlots(e.graphics.stands, m.stands, [&](const StandSlot& s, size_t i) {
     follow(g.stands[i].name, s.name);
     g.stands[i].x = s.x;
     g.stands[i].y = s.y;
-  }
-  for (size_t i = 0; i < g.sprites.size(); ++i) {
-    const SpriteSlot& s = gr.sprites[i];
+  });
+}
+
+void spritesPart(const Engine& e, SavedGame& g, SavedGameMarks& m) {
+  movedSlots(e.graphics.sprites, m.sprites, [&](const SpriteSlot& s, size_t i) {
     SavedPicture& p = g.sprites[i];
     follow(p.name, s.name);
     p.x = s.x;
     p.y = s.y;
     p.visible = s.visible;
-  }
-  g.monochrome = gr.monochrome ? 1 : 0;
-  g.tintRed = gr.tintR;
-  g.tintGreen = gr.tintG;
-  g.tintBlue = gr.tintB;
-  g.negaMode = gr.negaMode;
-  follow(g.midiName, m.midiName);
-  follow(g.waveName, m.waveName);
-  g.cdTrack = m.cdTrack;
-  g.midiLoop = m.midiLoop ? 1 : 0;
-  g.waveLoop = m.waveLoop ? 1 : 0;
-  g.cdLoop = m.cdLoop ? 1 : 0;
-  g.mp3Loop = m.mp3Loop ? 1 : 0;
-  if (m.mp3Loop)
-    g.mp3Name = m.mp3Name;
+  });
+}
+
+void soundPart(const Engine& e, SavedGame& g, SavedGameMarks&) {
+  const SoundSettings& s = *e.media.sound;
+  follow(g.midiName, s.midiName);
+  follow(g.waveName, s.waveName);
+  g.cdTrack = s.cdTrack;
+  g.midiLoop = s.midiLoop ? 1 : 0;
+  g.waveLoop = s.waveLoop ? 1 : 0;
+  g.cdLoop = s.cdLoop ? 1 : 0;
+  g.mp3Loop = s.mp3Loop ? 1 : 0;
+  // Only a looping song is part of the scene: one played once is not restarted by a load.
+  if (s.mp3Loop)
+    follow(g.mp3Name, s.mp3Name);
   else
     g.mp3Name.clear();
-  g.eraseOnEffect = w.eraseOnEffect;
-  g.textMode = w.textMode;
+}
+
+void rightClickPart(const Engine& e, SavedGame& g, SavedGameMarks&) {
+  g.rightClickEnabled = *e.system.systemMenu.rightClickEnabled;
+}
+
+constexpr std::array kSavedParts = {
+    SavedPart{"message window", windowPart},     SavedPart{"click-wait cursors", cursorsPart},
+    SavedPart{"message history", historyPart},   SavedPart{"screen settings", screenPart},
+    SavedPart{"standing pictures", standsPart},  SavedPart{"sprites", spritesPart},
+    SavedPart{"sound", soundPart},               SavedPart{"right-click mode", rightClickPart},
+};
+static_assert(kSavedParts.size() == kSavedPartCount);
+
+// The live revision of every part, in the order of kSavedParts: read before every statement at the
+// top of a page, so all in one place and inlined.
+SavedGameMarks::Parts liveRevisions(const Engine& e) {
+  return {e.text.window.revision(),     e.text.cursors.revision(), e.text.lookback.revision(),
+          e.graphics.screen.revision(), e.graphics.stands.revision(), e.graphics.sprites.revision(),
+          e.media.sound.revision(),     e.system.systemMenu.rightClickEnabled.revision()};
+}
+
+void refreshPart(size_t i, uint64_t live, const Engine& e, SavedGame& g, SavedGameMarks& m) {
+  if (moved(m.parts[i], live)) kSavedParts[i].copy(e, g, m);
+}
+
+// The scenario's part keeps its own copy (script_snapshot.cpp); compared here with the live state.
+std::string_view staleScriptPart(const ScriptState& s) {
+  const ScriptSnapshot& snap = s.snapshot;
+  for (int32_t i = 0; i < kLocalCount; ++i)
+    if (snap.num[i] != s.vars.num(i) || snap.str[i] != s.vars.str(i)) return "local variables";
+  const auto stack = s.stack.positions();
+  if (!std::equal(stack.begin(), stack.end(), snap.stack.begin(), snap.stack.end())) return "subroutine stack";
+  if (snap.position != s.position) return "script position";
+  return {};
+}
+
+}  // namespace
+
+void captureSavedGame(const Engine& e, SavedGame& g) {
+  SavedGameMarks fresh;
+  refreshSavedGame(e, g, fresh);
+}
+
+void refreshSavedGame(const Engine& e, SavedGame& g, SavedGameMarks& m) {
+  const SavedGameMarks::Parts live = liveRevisions(e);
+  uint64_t movedBits = 0;  // one test for the common case, where nothing moved
+  for (size_t i = 0; i < live.size(); ++i) movedBits |= live[i] ^ m.parts[i];
+  if (movedBits == 0) return;
+  for (size_t i = 0; i < kSavedParts.size(); ++i) refreshPart(i, live[i], e, g, m);
+}
+
+std::string_view staleSnapshotPart(const Engine& e, const SavedGame& g, SavedGame& full) {
+  captureSavedGame(e, full);
+  if (full == g) return staleScriptPart(e.script);
+  const SavedGameMarks::Parts live = liveRevisions(e);
+  for (size_t i = 0; i < kSavedParts.size(); ++i) {
+    full = g;
+    SavedGameMarks fresh;
+    refreshPart(i, live[i], e, full, fresh);
+    if (full != g) return kSavedParts[i].name;
+  }
+  return "saved game";  // not reached: some part differed
 }
 
 }  // namespace zorv::engine

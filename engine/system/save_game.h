@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "engine/graphics/graphics_state.h"
 
@@ -31,12 +32,14 @@ inline constexpr size_t kSavedNameBytes = 255;
 struct SavedCursor {
   std::string tag;  // empty: the default cursor picture
   int32_t relative = 0, offsetX = 0, offsetY = 0;
+  bool operator==(const SavedCursor&) const = default;
 };
 
 struct SavedPicture {
   std::string name;  // empty: the slot is empty
   int32_t x = 0, y = 0;
   int32_t visible = 0;  // sprites only
+  bool operator==(const SavedPicture&) const = default;
 };
 
 // Every member starts at 0 or empty, which is what a field missing from a short file becomes.
@@ -63,6 +66,29 @@ struct SavedGame {
   int32_t cdTrack = 0, midiLoop = 0, waveLoop = 0, cdLoop = 0, mp3Loop = 0;
   std::string mp3Name;  // only while it loops: a song played once is not restarted by a load
   int32_t eraseOnEffect = 0, textMode = 0;
+  bool operator==(const SavedGame&) const = default;
+};
+
+// The revisions of the live parts as a copy last took them (kNeverCopied: not yet), so that the copy
+// refreshed before every statement at the top of a page takes only the parts that moved.
+inline constexpr size_t kSavedPartCount = 8;
+struct SavedGameMarks {
+  // Each part's revision: the message window, the cursors, the history, the screen settings, the
+  // standing pictures, the sprites, the sound and the right-click mode.
+  using Parts = std::array<uint64_t, kSavedPartCount>;
+  Parts parts = filled<kSavedPartCount>();
+  uint64_t historyRewrites = kNeverCopied;
+  // The slots' own revisions of the tables.
+  std::array<uint64_t, 2> cursors = filled<2>();
+  std::array<uint64_t, kStandCount> stands = filled<kStandCount>();
+  std::array<uint64_t, kSpriteCount> sprites = filled<kSpriteCount>();
+
+  template <size_t N>
+  static constexpr std::array<uint64_t, N> filled() {
+    std::array<uint64_t, N> a{};
+    a.fill(kNeverCopied);
+    return a;
+  }
 };
 
 // The one description of the file, for both directions: saving appends every field, loading reads
@@ -73,5 +99,22 @@ void syncSavedGame(Serializer& io, SavedGame& game, ScriptSnapshot& script);
 // Copies the live state of every subsystem (except the scenario's, which keeps its own copy) into
 // `game`.
 void captureSavedGame(const Engine& e, SavedGame& game);
+
+// The same, for a `game` that was a copy taken with `marks`: only the parts whose revision moved
+// since are copied, and `marks` follows.
+void refreshSavedGame(const Engine& e, SavedGame& game, SavedGameMarks& marks);
+
+// The debug and sanitizer builds compare every page-top refresh with a full capture.
+#ifdef NDEBUG
+inline constexpr bool kCheckSnapshots = false;
+#else
+inline constexpr bool kCheckSnapshots = true;
+#endif
+
+// The first part of the saved state (the scenario's included, in script.snapshot) where the page-top
+// copies differ from the live state, as its name; empty when they agree. The debug builds ask it
+// after every refresh: a difference means a writer changed a part without counting a revision.
+// `full` is the caller's work area for a full capture, kept so that the check allocates nothing.
+std::string_view staleSnapshotPart(const Engine& e, const SavedGame& game, SavedGame& full);
 
 }  // namespace zorv::engine

@@ -126,7 +126,7 @@ int SlotMenu::run() {
   const int64_t titleHalf = static_cast<int64_t>(title.size()) * pitchX / 4;
   int32_t col = static_cast<int32_t>(-std::max<int64_t>(1, 320 - titleHalf));
   int32_t row = static_cast<int32_t>(-std::max<int64_t>(1, 240 - static_cast<int64_t>(n / 2 + 1) * pitchY_));
-  drawItem(e_, title, col, row, rgbOf(e_.text.window.textColour));
+  drawItem(e_, title, col, row, rgbOf(e_.text.window->textColour));
 
   const int64_t labelHalf = labels_.empty() ? 0 : static_cast<int64_t>(labels_[0].size()) * pitchX / 4;
   left_ = static_cast<int32_t>(std::max<int64_t>(1, 320 - labelHalf));

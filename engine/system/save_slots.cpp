@@ -5,6 +5,8 @@
 #include "engine/system/save_slots.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "common/byte_io.h"
 #include "common/sjis.h"
@@ -35,16 +37,14 @@ uint8_t channel(int32_t v) { return static_cast<uint8_t>(std::clamp(v, 0, 255));
 
 void restoreText(Engine& e, const SavedGame& g) {
   TextState& t = e.text;
-  TextWindow& w = t.window;
+  TextWindow& w = t.window.edit();
   // A history too long for its buffer is dropped whole, as the drawer drops one that outgrows it; a
   // lead byte left alone at its end (a file cut there) goes.
-  if (g.lookback.size() >= kLookbackBytes) {
-    t.lookback.text.clear();
-    t.lookback.pages = 0;
-  } else {
-    t.lookback.text.assign(g.lookback, 0, wholeCharacters(g.lookback));
-    t.lookback.pages = std::clamp(g.lookbackPages, 0, kLookbackPages);
-  }
+  if (g.lookback.size() >= kLookbackBytes)
+    t.lookback.clear();
+  else
+    t.lookback.assign(std::string_view(g.lookback).substr(0, wholeCharacters(g.lookback)),
+                      std::clamp(g.lookbackPages, 0, kLookbackPages));
   w.bold = g.bold;
   w.shadow = g.shadow;
   w.textColour = {channel(g.textRed), channel(g.textGreen), channel(g.textBlue)};
@@ -68,7 +68,7 @@ void restoreText(Engine& e, const SavedGame& g) {
   // Cursors whose picture has gone since the save show a blank one rather than end the game.
   const std::string_view defaults[2] = {texttext::kDefaultCursor0, texttext::kDefaultCursor1};
   for (size_t i = 0; i < 2; ++i) {
-    CursorSlot& c = t.cursors[i];
+    CursorSlot& c = t.cursors.edit(i);
     const SavedCursor& s = g.cursors[i];
     c.imageName = s.tag;
     c.relative = s.relative != 0;
@@ -94,7 +94,7 @@ void restoreText(Engine& e, const SavedGame& g) {
 
 void restorePictures(Engine& e, const SavedGame& g) {
   GraphicsState& gr = e.graphics;
-  gr.windowEffect = {g.windowEffect, g.windowEffectDuration, g.windowEffectMask};
+  gr.screen.edit().windowEffect = {g.windowEffect, g.windowEffectDuration, g.windowEffectMask};
   const std::string& bg = g.bgName;
   if (bg.empty() || bg == "black" || bg == "white")
     setBackgroundColour(e, bg.empty() ? "black" : bg, bg == "white" ? 0xFFFFFF : 0);
@@ -103,7 +103,7 @@ void restorePictures(Engine& e, const SavedGame& g) {
   else
     setBackgroundImage(e, bg);
   for (size_t i = 0; i < gr.stands.size(); ++i) {
-    StandSlot& st = gr.stands[i];
+    StandSlot& st = gr.stands.edit(i);
     st.name = g.stands[i].name;
     st.x = g.stands[i].x;
     st.y = g.stands[i].y;
@@ -113,7 +113,7 @@ void restorePictures(Engine& e, const SavedGame& g) {
       loadTag(e, st.surface, st.name);
   }
   for (size_t i = 0; i < gr.sprites.size(); ++i) {
-    SpriteSlot& sp = gr.sprites[i];
+    SpriteSlot& sp = gr.sprites.edit(i);
     const SavedPicture& s = g.sprites[i];
     sp.name = s.name;
     sp.x = s.x;
@@ -124,11 +124,11 @@ void restorePictures(Engine& e, const SavedGame& g) {
     else
       loadTag(e, sp.surface, s.name);
   }
-  gr.monochrome = g.monochrome != 0;
-  gr.tintR = channel(g.tintRed);
-  gr.tintG = channel(g.tintGreen);
-  gr.tintB = channel(g.tintBlue);
-  gr.negaMode = std::clamp(g.negaMode, 0, 2);
+  gr.screen.edit().monochrome = g.monochrome != 0;
+  gr.screen.edit().tintR = channel(g.tintRed);
+  gr.screen.edit().tintG = channel(g.tintGreen);
+  gr.screen.edit().tintB = channel(g.tintBlue);
+  gr.screen.edit().negaMode = std::clamp(g.negaMode, 0, 2);
 }
 
 void restartMusic(Engine& e, const SavedGame& g) {
@@ -141,14 +141,26 @@ void restartMusic(Engine& e, const SavedGame& g) {
 
 void stopEverything(Engine& e) {
   MediaState& m = e.media;
-  m.cdLoop = m.midiLoop = m.waveLoop = m.mp3Loop = false;
+  SoundSettings& sound = m.sound.edit();
+  sound.cdLoop = sound.midiLoop = sound.waveLoop = sound.mp3Loop = false;
   stopAllMedia(e);
 }
 
-// The page-top copy follows the scenario's own: before every statement while the page is empty.
 }  // namespace
 
-void takePageSnapshot(Engine& e) { captureSavedGame(e, e.system.saves.page); }
+// The page-top copy follows the scenario's own: before every statement while the page is empty.
+void takePageSnapshot(Engine& e) {
+  SaveState& s = e.system.saves;
+  refreshSavedGame(e, s.page, s.pageMarks);
+  if (!kCheckSnapshots) return;
+  const std::string_view stale = staleSnapshotPart(e, s.page, s.checkCopy);
+  if (stale.empty()) return;
+  // A writer went round its part's revision: a save would hold an old state. That is the engine's own
+  // mistake, not the scenario's, so the run stops here for whoever changed that writer.
+  std::fprintf(stderr, "zorvel: internal error: the page-top snapshot missed a change to the %.*s\n",
+               static_cast<int>(stale.size()), stale.data());
+  std::abort();
+}
 
 std::string slotFileName(int number) { return "save" + std::to_string(number) + ".dat"; }
 
@@ -177,7 +189,7 @@ void loadSavedGame(Engine& e, std::span<const uint8_t> bytes) {
   syncSavedGame(io, g, script);
 
   stopEverything(e);
-  e.system.systemMenu.rightClickEnabled = g.rightClickEnabled;
+  e.system.systemMenu.rightClickEnabled.edit() = g.rightClickEnabled;
   restoreText(e, g);
   restorePictures(e, g);
   restartMusic(e, g);
@@ -188,6 +200,7 @@ void loadSavedGame(Engine& e, std::span<const uint8_t> bytes) {
   restoreScriptSnapshot(e.script, script);
   e.script.snapshot = std::move(script);
   e.system.saves.page = std::move(g);
+  e.system.saves.pageMarks = {};
 }
 
 bool readSlot(Engine& e, int number) {

@@ -18,8 +18,11 @@ struct SaveState {
   std::string saveTitle = "\x81\x83\x83Z\x81\x5b\x83u\x81\x84";  // ＜セーブ＞
   std::string loadTitle = "\x81\x83\x83\x8d\x81\x5b\x83h\x81\x84";  // ＜ロード＞
   std::string prefix = "\x82\xb5\x82\xa8\x82\xe8";                  // しおり
-  // The state as the current page began (the scenario's part is ScriptState::snapshot).
+  // The state as the current page began (the scenario's part is ScriptState::snapshot), and the
+  // revisions of the live parts it was last refreshed from.
   SavedGame page;
+  SavedGameMarks pageMarks;
+  SavedGame checkCopy;  // the debug builds' full capture that every refresh is compared with
 };
 
 }  // namespace zorv::engine

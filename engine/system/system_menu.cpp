@@ -48,8 +48,8 @@ void savePage(Engine& e) {
   p.glyphAlpha = t.glyphAlpha;
   p.colourLayer.create(t.colourLayer.width, t.colourLayer.height);
   p.colourLayer.copyFrom(0, 0, t.colourLayer.width, t.colourLayer.height, t.colourLayer, 0, 0);
-  p.shown = t.window.shown;
-  p.composed = t.window.composed;
+  p.shown = t.window->shown;
+  p.composed = t.window->composed;
 }
 
 // The page as it was when the menu opened, recomposed and shown at once.
@@ -59,15 +59,15 @@ void restorePage(Engine& e) {
   if (p.glyphAlpha.size() == t.glyphAlpha.size()) t.glyphAlpha = p.glyphAlpha;
   if (p.colourLayer.width == t.colourLayer.width && p.colourLayer.height == t.colourLayer.height)
     t.colourLayer.copyFrom(0, 0, p.colourLayer.width, p.colourLayer.height, p.colourLayer, 0, 0);
-  t.window.composed = p.composed;
+  t.window.edit().composed = p.composed;
   compose(e, kWholeScreen);
   runEffect(e, 1, 0, "", kWholeScreen);
   // The recomposition marks a composed window shown; a window that was hidden stays hidden.
-  t.window.shown = p.shown;
+  t.window.edit().shown = p.shown;
 }
 
 void runWindowEffect(Engine& e) {
-  const EffectSlot slot = e.graphics.windowEffect;  // a copy: the mask is loaded while the slot stays
+  const EffectSlot slot = e.graphics.screen->windowEffect;  // a copy: the mask is loaded while the slot stays
   runEffect(e, slot.kind, slot.duration, slot.mask, kWholeScreen);
 }
 
@@ -217,7 +217,7 @@ class YesNo {
 
 int32_t YesNo::run() {
   ReaderState& h = e_.reader;
-  TextWindow& w = e_.text.window;
+  TextWindow& w = e_.text.window.edit();
   h.skipMode = false;
   w.composed = w.shown = true;
   playMenuSound(e_, c_.menuOpen);
@@ -276,7 +276,7 @@ void systemMenu(Engine& e, int selector) {
   const bool wheel = selector == EngineHooks::kWheelLookback;
   // The wheel is the reader's own way into the lookback: where the game turned the menu off, it
   // reaches nothing a right click could not.
-  const bool shut = s.rightClickMode == RightClickMode::Off || s.rightClickEnabled == 0 || e.text.rightClickShut;
+  const bool shut = s.rightClickMode == RightClickMode::Off || **s.rightClickEnabled == 0 || e.text.rightClickShut;
   if ((rightClick || wheel) && shut) return;
   if (!rightClick && !wheel && (selector < 0 || selector > static_cast<int>(SystemFunction::Skip))) return;
   if (e.system.choices.menuMode) return;
@@ -293,18 +293,18 @@ void systemMenu(Engine& e, int selector) {
     return;
   }
   if (rightClick && s.rightClickMode != RightClickMode::Menu) {
-    if (e.text.window.shown) windowErase(e);
+    if (e.text.window->shown) windowErase(e);
     return;
   }
   savePage(e);
   e.system.choices.backdropDrawn = false;
-  e.text.window.shown = false;
+  e.text.window.edit().shown = false;
   runFunctions(e, selector, rightClick);
 }
 
 void windowErase(Engine& e) {
   ReaderState& h = e.reader;
-  TextWindow& w = e.text.window;
+  TextWindow& w = e.text.window.edit();
   const bool composed = w.composed;
   w.composed = false;
   compose(e, kWholeScreen);

@@ -85,7 +85,7 @@ void cmdRmenu(Engine& e) {
 
 void cmdRlookback(Engine& e) { e.system.systemMenu.rightClickMode = RightClickMode::Lookback; }
 void cmdRoff(Engine& e) { e.system.systemMenu.rightClickMode = RightClickMode::Off; }
-void cmdRmode(Engine& e) { e.system.systemMenu.rightClickEnabled = readNumberOperand(e); }
+void cmdRmode(Engine& e) { e.system.systemMenu.rightClickEnabled.edit() = readNumberOperand(e); }
 
 void cmdSystemcall(Engine& e) {
   const SystemFunction f = readFunction(e, menutext::kBadSystemcall);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/revised.h"
 #include "engine/graphics/surface.h"
 
 namespace zorv::engine {
@@ -54,7 +55,7 @@ struct SystemMenuState {
   std::array<RightMenuEntry, kRightMenuSlots> entries;
   int32_t entryCount = 0;
   // `rmode`: 0 turns the right click off (systemcall still works). Reset to 1, and saved with a game.
-  int32_t rightClickEnabled = 1;
+  Revised<int32_t> rightClickEnabled{1};
   SavedPage page;
   SlotCalls slots;
   // `killmenu` runs again with the define block after every `definereset`, while the menu bar stays:

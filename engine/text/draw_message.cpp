@@ -24,7 +24,7 @@ namespace {
 // and page waits with their cursors, the links' table.
 class Drawer : public LineSink {
  public:
-  explicit Drawer(Engine& e) : e_(e), w_(e.text.window) {}
+  explicit Drawer(Engine& e) : e_(e), w_(e.text.window.edit()) {}
 
   void cell(uint8_t first, uint8_t second, int32_t x, int32_t y) override;
   bool clickWait(int32_t x, int32_t y) override;
@@ -101,8 +101,8 @@ void Drawer::cell(uint8_t first, uint8_t second, int32_t x, int32_t y) {
 }  // namespace
 
 void drawMessage(Engine& e, std::string_view line) {
-  if (!clampWindowArea(e.text.window)) return;
-  if (!e.text.window.shown) showWindow(e);
+  if (!clampWindowArea(e.text.window.edit())) return;
+  if (!e.text.window->shown) showWindow(e);
   selectGlyphFont(e);
   e.text.instant = false;
   Drawer drawer(e);

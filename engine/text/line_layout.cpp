@@ -22,7 +22,7 @@ bool inSet(std::string_view set, uint8_t first, uint8_t second) {
 
 class Layout {
  public:
-  Layout(Engine& e, std::string_view line, LineSink& sink) : e_(e), w_(e.text.window), line_(line), sink_(sink) {}
+  Layout(Engine& e, std::string_view line, LineSink& sink) : e_(e), w_(e.text.window.edit()), line_(line), sink_(sink) {}
 
   void run();
 

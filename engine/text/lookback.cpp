@@ -28,34 +28,31 @@ size_t afterPageEnd(std::string_view text, size_t from) {
 
 void lookbackChar(Engine& e, uint8_t first, uint8_t second) {
   LookbackBuffer& lb = e.text.lookback;
-  lb.text.push_back(static_cast<char>(first));
-  lb.text.push_back(static_cast<char>(second));
+  const char cell[2] = {static_cast<char>(first), static_cast<char>(second)};
+  lb.append({cell, 2});
   // A history that outgrows its buffer is dropped whole rather than cut inside a page.
-  if (lb.text.size() >= kLookbackBytes) lookbackClear(e);
+  if (lb.text().size() >= kLookbackBytes) lookbackClear(e);
 }
 
 void lookbackLineFeed(Engine& e) {
   LookbackBuffer& lb = e.text.lookback;
-  if (lb.text.size() + 1 >= kLookbackBytes) return lookbackClear(e);
-  lb.text.push_back('\n');
+  if (lb.text().size() + 1 >= kLookbackBytes) return lookbackClear(e);
+  lb.append("\n");
 }
 
 void lookbackPageEnd(Engine& e) {
   LookbackBuffer& lb = e.text.lookback;
-  if (lb.text.size() + 1 >= kLookbackBytes) return lookbackClear(e);
-  lb.text.push_back('\\');
-  if (++lb.pages <= kLookbackPages) return;
-  lb.text.erase(0, afterPageEnd(lb.text, 0));
-  lb.pages = kLookbackPages;
+  if (lb.text().size() + 1 >= kLookbackBytes) return lookbackClear(e);
+  lb.append("\\");
+  if (lb.pages() + 1 <= kLookbackPages) return lb.setPages(lb.pages() + 1);
+  lb.dropFront(afterPageEnd(lb.text(), 0));
+  lb.setPages(kLookbackPages);
 }
 
-void lookbackClear(Engine& e) {
-  e.text.lookback.text.clear();
-  e.text.lookback.pages = 0;
-}
+void lookbackClear(Engine& e) { e.text.lookback.clear(); }
 
 std::string_view lookbackPage(const LookbackBuffer& lb, int32_t n) {
-  std::string_view text = lb.text;
+  std::string_view text = lb.text();
   text = text.substr(0, std::min(text.size(), text.find('\0')));  // a restored history ends at its NUL
   size_t start = 0;
   for (int32_t skipped = 0; skipped < n && start < text.size(); ++skipped) start = afterPageEnd(text, start);

@@ -40,9 +40,9 @@ class LookbackScreen {
  public:
   explicit LookbackScreen(Engine& e)
       : e_(e),
-        w_(e.text.window),
+        w_(e.text.window.edit()),
         look_(e.text.lookbackLook),
-        pages_(e.text.lookback.pages),
+        pages_(e.text.lookback.pages()),
         n_(pages_ - 1),
         box_(windowArea(e, 0)) {}
 
@@ -228,7 +228,7 @@ void LookbackScreen::leave() {
 }  // namespace
 
 bool showLookback(Engine& e) {
-  if (e.text.lookback.pages <= 0) {
+  if (e.text.lookback.pages() <= 0) {
     playLookbackSound(e, e.text.lookbackLook.refuseSound);
     return false;
   }

@@ -25,7 +25,7 @@ int32_t nextNumber(Engine& e) {
 
 // A hide that happens even when `erasetextwindow` would keep the window.
 void forceHide(Engine& e) {
-  TextWindow& w = e.text.window;
+  TextWindow& w = e.text.window.edit();
   const int32_t keep = w.eraseOnEffect;
   w.eraseOnEffect = 1;
   hideWindow(e);
@@ -47,7 +47,7 @@ void cursorCommand(Engine& e, bool relative) {
   expectComma(e);
   OperandText tag;
   readStringOperand(e, tag);
-  CursorSlot& slot = e.text.cursors[static_cast<size_t>(n)];
+  CursorSlot& slot = e.text.cursors.edit(static_cast<size_t>(n));
   slot.offsetX = nextNumber(e);
   slot.offsetY = nextNumber(e);
   slot.relative = relative;
@@ -60,7 +60,7 @@ uint8_t channel(int32_t v) { return static_cast<uint8_t>(std::clamp(v, 0, 255));
 }  // namespace
 
 void cmdSetwindow(Engine& e) {
-  TextWindow& w = e.text.window;
+  TextWindow& w = e.text.window.edit();
   forceHide(e);
   clearWindow(e);
   lookbackClear(e);
@@ -103,7 +103,7 @@ void cmdSetwindow(Engine& e) {
   e.hooks.paint.call(e);
 }
 
-void cmdTextspeed(Engine& e) { e.text.window.speed = readNumberOperand(e); }
+void cmdTextspeed(Engine& e) { e.text.window.edit().speed = readNumberOperand(e); }
 
 void cmdDefaultspeed(Engine& e) {
   auto& s = e.text.defaultSpeeds;
@@ -115,14 +115,14 @@ void cmdDefaultspeed(Engine& e) {
 void cmdClickstr(Engine& e) {
   OperandText chars;
   readStringOperand(e, chars);
-  e.text.window.clickStr = chars.view();
-  e.text.window.clickStrLines = nextNumber(e);
+  e.text.window.edit().clickStr = chars.view();
+  e.text.window.edit().clickStrLines = nextNumber(e);
 }
 
 void cmdBr(Engine& e) { newLine(e); }
 
 void cmdLocate(Engine& e) {
-  TextWindow& w = e.text.window;
+  TextWindow& w = e.text.window.edit();
   w.cursorCol = readNumberOperand(e);
   w.cursorRow = nextNumber(e);
 }
@@ -145,11 +145,11 @@ void cmdTextoff(Engine& e) { forceHide(e); }
 
 void cmdTextmode(Engine& e) {
   const int32_t mode = readNumberOperand(e);
-  if (e.text.window.shown) hideWindow(e);
-  e.text.window.textMode = mode;
+  if (e.text.window->shown) hideWindow(e);
+  e.text.window.edit().textMode = mode;
 }
 
-void cmdErasetextwindow(Engine& e) { e.text.window.eraseOnEffect = readNumberOperand(e); }
+void cmdErasetextwindow(Engine& e) { e.text.window.edit().eraseOnEffect = readNumberOperand(e); }
 
 void cmdDefaultfont(Engine& e) {
   OperandText name;
@@ -160,7 +160,7 @@ void cmdDefaultfont(Engine& e) {
 void cmdLinkcolor(Engine& e) {
   const int32_t r = readNumberOperand(e), g = nextNumber(e), b = nextNumber(e);
   // Channels outside 0..255 are taken to the nearest end rather than wrapped into another colour.
-  e.text.window.linkColour = Rgb{channel(r), channel(g), channel(b)};
+  e.text.window.edit().linkColour = Rgb{channel(r), channel(g), channel(b)};
 }
 
 void cmdLookbackflush(Engine& e) { lookbackClear(e); }

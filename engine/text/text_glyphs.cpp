@@ -29,7 +29,7 @@ TextGlyphs& glyphsOf(Engine& e) {
 bool selectGlyphFont(Engine& e) {
   TextGlyphs& g = glyphsOf(e);
   if (!g.service) return false;
-  const std::string& name = e.text.window.fontFace;
+  const std::string& name = e.text.window->fontFace;
   if (g.face && g.faceName == name) return true;
   std::string why;
   g.face = g.service->findFace(name, &why);
@@ -48,7 +48,7 @@ std::vector<std::string> glyphFaces(Engine& e) {
 }
 
 const FilteredGlyph* cellGlyph(Engine& e, uint8_t first, uint8_t second) {
-  const TextWindow& w = e.text.window;
+  const TextWindow& w = *e.text.window;
   return cellGlyphSized(e, first, second, w.fontW, w.fontH, w.bold != 0);
 }
 

@@ -11,7 +11,7 @@ namespace zorv::engine {
 
 namespace {
 
-bool atTopOfPage(Engine& e) { return e.text.window.cursorCol == 0 && e.text.window.cursorRow == 0; }
+bool atTopOfPage(Engine& e) { return e.text.window->cursorCol == 0 && e.text.window->cursorRow == 0; }
 
 // Every display line still goes to the transcript, so that runs can be read as text.
 void showDisplayLine(Engine& e, std::string_view line) {

@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "engine/core/revised.h"
 #include "engine/graphics/surface.h"
 
 namespace zorv::engine {
@@ -58,9 +60,41 @@ struct LinkRegion {
 // oldest goes.
 inline constexpr size_t kLookbackBytes = 90000;
 inline constexpr int kLookbackPages = 10;
-struct LookbackBuffer {
-  std::string text;
-  int32_t pages = 0;
+class LookbackBuffer {
+ public:
+  const std::string& text() const { return text_; }
+  int32_t pages() const { return pages_; }
+  // Counts every write, for the page-top snapshot.
+  uint64_t revision() const { return revision_; }
+  // Counts the writes that cut or replaced the text (appends do not count): while it stays the same,
+  // a copy taken at that count is a prefix of the text, and only the bytes added since need copying.
+  uint64_t rewrites() const { return rewrites_; }
+
+  void append(std::string_view bytes) {
+    text_.append(bytes);
+    ++revision_;
+  }
+  void dropFront(size_t bytes) {
+    text_.erase(0, bytes);
+    ++revision_;
+    ++rewrites_;
+  }
+  void setPages(int32_t pages) {
+    pages_ = pages;
+    ++revision_;
+  }
+  void assign(std::string_view text, int32_t pages) {
+    text_.assign(text);
+    pages_ = pages;
+    ++revision_;
+    ++rewrites_;
+  }
+  void clear() { assign({}, 0); }
+
+ private:
+  std::string text_;
+  int32_t pages_ = 0;
+  uint64_t revision_ = 0, rewrites_ = 0;
 };
 
 // How the lookback screen looks, set by the define block (not part of the saved game). The buttons:
@@ -83,7 +117,7 @@ struct CursorSlot {
 };
 
 struct TextState {
-  TextWindow window;
+  Revised<TextWindow> window;
   std::array<int32_t, 3> defaultSpeeds{40, 10, 0};  // ms per character: slow, normal, fast
   // Set by the define block: the face the menu's "default" item stands for (`defaultfont`), and
   // whether the menu bar keeps its auto-mode item (`mode_ext`).
@@ -106,7 +140,7 @@ struct TextState {
   bool instant = false;
 
   // Waits.
-  std::array<CursorSlot, 2> cursors;
+  RevisedSlots<CursorSlot, 2> cursors;
   int32_t selectedCursor = 0;  // 0 none, 1 slot 0, 2 slot 1
   int32_t cursorX = 0, cursorY = 0;
   Surface saveUnder;

@@ -32,14 +32,14 @@ bool clipTo(InclusiveRect& r, const InclusiveRect& by) {
 }  // namespace
 
 void runWindowEffect(Engine& e, const InclusiveRect& region) {
-  const EffectSlot slot = e.graphics.windowEffect;  // a copy: the mask is loaded while the slot stays
+  const EffectSlot slot = e.graphics.screen->windowEffect;  // a copy: the mask is loaded while the slot stays
   runEffect(e, slot.kind, slot.duration, slot.mask, region);
 }
 
 void startTextWindow(Engine& e) {
   TextState& t = e.text;
-  t.window = TextWindow{};
-  t.window.fontFace = e.reader.menuFontName;
+  t.window.edit() = TextWindow{};
+  t.window.edit().fontFace = e.reader.menuFontName;
   t.defaultFontName = texttext::kDefaultFont;
   t.modeExt = false;
   t.defaultSpeeds = {40, 10, 0};
@@ -59,11 +59,11 @@ void createTextLayers(Engine& e) {
 void resetTextWindow(Engine& e) {
   TextState& t = e.text;
   TextWindow fresh;
-  fresh.linkColour = t.window.linkColour;
-  fresh.clickStr = std::move(t.window.clickStr);
-  fresh.clickStrLines = t.window.clickStrLines;
+  fresh.linkColour = t.window->linkColour;
+  fresh.clickStr = std::move(t.window->clickStr);
+  fresh.clickStrLines = t.window->clickStrLines;
   fresh.fontFace = e.reader.menuFontName;
-  t.window = std::move(fresh);
+  t.window.edit() = std::move(fresh);
   lookbackClear(e);
   t.linkCount = 0;
   t.linkOpen = false;
@@ -72,7 +72,7 @@ void resetTextWindow(Engine& e) {
 }
 
 InclusiveRect windowArea(const Engine& e, int grow) {
-  const TextWindow& w = e.text.window;
+  const TextWindow& w = *e.text.window;
   // Wide: a window restored from a save file may have any corners.
   auto within = [](int64_t v, int32_t last) { return static_cast<int32_t>(std::clamp<int64_t>(v, 0, last)); };
   return {within(w.x1, kScreenWidth - 1), within(w.y1, kScreenHeight - 1), within(int64_t{w.x2} + grow, kScreenWidth - 1),
@@ -80,14 +80,14 @@ InclusiveRect windowArea(const Engine& e, int grow) {
 }
 
 void newLine(Engine& e) {
-  TextWindow& w = e.text.window;
+  TextWindow& w = e.text.window.edit();
   w.cursorCol = 0;
   lookbackLineFeed(e);
   if (++w.cursorRow == w.lines) errorBox(e, title::kError, texttext::kPageOverflow);
 }
 
 void clearWindow(Engine& e) {
-  TextWindow& w = e.text.window;
+  TextWindow& w = e.text.window.edit();
   w.cursorCol = w.cursorRow = 0;
   emptyTextLayers(e);
   w.fontFace = e.reader.menuFontName;
@@ -101,7 +101,7 @@ void clearWindow(Engine& e) {
 }
 
 void hideWindow(Engine& e) {
-  TextWindow& w = e.text.window;
+  TextWindow& w = e.text.window.edit();
   if (!w.shown || w.eraseOnEffect == 0) return;
   w.composed = w.shown = false;
   // The two pixels right and below that a clear paints over go too.
@@ -112,7 +112,7 @@ void hideWindow(Engine& e) {
 }
 
 void showWindow(Engine& e) {
-  TextWindow& w = e.text.window;
+  TextWindow& w = e.text.window.edit();
   w.composed = true;
   const InclusiveRect area = windowArea(e, 2);
   compose(e, area);
@@ -121,7 +121,7 @@ void showWindow(Engine& e) {
 }
 
 void paintWindowBackground(Engine& e, Surface& s, InclusiveRect area) {
-  TextWindow& w = e.text.window;
+  TextWindow& w = e.text.window.edit();
   w.shown = true;
   if (!clipToScreen(area)) return;
   if (w.windowColour == -1) {
@@ -153,7 +153,7 @@ void paintWindowBackground(Engine& e, Surface& s, InclusiveRect area) {
 
 void composeText(Engine& e, const InclusiveRect& region) {
   TextState& t = e.text;
-  const TextWindow& w = t.window;
+  const TextWindow& w = *t.window;
   if (!w.composed || w.textMode == 0) return;
   InclusiveRect area = region;
   if (!clipTo(area, {w.x1, w.y1, w.x2, w.y2}) || !clipToScreen(area)) return;

@@ -85,7 +85,7 @@ void clickWait(Engine& e) {
   queue.removeAll(kStaleInput);
   h.clicked = h.rightClicked = false;
 
-  Surface* cursor = t.selectedCursor != 0 ? &t.cursors[static_cast<size_t>(t.selectedCursor - 1)].image : nullptr;
+  Surface* cursor = t.selectedCursor != 0 ? &t.cursors.edit(static_cast<size_t>(t.selectedCursor - 1)).image : nullptr;
   // A cursor without a visible cell (a missing file gives a blank picture) is not drawn at all.
   if (cursor && (cursor->empty() || cursor->cellWidth() <= 0)) cursor = nullptr;
   if (cursor) {
@@ -157,7 +157,7 @@ void resetWaits(Engine& e) {
   t.autoclickMs = 0;
   const std::string_view tags[2] = {texttext::kDefaultCursor0, texttext::kDefaultCursor1};
   for (size_t i = 0; i < 2; ++i) {
-    CursorSlot& c = t.cursors[i];
+    CursorSlot& c = t.cursors.edit(i);
     c.imageName.clear();
     c.relative = true;
     c.offsetX = c.offsetY = 0;

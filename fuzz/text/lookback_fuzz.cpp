@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   h.run(std::string("*define\ngame\n*start\n") + kWindows[options & 3] + "\nend\n");
   engine::Engine& e = h.engine();
   if ((options & 4) && size >= 16) {
-    engine::TextWindow& w = e.text.window;
+    engine::TextWindow& w = e.text.window.edit();
     int32_t* fields[] = {&w.x1, &w.y1, &w.x2, &w.y2, &w.originX, &w.originY, &w.pitchX, &w.pitchY};
     for (int32_t* f : fields) {
       const int32_t v = static_cast<int16_t>(data[0] | data[1] << 8);
@@ -56,8 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       size -= 2;
     }
   }
-  e.text.lookback.text.assign(reinterpret_cast<const char*>(data), std::min<size_t>(size, engine::kLookbackBytes - 1));
-  e.text.lookback.pages = pages;
+  e.text.lookback.assign({reinterpret_cast<const char*>(data), std::min<size_t>(size, engine::kLookbackBytes - 1)}, pages);
   h.attempt([&] { engine::showLookback(e); });
   return 0;
 }

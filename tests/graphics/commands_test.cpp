@@ -37,18 +37,18 @@ class Commands : public ::testing::Test {
 
 TEST_F(Commands, BackgroundsByColourWordAndTag) {
   EXPECT_EQ(run(game("bg #ff8000,1")).title, "");
-  EXPECT_EQ(g().bgName, "#ff8000");
+  EXPECT_EQ(g().screen->bgName, "#ff8000");
   EXPECT_EQ(pixelAt(window(), 320, 240), 0xFF8000u);
   run(game("bg white,1"));
-  EXPECT_EQ(g().bgName, "white");
+  EXPECT_EQ(g().screen->bgName, "white");
   EXPECT_EQ(pixelAt(window(), 0, 0), 0xFFFFFFu);
   run(game("mov $1,\"half.bmp\"\nbg $1,1"));
-  EXPECT_EQ(g().bgName, "half.bmp");
+  EXPECT_EQ(g().screen->bgName, "half.bmp");
   EXPECT_EQ(pixelAt(window(), 160, 120), 0x00FF00u);
   EXPECT_EQ(pixelAt(window(), 159, 120), 0u);
   // A bare word other than black and white is a string alias.
   run(game("bg pic,1", "stralias pic,\"half.bmp\""));
-  EXPECT_EQ(g().bgName, "half.bmp");
+  EXPECT_EQ(g().screen->bgName, "half.bmp");
 }
 
 TEST_F(Commands, StandingPicturesAndTheirLevels) {
@@ -101,8 +101,8 @@ TEST_F(Commands, EffectSlotsReadOnlyTheOperandsTheirKindTakes) {
   EXPECT_EQ(g().effects[5].kind, 1);
   EXPECT_EQ(g().effects[6].duration, 1000);
   EXPECT_EQ(g().effects[7].mask, "mask.bmp");
-  EXPECT_EQ(g().windowEffect.kind, 4);
-  EXPECT_EQ(g().windowEffect.duration, 300);
+  EXPECT_EQ(g().screen->windowEffect.kind, 4);
+  EXPECT_EQ(g().screen->windowEffect.duration, 300);
   // bg with a defined slot: the cross-fade's time and the pause after it.
   uint32_t t0 = t_->now();
   run(game("bg white,6", "effect 6,10,1000"));

@@ -33,10 +33,10 @@ class LayerOps : public ::testing::Test {
 };
 
 TEST_F(LayerOps, BackgroundOfAnotherSizeIsCentredOnBlack) {
-  g().stands[1].name = "x";
+  g().stands.edit(1).name = "x";
   setBackgroundImage(e(), "small.bmp");
   finishBackground(e());
-  EXPECT_EQ(g().bgName, "small.bmp");
+  EXPECT_EQ(g().screen->bgName, "small.bmp");
   EXPECT_EQ(g().bgSurface.width, 640);
   EXPECT_EQ(g().bgSurface.transMode, TransMode::Copy);
   EXPECT_EQ(pixelAt(g().bgSurface, 160, 120), 0x00FF00u);
@@ -49,7 +49,7 @@ TEST_F(LayerOps, BackgroundOfAnotherSizeIsCentredOnBlack) {
 
 TEST_F(LayerOps, ColourBackgroundFillsTheScreenOrTheBackgroundWindow) {
   setBackgroundColour(e(), "#ff8000", 0xFF8000);
-  EXPECT_EQ(g().bgName, "#ff8000");
+  EXPECT_EQ(g().screen->bgName, "#ff8000");
   EXPECT_EQ(pixelAt(g().bgSurface, 639, 479), 0xFF8000u);
   g().bgWindow = {10, 10, 100, 60};
   setBackgroundColour(e(), "white", 0xFFFFFF);
@@ -122,16 +122,16 @@ TEST_F(LayerOps, SpriteNumbersAndLevelsOutsideTheTablesAreErrors) {
 
 TEST_F(LayerOps, FiltersMarkTheWholeScreen) {
   setMonochrome(e(), 0x102030);
-  EXPECT_TRUE(g().monochrome);
-  EXPECT_EQ(g().tintR, 0x10);
-  EXPECT_EQ(g().tintB, 0x30);
+  EXPECT_TRUE(g().screen->monochrome);
+  EXPECT_EQ(g().screen->tintR, 0x10);
+  EXPECT_EQ(g().screen->tintB, 0x30);
   EXPECT_EQ(g().dirtyRect, kWholeScreen);
   g().dirtyRect = {};
   setNega(e(), 2);
-  EXPECT_EQ(g().negaMode, 2);
+  EXPECT_EQ(g().screen->negaMode, 2);
   EXPECT_EQ(g().dirtyRect, kWholeScreen);
   setMonochrome(e(), std::nullopt);
-  EXPECT_FALSE(g().monochrome);
+  EXPECT_FALSE(g().screen->monochrome);
 }
 
 // The list of animated pictures follows every load and every clearing of a slot, so that the waits see
@@ -168,7 +168,7 @@ TEST_F(LayerOps, TheAnimatedPicturesAreListedAsSlotsChange) {
   }
   // Slots filled directly are listed again as a whole.
   loadSprite(e(), 30, kCells, 0, 0, {}, true);
-  g().sprites[40] = g().sprites[30];
+  g().sprites.edit(40) = g().sprites[30];
   listAnimations(e());
   EXPECT_EQ(listed(), (std::vector<int>{30, 40}));
 }

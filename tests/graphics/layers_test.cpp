@@ -17,14 +17,14 @@ class Layers : public ::testing::Test {
   Engine& e() { return t_->engine(); }
   GraphicsState& g() { return t_->engine().graphics; }
   void sprite(int n, uint32_t rgb, int x, int y, int w = 10, int h = 10) {
-    SpriteSlot& sp = g().sprites[n];
+    SpriteSlot& sp = g().sprites.edit(n);
     sp.name = "s";
     sp.visible = 1;
     sp.x = x, sp.y = y;
     sp.surface = solidPicture(w, h, rgb);
   }
   void stand(int n, uint32_t rgb, int x, int y) {
-    StandSlot& st = g().stands[n];
+    StandSlot& st = g().stands.edit(n);
     st.name = "t";
     st.x = x, st.y = y;
     st.surface = solidPicture(10, 10, rgb);
@@ -44,7 +44,7 @@ TEST_F(Layers, SpritesAndStandingPicturesInTheirOrder) {
   compose(e(), kWholeScreen);
   EXPECT_EQ(pixelAt(g().composeSurface, 6, 0), 0x0000FFu);  // sprite 5 now behind it
   EXPECT_EQ(pixelAt(g().composeSurface, 9, 0), 0x00FF00u);  // sprite 3 still in front
-  g().sprites[3].visible = 0;
+  g().sprites.edit(3).visible = 0;
   compose(e(), kWholeScreen);
   EXPECT_EQ(pixelAt(g().composeSurface, 9, 0), 0x0000FFu);
 }
@@ -92,10 +92,10 @@ TEST_F(Layers, FiltersAndTheirOrderAroundNega) {
   };
   g().bgSurface = solidPicture(640, 480, colour);
   for (const Case& c : cases) {
-    g().monochrome = c.mono;
-    g().tintR = static_cast<uint8_t>(c.tint >> 16), g().tintG = static_cast<uint8_t>(c.tint >> 8),
-    g().tintB = static_cast<uint8_t>(c.tint);
-    g().negaMode = c.nega;
+    g().screen.edit().monochrome = c.mono;
+    g().screen.edit().tintR = static_cast<uint8_t>(c.tint >> 16), g().screen.edit().tintG = static_cast<uint8_t>(c.tint >> 8),
+    g().screen.edit().tintB = static_cast<uint8_t>(c.tint);
+    g().screen.edit().negaMode = c.nega;
     compose(e(), kWholeScreen);
     EXPECT_EQ(pixelAt(g().composeSurface, 100, 100), c.want) << std::hex << c.tint << " nega " << c.nega;
   }
@@ -106,11 +106,11 @@ TEST_F(Layers, WholeScreenAndPartialCompositionAgree) {
   std::mt19937 rng(5);
   g().bgSurface = testing::randomPicture(rng, 640, 480);
   sprite(7, 0x00FF00, 100, 100, 50, 50);
-  g().sprites[7].surface = testing::randomPicture(rng, 50, 50, 4);
-  g().sprites[7].surface.transMode = TransMode::LeftUp;
-  g().monochrome = true;
-  g().tintR = 200, g().tintG = 100, g().tintB = 50;
-  g().negaMode = 2;
+  g().sprites.edit(7).surface = testing::randomPicture(rng, 50, 50, 4);
+  g().sprites.edit(7).surface.transMode = TransMode::LeftUp;
+  g().screen.edit().monochrome = true;
+  g().screen.edit().tintR = 200, g().screen.edit().tintG = 100, g().screen.edit().tintB = 50;
+  g().screen.edit().negaMode = 2;
   compose(e(), kWholeScreen);
   Surface whole = g().composeSurface;
   g().composeSurface.fill(0, 0, 640, 480, 0);
@@ -151,10 +151,10 @@ class Animation : public Layers {
     s.cellTime = ms;
     s.loopMode = loopMode;
     s.animStart = t_->now();
-    g().sprites[0].name = "a";
-    g().sprites[0].visible = 1;
-    g().sprites[0].x = 5, g().sprites[0].y = 5;
-    g().sprites[0].surface = s;
+    g().sprites.edit(0).name = "a";
+    g().sprites.edit(0).visible = 1;
+    g().sprites.edit(0).x = 5, g().sprites.edit(0).y = 5;
+    g().sprites.edit(0).surface = s;
     listAnimations(e());
   }
   // The cells after each of `steps` waits of 101 ms, and what the window showed.
@@ -194,7 +194,7 @@ TEST_F(Animation, AStoppedAnimationIsNotRedrawn) {
 
 TEST_F(Animation, PerCellTimesAndWaitingInputDelayTheTick) {
   animated(0);
-  Surface& s = g().sprites[0].surface;
+  Surface& s = g().sprites.edit(0).surface;
   s.cellTime = -1;
   s.cellTimes = {50, 300, 50};
   t_->platform().clock().sleep(51);

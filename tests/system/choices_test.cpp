@@ -89,8 +89,8 @@ TEST_F(Choices, TheChoiceEndsThePage) {
   ScriptHarness h("sleep 500\nclick 20 50", 1000);
   h.run(game("", "あ\nselect \"い\",*next\n*next\nmov %1,0"));
   // The text cursor is back at the top and the history has the page's end.
-  EXPECT_EQ(h.engine().text.window.cursorRow, 0);
-  EXPECT_EQ(h.engine().text.lookback.text.back(), '\\');
+  EXPECT_EQ(h.engine().text.window->cursorRow, 0);
+  EXPECT_EQ(h.engine().text.lookback.text().back(), '\\');
 }
 
 // A right click in a choice opens the system menu (here window erasing, until the next click); back

@@ -41,26 +41,25 @@ struct SceneFolder : GameFolder {
 
 // What the script cannot set by itself, set on the engine directly.
 void addUnscriptedState(Engine& e) {
-  e.text.lookback.text = sjis("あい\\");
-  e.text.lookback.pages = 1;
-  e.system.systemMenu.rightClickEnabled = 0;
-  e.text.window.textColour = {0x11, 0x22, 0x33};
-  e.text.cursors[0].imageName = "c0.bmp";
-  e.text.cursors[0].relative = false;
-  e.text.cursors[0].offsetX = 5;
-  e.text.cursors[0].offsetY = 6;
-  e.graphics.windowEffect = {15, 500, "m.bmp"};
-  e.graphics.monochrome = true;
-  e.graphics.tintR = 0x10;
-  e.graphics.tintG = 0x20;
-  e.graphics.tintB = 0x30;
-  e.media.midiName = "song.mid";
-  e.media.midiLoop = true;
-  e.media.waveName = "loop.wav";
-  e.media.waveLoop = true;
-  e.media.mp3Name = "once.mp3";  // played without a loop: not kept
-  e.media.mp3Loop = false;
-  e.media.cdTrack = -1;
+  e.text.lookback.assign(sjis("あい\\"), 1);
+  e.system.systemMenu.rightClickEnabled.edit() = 0;
+  e.text.window.edit().textColour = {0x11, 0x22, 0x33};
+  e.text.cursors.edit(0).imageName = "c0.bmp";
+  e.text.cursors.edit(0).relative = false;
+  e.text.cursors.edit(0).offsetX = 5;
+  e.text.cursors.edit(0).offsetY = 6;
+  e.graphics.screen.edit().windowEffect = {15, 500, "m.bmp"};
+  e.graphics.screen.edit().monochrome = true;
+  e.graphics.screen.edit().tintR = 0x10;
+  e.graphics.screen.edit().tintG = 0x20;
+  e.graphics.screen.edit().tintB = 0x30;
+  e.media.sound.edit().midiName = "song.mid";
+  e.media.sound.edit().midiLoop = true;
+  e.media.sound.edit().waveName = "loop.wav";
+  e.media.sound.edit().waveLoop = true;
+  e.media.sound.edit().mp3Name = "once.mp3";  // played without a loop: not kept
+  e.media.sound.edit().mp3Loop = false;
+  e.media.sound.edit().cdTrack = -1;
 }
 
 // The same state as the slot file holds it.
@@ -147,10 +146,10 @@ TEST(SaveFile, TheBytesLoadIntoThatState) {
   Outcome o = h.attempt([&] { loadSavedGame(h.engine(), bytes); });
   ASSERT_EQ(o.title + o.message, "");
   Engine& e = h.engine();
-  const TextWindow& w = e.text.window;
-  EXPECT_EQ(utf8(e.text.lookback.text), "あい\\");
-  EXPECT_EQ(e.text.lookback.pages, 1);
-  EXPECT_EQ(e.system.systemMenu.rightClickEnabled, 0);
+  const TextWindow& w = *e.text.window;
+  EXPECT_EQ(utf8(e.text.lookback.text()), "あい\\");
+  EXPECT_EQ(e.text.lookback.pages(), 1);
+  EXPECT_EQ(*e.system.systemMenu.rightClickEnabled, 0);
   EXPECT_EQ(w.textColour, (Rgb{0x11, 0x22, 0x33}));
   EXPECT_EQ((std::vector<int32_t>{w.originX, w.originY, w.columns, w.lines, w.fontW, w.fontH, w.pitchX, w.pitchY,
                                   w.windowColour, w.speed, w.x1, w.y1, w.x2, w.y2, w.bold, w.shadow}),
@@ -161,17 +160,17 @@ TEST(SaveFile, TheBytesLoadIntoThatState) {
   EXPECT_EQ(e.text.cursors[0].image.width, 8);
   EXPECT_FALSE(e.text.cursors[0].relative);
   EXPECT_EQ(e.text.cursors[0].offsetX * 10 + e.text.cursors[0].offsetY, 56);
-  EXPECT_EQ(e.graphics.windowEffect.kind, 15);
-  EXPECT_EQ(e.graphics.windowEffect.mask, "m.bmp");
-  EXPECT_EQ(e.graphics.bgName, "bg.bmp");
+  EXPECT_EQ(e.graphics.screen->windowEffect.kind, 15);
+  EXPECT_EQ(e.graphics.screen->windowEffect.mask, "m.bmp");
+  EXPECT_EQ(e.graphics.screen->bgName, "bg.bmp");
   EXPECT_EQ(e.graphics.stands[0].surface.height, 100);
   EXPECT_EQ(e.graphics.stands[0].x, 140);
   const SpriteSlot& sp = e.graphics.sprites[3];
   EXPECT_EQ(sp.name, "s.bmp");
   EXPECT_EQ(sp.x * 100 + sp.y * 10 + sp.visible, 1201);
   EXPECT_EQ(sp.surface.width, 16);
-  EXPECT_TRUE(e.graphics.monochrome);
-  EXPECT_EQ((std::vector<int>{e.graphics.tintR, e.graphics.tintG, e.graphics.tintB}), (std::vector<int>{16, 32, 48}));
+  EXPECT_TRUE(e.graphics.screen->monochrome);
+  EXPECT_EQ((std::vector<int>{e.graphics.screen->tintR, e.graphics.screen->tintG, e.graphics.screen->tintB}), (std::vector<int>{16, 32, 48}));
   EXPECT_EQ(h.num(0) * 1000 + h.num(199), 7000 - 2);
   EXPECT_EQ(h.str(1), "ab");
   EXPECT_EQ(h.script().stack.depth(), 1);
@@ -198,9 +197,9 @@ TEST(SaveFile, AFileCutShortLoadsWhatItHas) {
     Outcome o = h.attempt([&] { loadSavedGame(h.engine(), {whole.data(), c.bytes}); });
     ASSERT_EQ(o.title + o.message, "");
     const Engine& e = h.engine();
-    EXPECT_EQ(e.text.lookback.text, c.lookback);
-    EXPECT_EQ(e.text.window.columns, 0);
-    EXPECT_EQ(e.graphics.bgName, "black");
+    EXPECT_EQ(e.text.lookback.text(), c.lookback);
+    EXPECT_EQ(e.text.window->columns, 0);
+    EXPECT_EQ(e.graphics.screen->bgName, "black");
     EXPECT_TRUE(e.graphics.sprites[3].name.empty());
     EXPECT_EQ(h.num(0), 0);
     EXPECT_EQ(h.script().position, 0);
@@ -230,9 +229,9 @@ TEST(SaveFile, DamagedNumbersStayInsideTheStackTextAndColours) {
   EXPECT_EQ(h.script().position, h.script().text.end);
   EXPECT_EQ(h.script().stack.depth(), CallStack::kDepth);
   EXPECT_EQ(h.script().stack.positions()[0], 0);
-  EXPECT_EQ(h.engine().text.window.textColour.r, 255);
-  EXPECT_EQ(h.engine().graphics.negaMode, 0);
-  EXPECT_EQ(h.engine().text.lookback.pages, kLookbackPages);
+  EXPECT_EQ(h.engine().text.window->textColour.r, 255);
+  EXPECT_EQ(h.engine().graphics.screen->negaMode, 0);
+  EXPECT_EQ(h.engine().text.lookback.pages(), kLookbackPages);
 
   // A history longer than its buffer is dropped whole.
   g.lookback.assign(kLookbackBytes, '\\');
@@ -241,8 +240,8 @@ TEST(SaveFile, DamagedNumbersStayInsideTheStackTextAndColours) {
   const std::vector<uint8_t> longBytes = longer.takeBytes();
   o = h.attempt([&] { loadSavedGame(h.engine(), longBytes); });
   ASSERT_EQ(o.title + o.message, "");
-  EXPECT_EQ(h.engine().text.lookback.text, "");
-  EXPECT_EQ(h.engine().text.lookback.pages, 0);
+  EXPECT_EQ(h.engine().text.lookback.text(), "");
+  EXPECT_EQ(h.engine().text.lookback.pages(), 0);
 }
 
 // Names are cut to their 255-byte stores at a character boundary; variables keep their whole text.

@@ -271,10 +271,10 @@ TEST_F(SaveMenu, ALoadInSelnumEndsAnEmptyPageAfterTheLoadedHistory) {
   // Waiting on the loaded page again: its text is drawn after the page selnum ended.
   const LookbackBuffer& lb = h.engine().text.lookback;
   EXPECT_EQ(saved.lookbackPages, 1);
-  EXPECT_EQ(lb.pages, saved.lookbackPages + 1);
-  EXPECT_EQ(lb.text.substr(0, saved.lookback.size() + 1), saved.lookback + "\\");
-  EXPECT_EQ(lookbackPage(lb, lb.pages - 1), "");
-  EXPECT_EQ(lookbackPage(lb, lb.pages - 2), sjis("あ"));
+  EXPECT_EQ(lb.pages(), saved.lookbackPages + 1);
+  EXPECT_EQ(lb.text().substr(0, saved.lookback.size() + 1), saved.lookback + "\\");
+  EXPECT_EQ(lookbackPage(lb, lb.pages() - 1), "");
+  EXPECT_EQ(lookbackPage(lb, lb.pages() - 2), sjis("あ"));
   EXPECT_EQ(h.num(1), 0);
 }
 

@@ -134,7 +134,7 @@ TEST_F(SystemMenu, TheResetStopsTheMusicAndResetsRmode) {
   // The first run turned the right click off and reset from the script; the reset turned it on again,
   // so the second run's right click opened the menu and reset once more.
   EXPECT_EQ(h.num(200), 3);
-  EXPECT_EQ(h.engine().system.systemMenu.rightClickEnabled, 1);
+  EXPECT_EQ(*h.engine().system.systemMenu.rightClickEnabled, 1);
   // Each reset stopped the loop as a loop no more, so nothing could start it again; the end of the
   // program stops the third run's loop as it stands.
   std::vector<std::string> stops;

@@ -78,7 +78,7 @@ TEST_F(LineBreaking, Table) {
     ScriptHarness h(c.tape ? c.tape : "");
     Outcome o = h.run(game(c.columns, c.lines, c.define, c.body, c.tape == nullptr));
     EXPECT_EQ(o.message, "");
-    EXPECT_EQ(utf8(h.engine().text.lookback.text), c.history);
+    EXPECT_EQ(utf8(h.engine().text.lookback.text()), c.history);
     EXPECT_EQ(sounds(h), c.waits);
   }
 }

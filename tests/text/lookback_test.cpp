@@ -173,7 +173,7 @@ TEST_F(Lookback, PageEndsAreFoundOverWholeCells) {
   Outcome o = h.run("*define\ngame\n*start\ntextspeed 0\n表示ソ\\\nいA表ソ\nあ\\\nend\n");
   EXPECT_EQ(o.message, "");
   const LookbackBuffer& lb = h.engine().text.lookback;
-  EXPECT_EQ(lb.pages, 3);
+  EXPECT_EQ(lb.pages(), 3);
   EXPECT_EQ(lookbackPage(lb, 0), sjis("表示ソ"));
   EXPECT_EQ(lookbackPage(lb, 1), sjis("い") + "A\x95");
   EXPECT_EQ(lookbackPage(lb, 2), sjis("ソ\nあ"));  // the drawer went on after the page wait with ソ
@@ -192,7 +192,7 @@ TEST_F(Lookback, TheEleventhPageEndDropsTheOldestPageWhole) {
   for (int k = 0; k < 11; ++k) body += page(k) + "\\\n";
   h.run("*define\ngame\n*start\n" + body + "end\n");
   const LookbackBuffer& lb = h.engine().text.lookback;
-  EXPECT_EQ(lb.pages, 10);
+  EXPECT_EQ(lb.pages(), 10);
   for (int k = 1; k < 11; ++k) EXPECT_EQ(lookbackPage(lb, k - 1), sjis(page(k))) << k;
 }
 
@@ -227,10 +227,9 @@ TEST_F(Lookback, AnyRestoredHistoryIsShownSafely) {
     h.run("*define\nlookbackcolor #ff00ff\ngame\n*start\n"
           "setwindow 8,16,10,4,26,26,0,2,0,1,1,#999999,0,0,300,140\nend\n");
     Engine& e = h.engine();
-    e.text.lookback.text = c.text;
-    e.text.lookback.pages = c.pages;
+    e.text.lookback.assign(c.text, c.pages);
     if (c.wildWindow) {
-      TextWindow& w = e.text.window;
+      TextWindow& w = e.text.window.edit();
       w.x1 = INT32_MIN;
       w.y1 = -5;
       w.x2 = INT32_MAX;

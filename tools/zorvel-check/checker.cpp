@@ -86,7 +86,7 @@ class Checker {
     // The engine's first jumps, each named where the engine stands when it makes it: the define block's
     // where the label scan ended, the game block's at the define block's `game`.
     if (!e_.script.labels.find("define")) rootMissing("define", e_.script.position);
-    windows_[-1] = e_.text.window;
+    windows_[-1] = *e_.text.window;
     walkStatements(0, e_.script.text.end);
     if (!e_.script.labels.find("start")) rootMissing("start", gameAt_.value_or(0));
     relayOutOtherWindows();
@@ -185,7 +185,7 @@ class Checker {
     if (!relayout_) {
       // A label that the text above does not run into is reached by jumps, mostly after a choice,
       // which empties the window: its text is laid out from the window's first cell.
-      if (!flow_->fallsThrough()) e_.text.window.cursorCol = e_.text.window.cursorRow = 0;
+      if (!flow_->fallsThrough()) e_.text.window.edit().cursorCol = e_.text.window.edit().cursorRow = 0;
       flow_->enterLabel(name.view(), start);
       labelStarts_.emplace_back(std::string(name.view()), start);
       sectionStart_.push_back(start);
@@ -219,7 +219,7 @@ class Checker {
   // The line laid out in the window as the drawer lays it out; the overflow the drawer would report
   // is reported here, and the page starts afresh after it.
   void layOut(std::string_view line, int32_t start) {
-    TextWindow& w = e_.text.window;
+    TextWindow& w = e_.text.window.edit();
     if (!clampWindowArea(w)) return;
     try {
       layoutLine(e_, line, pages_);
@@ -274,17 +274,17 @@ class Checker {
         if (grew) todo.push_back(to);
       }
     }
-    const TextWindow linear = e_.text.window;
+    const TextWindow linear = *e_.text.window;
     const int32_t linearId = windowId_;
     relayout_ = true;
     for (size_t k = 0; k < n; ++k) {
       for (int32_t id : entry[k]) {
         if (id == linearEntry_[k]) continue;
-        e_.text.window = windows_[id];
-        e_.text.window.cursorCol = e_.text.window.cursorRow = 0;
+        e_.text.window.edit() = windows_[id];
+        e_.text.window.edit().cursorCol = e_.text.window.edit().cursorRow = 0;
         // The define block's settings hold for every window.
-        e_.text.window.clickStr = linear.clickStr;
-        e_.text.window.clickStrLines = linear.clickStrLines;
+        e_.text.window.edit().clickStr = linear.clickStr;
+        e_.text.window.edit().clickStrLines = linear.clickStrLines;
         windowId_ = id;
         stopRelayout_ = false;
         e_.script.block = Block::Game;
@@ -292,7 +292,7 @@ class Checker {
       }
     }
     relayout_ = stopRelayout_ = false;
-    e_.text.window = linear;
+    e_.text.window.edit() = linear;
     windowId_ = linearId;
   }
 
@@ -312,7 +312,7 @@ class Checker {
 
   // What the commands that move the text cursor or change the window do to the layout of later lines.
   void windowCommand(std::string_view word, const std::vector<OperandSeen>& ops, int32_t start) {
-    TextWindow& w = e_.text.window;
+    TextWindow& w = e_.text.window.edit();
     const auto number = [&](size_t i) { return i < ops.size() ? ops[i].number : 0; };
     if (word == "setwindow" && ops.size() >= 12) {
       w.originX = number(0);
@@ -392,7 +392,7 @@ class Checker {
     windowCommand(word, operands, start);
     if (word == "setwindow") {
       windowId_ = start;
-      windows_[start] = e_.text.window;
+      windows_[start] = *e_.text.window;
       if (!lastSet_.empty()) lastSet_.back() = start;
     }
     if (word == "numalias" || word == "stralias") defineAlias(word, aliasName, start);
@@ -575,17 +575,18 @@ class Checker {
   std::unique_ptr<Flow> flow_;
   std::vector<TextProblem> pending_;
   struct PageSink : LineSink {
-    explicit PageSink(TextWindow& window) : w(window) {}
+    explicit PageSink(Revised<TextWindow>& window) : w(window) {}
     void cell(uint8_t, uint8_t, int32_t, int32_t) override {}
     bool clickWait(int32_t, int32_t) override { return true; }
     bool pageWait(int32_t, int32_t) override {
-      w.cursorCol = w.cursorRow = 0;
+      TextWindow& edited = w.edit();
+      edited.cursorCol = edited.cursorRow = 0;
       return true;
     }
     void timedWait(int32_t, bool) override {}
     void linkStart(int32_t, int32_t, int32_t) override {}
     void linkEnd(int32_t) override {}
-    TextWindow& w;
+    Revised<TextWindow>& w;
   } pages_{e_.text.window};
   NamedFiles files_{e_, folder_};
   std::string pendingAliasValue_;
