@@ -16,24 +16,40 @@ namespace zorv::engine {
 // What a snapshot records of a part it copied; kNeverCopied matches no revision.
 inline constexpr uint64_t kNeverCopied = ~uint64_t{0};
 
+// A count of writes that never goes back: a whole part assigned over (a reset to start values, say)
+// is one more write of this part, not the other part's count.
+class Revision {
+ public:
+  Revision() = default;
+  Revision(const Revision&) {}
+  Revision& operator=(const Revision&) {
+    ++n_;
+    return *this;
+  }
+  void bump() { ++n_; }
+  uint64_t value() const { return n_; }
+
+ private:
+  uint64_t n_ = 0;
+};
+
 template <class T>
 class Revised {
  public:
   Revised() = default;
-  template <class... A>
-  explicit Revised(A&&... a) : value_(std::forward<A>(a)...) {}
+  explicit Revised(T value) : value_(std::move(value)) {}
 
   const T& operator*() const { return value_; }
   const T* operator->() const { return &value_; }
   T& edit() {
-    ++revision_;
+    revision_.bump();
     return value_;
   }
-  uint64_t revision() const { return revision_; }
+  uint64_t revision() const { return revision_.value(); }
 
  private:
   T value_{};
-  uint64_t revision_ = 0;
+  Revision revision_;
 };
 
 // A fixed table of slots, each counting its own writes as well, so that a snapshot after one
@@ -46,17 +62,17 @@ class RevisedSlots {
   auto begin() const { return slots_.begin(); }
   auto end() const { return slots_.end(); }
   T& edit(size_t i) {
-    ++revision_;
-    ++slotRevisions_[i];
+    revision_.bump();
+    slotRevisions_[i].bump();
     return slots_[i];
   }
-  uint64_t revision() const { return revision_; }
-  uint64_t revision(size_t i) const { return slotRevisions_[i]; }
+  uint64_t revision() const { return revision_.value(); }
+  uint64_t revision(size_t i) const { return slotRevisions_[i].value(); }
 
  private:
   std::array<T, N> slots_{};
-  std::array<uint64_t, N> slotRevisions_{};
-  uint64_t revision_ = 0;
+  std::array<Revision, N> slotRevisions_{};
+  Revision revision_;
 };
 
 }  // namespace zorv::engine

@@ -276,7 +276,7 @@ void systemMenu(Engine& e, int selector) {
   const bool wheel = selector == EngineHooks::kWheelLookback;
   // The wheel is the reader's own way into the lookback: where the game turned the menu off, it
   // reaches nothing a right click could not.
-  const bool shut = s.rightClickMode == RightClickMode::Off || **s.rightClickEnabled == 0 || e.text.rightClickShut;
+  const bool shut = s.rightClickMode == RightClickMode::Off || *s.rightClickEnabled == 0 || e.text.rightClickShut;
   if ((rightClick || wheel) && shut) return;
   if (!rightClick && !wheel && (selector < 0 || selector > static_cast<int>(SystemFunction::Skip))) return;
   if (e.system.choices.menuMode) return;
@@ -324,7 +324,7 @@ void windowErase(Engine& e) {
 
 int32_t confirm(Engine& e, std::string_view message) { return YesNo(e, message).run(); }
 
-void resetSystemMenu(Engine& e) { e.system.systemMenu.rightClickEnabled = 1; }
+void resetSystemMenu(Engine& e) { e.system.systemMenu.rightClickEnabled.edit() = 1; }
 
 // The slots stay as they are reached.
 void startSystemMenu(Engine& e) {

@@ -65,36 +65,36 @@ class LookbackBuffer {
   const std::string& text() const { return text_; }
   int32_t pages() const { return pages_; }
   // Counts every write, for the page-top snapshot.
-  uint64_t revision() const { return revision_; }
+  uint64_t revision() const { return revision_.value(); }
   // Counts the writes that cut or replaced the text (appends do not count): while it stays the same,
   // a copy taken at that count is a prefix of the text, and only the bytes added since need copying.
-  uint64_t rewrites() const { return rewrites_; }
+  uint64_t rewrites() const { return rewrites_.value(); }
 
   void append(std::string_view bytes) {
     text_.append(bytes);
-    ++revision_;
+    revision_.bump();
   }
   void dropFront(size_t bytes) {
     text_.erase(0, bytes);
-    ++revision_;
-    ++rewrites_;
+    revision_.bump();
+    rewrites_.bump();
   }
   void setPages(int32_t pages) {
     pages_ = pages;
-    ++revision_;
+    revision_.bump();
   }
   void assign(std::string_view text, int32_t pages) {
     text_.assign(text);
     pages_ = pages;
-    ++revision_;
-    ++rewrites_;
+    revision_.bump();
+    rewrites_.bump();
   }
   void clear() { assign({}, 0); }
 
  private:
   std::string text_;
   int32_t pages_ = 0;
-  uint64_t revision_ = 0, rewrites_ = 0;
+  Revision revision_, rewrites_;  // a buffer assigned over counts a write of each
 };
 
 // How the lookback screen looks, set by the define block (not part of the saved game). The buttons:

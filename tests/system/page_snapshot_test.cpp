@@ -146,6 +146,26 @@ TEST(PageSnapshot, ARefreshedCopySavesTheBytesOfAFullCapture) {
   EXPECT_EQ(savedGameBytes(whole.engine()), refreshed);
 }
 
+// A part assigned over whole (a reset to its start values) is a write like any other: its revision
+// moves on, never back to the count of the part it was assigned from.
+TEST(PageSnapshot, APartAssignedOverCountsAWrite) {
+  Revised<int32_t> part{1};
+  RevisedSlots<SpriteSlot, 2> slots;
+  slots.edit(1).x = 5;
+  const uint64_t before = part.revision(), tableBefore = slots.revision(), slotBefore = slots.revision(1);
+  part = Revised<int32_t>{2};
+  slots = RevisedSlots<SpriteSlot, 2>{};
+  EXPECT_NE(part.revision(), before);
+  EXPECT_NE(slots.revision(), tableBefore);
+  EXPECT_NE(slots.revision(1), slotBefore);
+  LookbackBuffer history;
+  history.append("\\");
+  const uint64_t historyBefore = history.revision(), rewritesBefore = history.rewrites();
+  history = LookbackBuffer{};
+  EXPECT_NE(history.revision(), historyBefore);
+  EXPECT_NE(history.rewrites(), rewritesBefore);
+}
+
 // In the debug and sanitizer builds the statement loop's own refresh stops the run at a missed write.
 TEST(PageSnapshotDeathTest, TheStatementLoopStopsAtAMissedWrite) {
   if (!kCheckSnapshots) GTEST_SKIP() << "the cross-check is built into the debug and sanitizer builds only";
