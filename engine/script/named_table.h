@@ -49,11 +49,18 @@ class NamedTable {
 
   // The value of the entry called `name`, or nullptr.
   const T* find(std::string_view name) const {
+    // A loop looks the same name up again and again (the label it jumps back to): the entry found
+    // last is compared first, which costs less than hashing the name. Names are unique, so an entry
+    // with that name is the one.
+    if (last_ < entries_.size() && sameName(entries_[last_].name, name)) return &entries_[last_].value;
     uint32_t h = nameHash(name);
     for (size_t i = h & mask_;; i = (i + 1) & mask_) {
       const Slot& s = slots_[i];
       if (s.entry < 0) return nullptr;
-      if (s.hash == h && sameName(entries_[s.entry].name, name)) return &entries_[s.entry].value;
+      if (s.hash == h && sameName(entries_[s.entry].name, name)) {
+        last_ = static_cast<size_t>(s.entry);
+        return &entries_[s.entry].value;
+      }
     }
   }
 
@@ -76,6 +83,7 @@ class NamedTable {
   std::vector<Entry> entries_;
   std::vector<Slot> slots_;
   size_t mask_;
+  mutable size_t last_ = 0;  // the entry find() returned last
 };
 
 }  // namespace zorv::engine

@@ -28,6 +28,25 @@ TEST(ScanLabels, NamesAndPositions) {
   EXPECT_EQ(h.script().position, static_cast<int32_t>(text.size()));
 }
 
+// Lookups of the name found last take a shorter way; a table cleared and filled again must not hand
+// back what that way remembered.
+TEST(LabelTable, TheNameFoundLastIsFoundAgainOnlyWhileItIsThere) {
+  LabelTable t(8);
+  t.add("a", 1);
+  t.add("loop", 2);
+  for (int again = 0; again < 2; ++again) EXPECT_EQ(*t.find("loop"), 2);
+  EXPECT_EQ(t.find("loo"), nullptr);
+  EXPECT_EQ(t.find("loops"), nullptr);
+  t.clear();
+  EXPECT_EQ(t.find("loop"), nullptr);
+  t.add("x", 3);
+  t.add("y", 4);
+  EXPECT_EQ(t.find("loop"), nullptr);
+  t.add("loop", 5);
+  EXPECT_EQ(*t.find("loop"), 5);
+  EXPECT_EQ(*t.find("y"), 4);
+}
+
 TEST(ScanLabels, Reports) {
   std::string many;
   for (int i = 0; i < 5000; ++i) many += "*l" + std::to_string(i) + "\n";
