@@ -55,7 +55,14 @@ constexpr int32_t Up = 0x26;
 constexpr int32_t Right = 0x27;
 constexpr int32_t Down = 0x28;
 constexpr int32_t Numpad0 = 0x60;  // Numpad0 + n for keypad digit n (0..9)
+constexpr int32_t F10 = 0x79;  // the SDL window takes it for the menu strip
 constexpr int32_t F11 = 0x7A;
+// The game pad's own buttons (the others are Enter, Escape, F10 and the arrows): X, Y, the shoulders
+// and the view button, in the classic numbers' game pad range.
+constexpr int32_t PadRB = 0xC7;
+constexpr int32_t PadLB = 0xC8;
+constexpr int32_t PadX = 0xC5;
+constexpr int32_t PadBack = 0xD0;
 // In a KeyDown's b: the key was pressed with Alt held (only Enter is delivered so: Alt+Enter).
 constexpr int32_t kWithAlt = 1;
 // Letters are their upper-case ASCII codes: 'Z' 0x5A, 'X' 0x58, 'C' 0x43, 'V' 0x56, 'Q' 0x51.

@@ -60,6 +60,10 @@ void keyDown(Engine& e, const Message& m) {
     menuCommand(e, e.reader.fullScreen ? menu::kWindowed : menu::kFullScreen);
   } else if (m.a == platform::key::Escape) {
     buttonUp(e, {MsgKind::RButtonUp, e.reader.mouseX, e.reader.mouseY}, e.reader.rightClicked);
+  } else if (m.a == platform::key::PadX) {
+    // The pad's X switches auto mode on and off, where the game offers auto mode at all.
+    if (e.reader.autoMode) e.reader.autoMode = false;
+    else if (e.text.modeExt) menuCommand(e, menu::kAutoMode);
   }
 }
 

@@ -30,14 +30,22 @@ void present(Engine& e, InclusiveRect r) {
 }
 
 // Tab and Shift+Tab over `count` entries in table order; Shift is followed by its own key messages.
+// The arrows step the same way (Down and Right forwards, Up and Left back), for a game pad's D-pad
+// and stick, which have no Tab.
 class TabOrder {
  public:
   // The entry to highlight after message m, or -2 when m does not move the highlight.
   int32_t next(const Message& m, int32_t current, int32_t count) {
-    if (m.a == platform::key::Shift) shift_ = m.kind == MsgKind::KeyDown;
-    if (m.kind != MsgKind::KeyDown || m.a != platform::key::Tab || count <= 0) return -2;
-    if (current == -1) return shift_ ? count - 1 : 0;
-    return shift_ ? (current + count - 1) % count : (current + 1) % count;
+    namespace key = platform::key;
+    if (m.a == key::Shift) shift_ = m.kind == MsgKind::KeyDown;
+    if (m.kind != MsgKind::KeyDown || count <= 0) return -2;
+    bool back;
+    if (m.a == key::Tab) back = shift_;
+    else if (m.a == key::Down || m.a == key::Right) back = false;
+    else if (m.a == key::Up || m.a == key::Left) back = true;
+    else return -2;
+    if (current == -1) return back ? count - 1 : 0;
+    return back ? (current + count - 1) % count : (current + 1) % count;
   }
 
  private:

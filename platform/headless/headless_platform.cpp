@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/headless/headless_window.h"
+#include "platform/pad.h"
 #include "platform/headless/tape_player.h"
 #include "platform/headless/virtual_clock.h"
 #include "platform/png_file.h"
@@ -69,6 +70,7 @@ class HeadlessPlatform : public Platform, private QueueDriver {
     window_.setPresentObserver(setup.watch.presented);
   }
   ~HeadlessPlatform() override {
+    if (pointerTimer_ != 0) clock_.cancel(pointerTimer_);
     capture_.reset();  // it writes through audio_
     clock_.setAdvanceHook(nullptr);
     clock_.setMoveObserver(nullptr);
@@ -112,6 +114,11 @@ class HeadlessPlatform : public Platform, private QueueDriver {
 
   void deliver(const TapeEvent& ev) {
     auto post = [&](MsgKind k, int32_t a = 0, int32_t b = 0) { queue_.post(Message{k, a, b}); };
+    if (ev.op == TapeOp::Click || ev.op == TapeOp::RClick || ev.op == TapeOp::Move || ev.op == TapeOp::Down ||
+        ev.op == TapeOp::Up) {
+      pointerX_ = ev.x;
+      pointerY_ = ev.y;
+    }
     switch (ev.op) {
       case TapeOp::Click:
       case TapeOp::RClick: {
@@ -139,6 +146,12 @@ class HeadlessPlatform : public Platform, private QueueDriver {
       case TapeOp::Key:
         post(ev.down ? MsgKind::KeyDown : MsgKind::KeyUp, ev.code);
         break;
+      case TapeOp::Pad:
+        padButton(static_cast<PadButton>(ev.code), ev.down);
+        break;
+      case TapeOp::Stick:
+        stick(ev.code, ev.x / 1000.0, ev.y / 1000.0);
+        break;
       case TapeOp::Menu:
         post(MsgKind::Command, ev.code);
         break;
@@ -154,6 +167,38 @@ class HeadlessPlatform : public Platform, private QueueDriver {
       case TapeOp::Sleep:  // only delays
       case TapeOp::Frames:
         break;
+    }
+  }
+
+  // A pad button as the key it stands for; Enter is a typed character too, as the SDL window makes it.
+  // There is no menu strip here: Start reaches nothing.
+  void padButton(PadButton b, bool down) {
+    const PadAction a = padAction(b);
+    if (a.kind == PadAction::Kind::Wheel) {
+      if (down) queue_.post(Message{MsgKind::MouseWheel, a.code, 0});
+      return;
+    }
+    if (a.code == key::F10) return;
+    queue_.post(Message{down ? MsgKind::KeyDown : MsgKind::KeyUp, a.code, 0});
+    if (down && a.code == key::Enter) queue_.post(Message{MsgKind::Char, '\r', 0});
+  }
+
+  // The left stick presses the arrows; the right one moves the pointer while it is held over, one
+  // step each 16 ms of virtual time.
+  void stick(int32_t which, double x, double y) {
+    if (which == 0) {
+      for (const auto& [vk, down] : arrows_.move(x, y)) queue_.post(Message{down ? MsgKind::KeyDown : MsgKind::KeyUp, vk, 0});
+      return;
+    }
+    pointer_.move(x, y);
+    if (pointer_.moving() && pointerTimer_ == 0) {
+      pointerTimer_ = clock_.every(kPointerStepMs, [this] {
+        pointer_.step(kPointerStepMs, pointerX_, pointerY_);
+        queue_.post(Message{MsgKind::MouseMove, pointerX_, pointerY_});
+      });
+    } else if (!pointer_.moving() && pointerTimer_ != 0) {
+      clock_.cancel(pointerTimer_);
+      pointerTimer_ = 0;
     }
   }
 
@@ -211,6 +256,11 @@ class HeadlessPlatform : public Platform, private QueueDriver {
   uint64_t frames_ = 0;
   uint64_t tapeEndAt_ = 0;
   int stage_ = 0;  // idle-limit steps taken after the tape ended
+  static constexpr uint32_t kPointerStepMs = 16;
+  int32_t pointerX_ = 0, pointerY_ = 0;  // where the tape last put the pointer
+  StickArrows arrows_;
+  StickPointer pointer_;
+  VirtualClock::Id pointerTimer_ = 0;
 };
 
 }  // namespace

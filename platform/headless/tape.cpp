@@ -2,7 +2,12 @@
 
 #include <array>
 
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
 #include "platform/message.h"
+#include "platform/pad.h"
 
 namespace zorv::platform {
 
@@ -20,6 +25,8 @@ enum class Operands : uint8_t {
   Text,    // the rest of the line, verbatim (may be empty)
   Name,    // a picture name that is safe as a file name
   Turn,    // up or down
+  Pad,     // a pad button's name, then `down` or `up`
+  Stick,   // left or right, then X and Y from -1.0 to 1.0
 };
 
 struct EventRow {
@@ -28,7 +35,7 @@ struct EventRow {
   Operands operands;
 };
 
-constexpr std::array<EventRow, 16> kEvents{{
+constexpr std::array<EventRow, 18> kEvents{{
     {"click", TapeOp::Click, Operands::Point},
     {"rclick", TapeOp::RClick, Operands::Point},
     {"move", TapeOp::Move, Operands::Point},
@@ -45,7 +52,21 @@ constexpr std::array<EventRow, 16> kEvents{{
     {"shot", TapeOp::Shot, Operands::Name},
     {"sleep", TapeOp::Sleep, Operands::Count},
     {"frames", TapeOp::Frames, Operands::Count},
+    {"pad", TapeOp::Pad, Operands::Pad},
+    {"stick", TapeOp::Stick, Operands::Stick},
 }};
+
+// A stick's position: a decimal number from -1 to 1, in thousandths.
+bool parseDeflection(std::string_view text, int32_t& out) {
+  // Plain decimals only: strtod would also take hexadecimal, "inf" and "nan".
+  if (text.find_first_not_of("+-.0123456789") != std::string_view::npos) return false;
+  const std::string s(text);
+  char* end = nullptr;
+  const double v = std::strtod(s.c_str(), &end);
+  if (s.empty() || end != s.c_str() + s.size() || !(v >= -1.0 && v <= 1.0)) return false;
+  out = static_cast<int32_t>(std::lround(v * 1000));
+  return true;
+}
 
 struct KeyRow {
   std::string_view name;
@@ -210,6 +231,23 @@ std::string readOperands(const EventRow& row, std::string_view rest, TapeEvent& 
       // One blank separates the name from the text; everything after it is the text.
       ev.text = std::string(rest.empty() ? rest : rest.substr(1));
       return {};
+    case Operands::Pad: {
+      if (!(err = count(2, "a button name and down or up")).empty()) return err;
+      const std::optional<PadButton> b = padButtonNamed(w[0]);
+      if (!b) return "unknown pad button " + quoted(w[0]) + " (a, b, x, y, lb, rb, start, back, up, down, left, right)";
+      if (w[1] != "down" && w[1] != "up") return "pad needs down or up after the button, not " + quoted(w[1]);
+      ev.code = static_cast<int32_t>(*b);
+      ev.down = w[1] == "down";
+      return {};
+    }
+    case Operands::Stick: {
+      if (!(err = count(3, "left or right, then X and Y")).empty()) return err;
+      if (w[0] != "left" && w[0] != "right") return "stick needs left or right, not " + quoted(w[0]);
+      ev.code = w[0] == "left" ? 0 : 1;
+      if (!parseDeflection(w[1], ev.x) || !parseDeflection(w[2], ev.y))
+        return "stick: X and Y go from -1.0 to 1.0, not " + quoted(w[1]) + " " + quoted(w[2]);
+      return {};
+    }
     case Operands::Name:
       if (!(err = count(1, "a picture name")).empty()) return err;
       if (!isSafeName(w[0]))

@@ -29,6 +29,8 @@ enum class TapeOp : uint8_t {
   Shot,         // text: the picture's name
   Sleep,        // count: milliseconds before the next event
   Frames,       // count: frame messages before the next event
+  Pad,          // code: the PadButton, down
+  Stick,        // code: 0 the left stick, 1 the right one; x and y: its position in thousandths (-1000..1000)
 };
 
 struct TapeEvent {

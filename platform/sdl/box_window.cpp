@@ -137,6 +137,8 @@ void SdlWindow::renderOwnBox() {
 
 bool SdlWindow::boxOverPicture() const { return box_ && box_->inWindow; }
 
+Uint32 SdlWindow::keyWindowId() const { return SDL_GetWindowID(box_ && box_->window ? box_->window : window_); }
+
 void SdlWindow::drawBoxInWindow(const OutputPixels& out) {
   OpenBox& box = *box_;
   if (!box.inWindow) return;

@@ -38,6 +38,15 @@ constexpr KeyRow kKeys[] = {
 
 }  // namespace
 
+int32_t sdlKeyOf(int32_t vk) {
+  if (vk >= 'A' && vk <= 'Z') return SDLK_a + (vk - 'A');
+  if (vk >= '0' && vk <= '9') return SDLK_0 + (vk - '0');
+  if (vk >= 0x70 && vk <= 0x7B) return SDLK_F1 + (vk - 0x70);
+  for (const KeyRow& row : kKeys)
+    if (row.vk == vk) return row.sdl;
+  return 0;
+}
+
 int32_t virtualKey(int32_t sdlKey, bool numLock) {
   if (sdlKey >= SDLK_a && sdlKey <= SDLK_z) return 'A' + (sdlKey - SDLK_a);
   if (sdlKey >= SDLK_0 && sdlKey <= SDLK_9) return '0' + (sdlKey - SDLK_0);

@@ -8,6 +8,10 @@
 namespace zorv::platform {
 
 void SdlWindow::handle(const SDL_Event& e) {
+  if (e.type >= SDL_CONTROLLERAXISMOTION && e.type <= SDL_CONTROLLERDEVICEREMAPPED) {
+    padEvent(e);
+    return;
+  }
   if (box_) {
     boxEvent(e);
     return;
@@ -121,6 +125,8 @@ void SdlWindow::pointer(const SDL_Event& e) {
   int x, y;
   toLogical(layout_, px, py, x, y);
   if (motion) {
+    pointerX_ = x;
+    pointerY_ = y;
     post(MsgKind::MouseMove, x, y);
   } else if (e.type == SDL_MOUSEBUTTONDOWN) {
     post(slot == 0 ? MsgKind::LButtonDown : MsgKind::RButtonDown, x, y);

@@ -67,14 +67,16 @@ class SdlDriver final : public QueueDriver {
     wakePending_ = false;
     SDL_Event e;
     while (SDL_PollEvent(&e)) take(e);
+    window_->padStep();
     window_->renderIfDue();
   }
   void emptyPoll(EventQueue&) override {}
   void waitForInput(EventQueue&, uint32_t timeoutMs) override {
     wakePending_ = false;
-    uint32_t t = std::min({timeoutMs, window_->msUntilRender(), uint32_t{INT_MAX}});
+    uint32_t t = std::min({timeoutMs, window_->msUntilRender(), window_->msUntilPadStep(), uint32_t{INT_MAX}});
     SDL_Event e;
     if (SDL_WaitEventTimeout(&e, static_cast<int>(t))) take(e);
+    window_->padStep();
     window_->renderIfDue();
   }
   // Posts from the program's own thread need no wake: it is not waiting.
@@ -149,6 +151,9 @@ class SdlPlatform final : public Platform {
       if (why) *why = "no display could be opened" + displayNames() + kHeadlessHint;
       return false;
     }
+    // Game pads are a help, not a need: without the subsystem the program runs on without them.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+      std::fprintf(stderr, "%s: no game pads: %s\n", programName(), SDL_GetError());
     const char* scale = std::getenv("ZORV_SCALE");
     ScaleMode mode = (scale && std::string_view(scale) == "fit") ? ScaleMode::Fit : ScaleMode::Integer;
     window_ = SdlWindow::create(queue_, transcript_, mode, why);

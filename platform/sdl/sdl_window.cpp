@@ -81,6 +81,7 @@ bool SdlWindow::init(std::string* why) {
 }
 
 SdlWindow::~SdlWindow() {
+  for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);
   if (stage_) SDL_FreeSurface(stage_);
   if (custom_) SDL_FreeCursor(custom_);
   if (arrow_) SDL_FreeCursor(arrow_);

@@ -12,6 +12,7 @@
 #include <array>
 #include <chrono>
 #include <memory>
+#include <vector>
 
 #include <SDL.h>
 
@@ -22,6 +23,7 @@
 #include "platform/sdl/output_painter.h"
 #include "platform/sdl/text_renderer.h"
 #include "platform/sdl/view_layout.h"
+#include "platform/pad.h"
 #include "platform/transcript.h"
 #include "platform/window.h"
 
@@ -58,6 +60,10 @@ class SdlWindow final : public Window {
   void renderIfDue();
   // Milliseconds until renderIfDue() would draw; UINT32_MAX when nothing waits to be shown.
   uint32_t msUntilRender() const;
+  // While the right stick is held over, the pointer moves: at most this long between steps
+  // (UINT32_MAX when it rests), and the step itself (see sdl_pad.cpp).
+  uint32_t msUntilPadStep() const;
+  void padStep();
 
  private:
   SdlWindow(EventQueue& queue, Transcript& transcript, ScaleMode mode);
@@ -79,6 +85,16 @@ class SdlWindow final : public Window {
   void keyUp(const SDL_KeyboardEvent& e);
   void text(const char* utf8);
   void post(MsgKind kind, int32_t a = 0, int32_t b = 0) { queue_.post(Message{kind, a, b}); }
+  // Game pads (sdl_pad.cpp): plugged in and out at any time, their buttons taken as keys.
+  void padEvent(const SDL_Event& e);
+  void padButton(PadButton b, bool down);
+  void padKey(int32_t vk, bool down);
+  Uint32 keyWindowId() const;  // the window that has the keys: an open box's own, else this one
+  std::vector<SDL_GameController*> pads_;
+  StickArrows padArrows_;
+  StickPointer padPointer_;
+  std::chrono::steady_clock::time_point padSteppedAt_{};
+  int32_t pointerX_ = kClientWidth / 2, pointerY_ = kClientHeight / 2;  // logical, as last posted
   void toOutput(int wx, int wy, double& px, double& py) const;
   void menuInput(const MenuInput& in);
   void applyCursor();

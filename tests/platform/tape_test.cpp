@@ -53,6 +53,10 @@ TEST(TapeReader, ReadsEveryEventWithItsOperands) {
       {"wheel up", TapeOp::Wheel, 0, 0, 1, false, 0, Answer::Ok, ""},
       {"wheel  down ", TapeOp::Wheel, 0, 0, -1, false, 0, Answer::Ok, ""},
       {"menu 40001", TapeOp::Menu, 0, 0, 40001, false, 0, Answer::Ok, ""},
+      {"pad a down", TapeOp::Pad, 0, 0, 0, true, 0, Answer::Ok, ""},
+      {"pad right up", TapeOp::Pad, 0, 0, 11, false, 0, Answer::Ok, ""},
+      {"stick left -1.0 0.25", TapeOp::Stick, -1000, 250, 0, false, 0, Answer::Ok, ""},
+      {"stick right 0.5 -0.333", TapeOp::Stick, 500, -333, 1, false, 0, Answer::Ok, ""},
       {"close", TapeOp::Close, 0, 0, 0, false, 0, Answer::Ok, ""},
       {"answer no", TapeOp::Answer, 0, 0, 0, false, 0, Answer::No, ""},
       {"answer yes", TapeOp::Answer, 0, 0, 0, false, 0, Answer::Yes, ""},
@@ -126,6 +130,13 @@ TEST(TapeReader, ABadLineGivesItsNameLineAndWhatIsWrong) {
       {"sleep", "sleep needs a number of milliseconds"},
       {"sleep 4294967296", "sleep: '4294967296' is not a number"},
       {"frames ten", "frames: 'ten' is not a number"},
+      {"pad c down", "unknown pad button 'c' (a, b, x, y, lb, rb, start, back, up, down, left, right)"},
+      {"pad a", "pad needs a button name and down or up"},
+      {"pad a press", "pad needs down or up after the button, not 'press'"},
+      {"stick middle 0 0", "stick needs left or right, not 'middle'"},
+      {"stick left 1.5 0", "stick: X and Y go from -1.0 to 1.0, not '1.5' '0'"},
+      {"stick right 0x1 0", "stick: X and Y go from -1.0 to 1.0, not '0x1' '0'"},
+      {"stick left 0", "stick needs left or right, then X and Y"},
   };
   for (const auto& [line, what] : cases) {
     // A good line first, so the error must count to line 2.
