@@ -214,6 +214,13 @@ expect "msg Command 40003 0"
 xdotool key F10 Escape b
 expect "msg KeyDown 66 0"; expect "msg Char 98 0"; expect "msg KeyUp 66 0"
 
+# A game pad plugged in now works at once: A is Enter (and its character), the D-pad the arrows.
+send pad; expect "ok pad"; settle
+send "pad a down"; expect "msg KeyDown 13 0"; expect "msg Char 13 0"
+send "pad a up"; expect "msg KeyUp 13 0"
+send "pad down down"; expect "msg KeyDown 40 0"
+send "pad down up"; expect "msg KeyUp 40 0"
+
 send "menu off"; expect "ok menu off"; settle
 shot detached 1280 960 2 0 0 0
 

@@ -2,6 +2,8 @@
 // standard input (one a line: pattern, menu on|off, full on|off, settle, cursor, box ask|lines40|unowned, timed box,
 // input, bench, quit) and prints every message it receives as "msg KIND A B", and "ok ..." when a
 // command is done. `sdl_probe check ...` and `sdl_probe check-own ...` check screenshots (see below).
+#include <SDL.h>
+
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -144,6 +146,7 @@ int run() {
   });
   reader.detach();
 
+  SDL_Joystick* pad = nullptr;
   say("ready");
   for (;;) {
     Message m = q.wait();
@@ -173,6 +176,19 @@ int run() {
     } else if (c == "full on" || c == "full off") {
       bool done = w.setFullScreen(c == "full on");
       say("ok " + c + (done ? " done" : " failed"));
+    } else if (c == "pad") {
+      // A game pad plugged in while the program runs: SDL's virtual device, mapped as a standard pad.
+      SDL_VirtualJoystickDesc desc{};
+      desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+      desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+      desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+      desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+      const int index = SDL_JoystickAttachVirtualEx(&desc);
+      pad = index < 0 ? nullptr : SDL_JoystickOpen(index);
+      say(pad ? "ok pad" : std::string("pad failed: ") + SDL_GetError());
+    } else if ((c == "pad a down" || c == "pad a up" || c == "pad down down" || c == "pad down up") && pad) {
+      const int button = c.rfind("pad a", 0) == 0 ? SDL_CONTROLLER_BUTTON_A : SDL_CONTROLLER_BUTTON_DPAD_DOWN;
+      SDL_JoystickSetVirtualButton(pad, button, c.ends_with(" down") ? 1 : 0);
     } else if (c == "settle") {
       q.setTimer(7, 300);  // long enough for resizes and renders to land
     } else if (c == "cursor") {
