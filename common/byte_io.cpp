@@ -107,6 +107,7 @@ void Serializer::syncI32(int32_t& v) {
     int32_t r;
     if (reader_.readI32(r)) v = r;
   } else {
+    mark(false);
     writer_.writeI32(v);
   }
 }
@@ -116,6 +117,7 @@ void Serializer::syncString(std::string& s) {
     std::string r;
     if (reader_.readCString(r)) s = std::move(r);
   } else {
+    mark(true);
     writer_.writeCString(s);
   }
 }

@@ -69,6 +69,13 @@ class ByteWriter {
   std::vector<uint8_t> bytes_;
 };
 
+// Where one field of a record starts in the bytes a Serializer wrote, and whether it is a string
+// (else a 32-bit number). Fuzzers use these to change a file field by field.
+struct FieldMark {
+  size_t offset = 0;
+  bool text = false;
+};
+
 // One routine describes a record in both directions: in loading mode it reads into the fields, in
 // saving mode it writes them. File formats are written once as a `sync` function over this.
 class Serializer {
@@ -84,11 +91,17 @@ class Serializer {
   bool ok() const { return !loading_ || !reader_.failed(); }
   const ByteReader& reader() const { return reader_; }
   std::vector<uint8_t> takeBytes() { return writer_.take(); }
+  // Saving: every field written from now on is also listed in `marks` (nullptr: none).
+  void markFields(std::vector<FieldMark>* marks) { marks_ = marks; }
 
  private:
   explicit Serializer(ByteReader r) : loading_(true), reader_(r) {}
   Serializer() = default;
+  void mark(bool text) {
+    if (marks_) marks_->push_back({writer_.bytes().size(), text});
+  }
   bool loading_ = false;
+  std::vector<FieldMark>* marks_ = nullptr;
   ByteReader reader_;
   ByteWriter writer_;
 };

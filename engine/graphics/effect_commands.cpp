@@ -11,12 +11,12 @@ namespace zorv::engine {
 namespace {
 
 // kind ["," duration ["," mask]]: kind 1 takes no duration; only kinds 15 and 18 take a mask.
-EffectSlot readEffectDefinition(Engine& e) {
+EffectSlot readEffectDefinition(Engine& e, std::string_view command) {
   EffectSlot slot;
   slot.kind = readNumberOperand(e);
   if (slot.kind == 1) return slot;
   expectComma(e);
-  slot.duration = readNumberOperand(e);
+  slot.duration = checkedValue(e, command, bound::kEffectDuration, readNumberOperand(e));
   if (slot.kind == 15 || slot.kind == 18) {
     expectComma(e);
     OperandText mask;
@@ -38,10 +38,10 @@ void cmdEffect(Engine& e) {
   int32_t n = readNumberOperand(e);
   if (n < 2 || n >= kEffectSlots) errorBox(e, gfxtext::kParameterErrorTitle, gfxtext::kEffectSlotRange);
   expectComma(e);
-  e.graphics.effects[n] = readEffectDefinition(e);
+  e.graphics.effects[n] = readEffectDefinition(e, "effect");
 }
 
-void cmdWindoweffect(Engine& e) { e.graphics.screen.edit().windowEffect = readEffectDefinition(e); }
+void cmdWindoweffect(Engine& e) { e.graphics.screen.edit().windowEffect = readEffectDefinition(e, "windoweffect"); }
 
 void cmdEffectblank(Engine& e) { e.graphics.effectBlank = readNumberOperand(e); }
 

@@ -9,11 +9,19 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/bounds.h"
 #include "engine/graphics/surface.h"
 
 namespace zorv::engine {
 
 struct Engine;
+
+// The longest effect a slot (`effect`, `windoweffect`, and so a saved game's window effect) may hold:
+// no transition lasts a minute, and one that did would hold the reader up for all of it. A negative
+// duration is an effect at once, as it always was.
+namespace bound {
+inline constexpr Bound kEffectDuration{"duration", INT32_MIN, 60000};
+}
 
 // Kind -1 (an undefined slot) and kinds outside 0..18 are script errors; kind 0 returns at once and
 // keeps DirtyRect; every other kind empties it.

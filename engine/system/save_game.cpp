@@ -7,7 +7,9 @@
 #include "common/sjis.h"
 #include "engine/core/engine.h"
 #include "engine/script/script_snapshot.h"
+#include "engine/graphics/effects.h"
 #include "engine/system/file_fields.h"
+#include "engine/text/window_bounds.h"
 
 namespace zorv::engine {
 
@@ -27,7 +29,7 @@ void follow(std::string& copy, const std::string& live) {
 
 }  // namespace
 
-void syncSavedGame(Serializer& io, SavedGame& g, ScriptSnapshot& script) {
+std::optional<std::string> syncSavedGame(Serializer& io, SavedGame& g, ScriptSnapshot& script) {
   FileFields f(io);
   int32_t reserved = 0;
   f.number(reserved);  // always 0, ignored when read
@@ -97,6 +99,35 @@ void syncSavedGame(Serializer& io, SavedGame& g, ScriptSnapshot& script) {
   name(f, g.mp3Name);
   f.number(g.eraseOnEffect);
   f.number(g.textMode);
+  if (!f.loading()) return std::nullopt;
+  if (f.ended()) return "it ends at byte " + std::to_string(io.reader().size()) + ", before its last field";
+  if (depth < 0 || depth > CallStack::kDepth) return "it holds a subroutine stack " + std::to_string(depth) + " deep";
+  if (io.reader().remaining() != 0)
+    return std::to_string(io.reader().remaining()) + " bytes follow its last field";
+  return std::nullopt;
+}
+
+std::optional<std::string> savedGameFault(const SavedGame& g) {
+  struct Field {
+    int32_t SavedGame::*value;
+    const Bound* bound;
+  };
+  static constexpr Field kGeometry[] = {
+      {&SavedGame::originX, &bound::kOriginX}, {&SavedGame::originY, &bound::kOriginY},
+      {&SavedGame::columns, &bound::kColumns}, {&SavedGame::lines, &bound::kLines},
+      {&SavedGame::fontW, &bound::kFontW},     {&SavedGame::fontH, &bound::kFontH},
+      {&SavedGame::pitchX, &bound::kPitchX},   {&SavedGame::pitchY, &bound::kPitchY},
+      {&SavedGame::x1, &bound::kX1},           {&SavedGame::y1, &bound::kY1},
+      {&SavedGame::x2, &bound::kX2},           {&SavedGame::y2, &bound::kY2},
+      {&SavedGame::windowEffectDuration, &bound::kEffectDuration},
+  };
+  for (const Field& f : kGeometry)
+    if (std::optional<std::string> why = outsideBound(*f.bound, g.*f.value)) return why;
+  for (const SavedCursor& c : g.cursors) {
+    if (std::optional<std::string> why = outsideBound(bound::kCursorOffsetX, c.offsetX)) return why;
+    if (std::optional<std::string> why = outsideBound(bound::kCursorOffsetY, c.offsetY)) return why;
+  }
+  return invertedCorners(g.x1, g.y1, g.x2, g.y2);
 }
 
 namespace {

@@ -5,12 +5,13 @@
 //
 // The file has no header, version or checksum: numbers are 32-bit little-endian, strings Shift-JIS
 // ended by one NUL, in the order of syncSavedGame. Players keep these files between versions of the
-// engine, so that order and those bytes never change. A file cut short loads what it has: numbers 0,
-// strings empty for the rest.
+// engine, so that order and those bytes never change. A file that is not wholly such a record (cut
+// short, longer, or with values the engine never writes) is refused as damaged.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -93,8 +94,15 @@ struct SavedGameMarks {
 
 // The one description of the file, for both directions: saving appends every field, loading reads
 // them back (see FileFields for a file cut short) and cuts names to kSavedNameBytes. The scenario's
-// part (local variables, position, subroutine stack) sits in the middle of the file.
-void syncSavedGame(Serializer& io, SavedGame& game, ScriptSnapshot& script);
+// part (local variables, position, subroutine stack) sits in the middle of the file. Loading: the
+// reason when the data is not one whole record (it ends before the last field, or holds a stack
+// deeper than its store); nothing when it is, and always when saving.
+std::optional<std::string> syncSavedGame(Serializer& io, SavedGame& game, ScriptSnapshot& script);
+
+// Nothing when the loaded fields are ones the engine can have written: the window's geometry, the
+// cursors' offsets and the window effect's duration inside the ranges the script is given, the
+// window's corners in order. Else the reason.
+std::optional<std::string> savedGameFault(const SavedGame& game);
 
 // Copies the live state of every subsystem (except the scenario's, which keeps its own copy) into
 // `game`.

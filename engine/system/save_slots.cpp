@@ -182,12 +182,23 @@ bool writeSlot(Engine& e, int number) {
   return true;
 }
 
-void loadSavedGame(Engine& e, std::span<const uint8_t> bytes) {
-  SavedGame g;
-  ScriptSnapshot script;
-  Serializer io = Serializer::loading(bytes);
-  syncSavedGame(io, g, script);
+namespace {
 
+struct LoadedGame {
+  SavedGame game;
+  ScriptSnapshot script;
+};
+
+// Everything is read and judged before anything of the running game changes: a file refused here
+// leaves the game as it was.
+std::optional<std::string> readSavedGame(std::span<const uint8_t> bytes, LoadedGame& into) {
+  Serializer io = Serializer::loading(bytes);
+  std::optional<std::string> fault = syncSavedGame(io, into.game, into.script);
+  return fault ? fault : savedGameFault(into.game);
+}
+
+void applySavedGame(Engine& e, LoadedGame& loaded) {
+  const SavedGame& g = loaded.game;
   stopEverything(e);
   e.system.systemMenu.rightClickEnabled.edit() = g.rightClickEnabled;
   restoreText(e, g);
@@ -197,10 +208,22 @@ void loadSavedGame(Engine& e, std::span<const uint8_t> bytes) {
   compose(e, kWholeScreen);
   runEffect(e, 1, 0, "", kWholeScreen);
 
-  restoreScriptSnapshot(e.script, script);
-  e.script.snapshot = std::move(script);
-  e.system.saves.page = std::move(g);
+  restoreScriptSnapshot(e.script, loaded.script);
+  e.script.snapshot = std::move(loaded.script);
+  e.system.saves.page = std::move(loaded.game);
   e.system.saves.pageMarks = {};
+}
+
+}  // namespace
+
+bool loadSavedGame(Engine& e, std::span<const uint8_t> bytes, std::string* why) {
+  LoadedGame loaded;
+  if (std::optional<std::string> fault = readSavedGame(bytes, loaded)) {
+    if (why) *why = *fault;
+    return false;
+  }
+  applySavedGame(e, loaded);
+  return true;
 }
 
 bool readSlot(Engine& e, int number) {
@@ -213,8 +236,14 @@ bool readSlot(Engine& e, int number) {
     tellReader(e, savetext::kCannotRead, file, why);
     return false;
   }
+  LoadedGame loaded;
+  if (std::optional<std::string> fault = readSavedGame(*bytes, loaded)) {
+    e.platform.transcript().note("load", {file, "damaged", *fault});
+    tellReader(e, savetext::kDamaged, file, " (" + *fault + ")");
+    return false;
+  }
   e.platform.transcript().note("load", {file});
-  loadSavedGame(e, *bytes);
+  applySavedGame(e, loaded);
   return true;
 }
 

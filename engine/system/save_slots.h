@@ -23,7 +23,7 @@ std::string slotLabel(Engine& e, int slot);
 
 // Slot numbers run from 1. writeSlot writes the page-top snapshot (false, after telling the reader
 // why, when the file cannot be written); readSlot rebuilds the engine from the file (false when there
-// is nothing to load).
+// is nothing to load, or after telling the reader that the file cannot be read or is damaged).
 bool writeSlot(Engine& e, int number);
 bool readSlot(Engine& e, int number);
 
@@ -31,8 +31,10 @@ bool readSlot(Engine& e, int number);
 std::string slotFileName(int number);
 // The bytes writeSlot writes: the page-top state in the slot file's format.
 std::vector<uint8_t> savedGameBytes(Engine& e);
-// Rebuilds the engine from the bytes of a slot file (what readSlot does once the file is read).
-void loadSavedGame(Engine& e, std::span<const uint8_t> bytes);
+// Rebuilds the engine from the bytes of a slot file (what readSlot does once the file is read). Bytes
+// that are not a whole saved game the engine can have written change nothing: false, with the
+// reason in `why`.
+bool loadSavedGame(Engine& e, std::span<const uint8_t> bytes, std::string* why = nullptr);
 
 // `savenumber` (more than 20 slots is a script error: the menu has no label for them) and
 // `savename` save title, load title, slot prefix.

@@ -36,12 +36,16 @@ class Layout {
     }
     return static_cast<int32_t>(n);
   }
+  // `locate` puts the cursor anywhere, so the pen is reckoned in 64 bits: no product or sum of the
+  // window's values can overflow there.
   void penToCursor() {
-    x_ = w_.originX + w_.pitchX * w_.cursorCol;
-    y_ = w_.originY + w_.pitchY * w_.cursorRow;
+    x_ = int64_t{w_.originX} + int64_t{w_.pitchX} * w_.cursorCol;
+    y_ = int64_t{w_.originY} + int64_t{w_.pitchY} * w_.cursorRow;
   }
+  // The pen as the waits and links take it: a pen far off the screen stays far off.
+  static int32_t pen(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, -kPenLimit, kPenLimit)); }
   // False when the line must end here.
-  bool clickWaitHere() { return w_.textMode == 0 || sink_.clickWait(x_, y_); }
+  bool clickWaitHere() { return w_.textMode == 0 || sink_.clickWait(pen(x_), pen(y_)); }
   bool pageWaitHere();
   bool cell(size_t& i);
 
@@ -49,7 +53,8 @@ class Layout {
   TextWindow& w_;
   std::string_view line_;
   LineSink& sink_;
-  int32_t x_ = 0, y_ = 0;
+  static constexpr int64_t kPenLimit = int64_t{1} << 24;
+  int64_t x_ = 0, y_ = 0;
   bool afterPage_ = false, noClickstr_ = false;
 };
 
@@ -101,14 +106,14 @@ void Layout::run() {
         const int32_t number = readDigits(i);
         if (t.linkOpen) break;  // a second `<` before its `>`: the open link goes on
         t.linkOpen = true;
-        sink_.linkStart(number, x_, y_);
+        sink_.linkStart(number, pen(x_), pen(y_));
         break;
       }
       case '>':
         ++i;
         if (!t.linkOpen) break;  // nothing to close
         t.linkOpen = false;
-        sink_.linkEnd(x_);
+        sink_.linkEnd(pen(x_));
         break;
       case '@':
         ++i;
@@ -131,7 +136,7 @@ void Layout::run() {
 
 bool Layout::pageWaitHere() {
   if (w_.textMode == 0) return true;
-  if (!sink_.pageWait(x_, y_)) return false;
+  if (!sink_.pageWait(pen(x_), pen(y_))) return false;
   x_ = w_.originX;
   y_ = w_.originY;
   afterPage_ = true;
@@ -141,8 +146,9 @@ bool Layout::pageWaitHere() {
 bool Layout::cell(size_t& i) {
   const uint8_t first = at(i), second = at(i + 1);
   if (w_.textMode == 0) errorBox(e_, texttext::kErrorBang, texttext::kTextModeOff);
-  if (x_ < 0 || y_ < 0 || x_ + w_.fontW >= kScreenWidth || y_ + w_.fontH >= kScreenHeight || x_ < w_.x1 || y_ < w_.y1 ||
-      x_ + w_.fontW >= w_.x2 || y_ + w_.fontH >= w_.y2)
+  const int64_t right = x_ + w_.fontW, bottom = y_ + w_.fontH;
+  if (x_ < 0 || y_ < 0 || right >= kScreenWidth || bottom >= kScreenHeight || x_ < w_.x1 || y_ < w_.y1 ||
+      right >= w_.x2 || bottom >= w_.y2)
     errorBox(e_, texttext::kErrorBang, texttext::kOutsideWindow);
   if (second == 0) {
     // A half-width byte alone at the end is dropped, and the line ends as it would without it.
@@ -150,7 +156,7 @@ bool Layout::cell(size_t& i) {
     return false;
   }
   i += 2;
-  sink_.cell(first, second, x_, y_);
+  sink_.cell(first, second, static_cast<int32_t>(x_), static_cast<int32_t>(y_));
 
   // What follows, as characters, to keep forbidden pairs on one line.
   LazyLookAhead ahead(line_.substr(std::min(i, line_.size())));

@@ -13,6 +13,7 @@
 #include "engine/text/text_texts.h"
 #include "engine/text/text_window.h"
 #include "engine/text/waits.h"
+#include "engine/text/window_bounds.h"
 
 namespace zorv::engine {
 
@@ -48,8 +49,9 @@ void cursorCommand(Engine& e, bool relative) {
   OperandText tag;
   readStringOperand(e, tag);
   CursorSlot& slot = e.text.cursors.edit(static_cast<size_t>(n));
-  slot.offsetX = nextNumber(e);
-  slot.offsetY = nextNumber(e);
+  const std::string_view command = relative ? "setcursor" : "abssetcursor";
+  slot.offsetX = checkedValue(e, command, bound::kCursorOffsetX, nextNumber(e));
+  slot.offsetY = checkedValue(e, command, bound::kCursorOffsetY, nextNumber(e));
   slot.relative = relative;
   slot.imageName = tag.view();
   loadTag(e, slot.image, tag.view());
@@ -60,21 +62,31 @@ uint8_t channel(int32_t v) { return static_cast<uint8_t>(std::clamp(v, 0, 255));
 }  // namespace
 
 void cmdSetwindow(Engine& e) {
+  constexpr std::string_view kCommand = "setwindow";
   TextWindow& w = e.text.window.edit();
   forceHide(e);
   clearWindow(e);
   lookbackClear(e);
-  w.originX = readNumberOperand(e);
-  w.originY = nextNumber(e);
+  auto next = [&](const Bound& b) { return checkedValue(e, kCommand, b, nextNumber(e)); };
+  const int32_t originX = checkedValue(e, kCommand, bound::kOriginX, readNumberOperand(e));
+  const int32_t originY = next(bound::kOriginY);
   const int32_t columns = nextNumber(e);
   const int32_t lines = nextNumber(e);
   if (columns < 0 || lines < 0) errorBox(e, title::kError, texttext::kBadWindowSize);
+  checkedValue(e, kCommand, bound::kColumns, columns);
+  checkedValue(e, kCommand, bound::kLines, lines);
+  const int32_t fontW = next(bound::kFontW);
+  const int32_t fontH = next(bound::kFontH);
+  const int32_t pitchX = checkedValue(e, kCommand, bound::kPitchX, int64_t{fontW} + nextNumber(e));
+  const int32_t pitchY = checkedValue(e, kCommand, bound::kPitchY, int64_t{fontH} + nextNumber(e));
+  w.originX = originX;
+  w.originY = originY;
   w.columns = columns;
   w.lines = lines;
-  w.fontW = nextNumber(e);
-  w.fontH = nextNumber(e);
-  w.pitchX = w.fontW + nextNumber(e);
-  w.pitchY = w.fontH + nextNumber(e);
+  w.fontW = fontW;
+  w.fontH = fontH;
+  w.pitchX = pitchX;
+  w.pitchY = pitchY;
   w.speed = nextNumber(e);
   w.bold = nextNumber(e);
   w.shadow = nextNumber(e);
@@ -82,10 +94,10 @@ void cmdSetwindow(Engine& e) {
   skipBlanks(e);
   if (currentByte(e) == '#') {
     w.windowColour = static_cast<int32_t>(readColourOperand(e, title::kSyntax, ""));
-    w.x1 = nextNumber(e);
-    w.y1 = nextNumber(e);
-    w.x2 = nextNumber(e);
-    w.y2 = nextNumber(e);
+    w.x1 = next(bound::kX1);
+    w.y1 = next(bound::kY1);
+    w.x2 = next(bound::kX2);
+    w.y2 = next(bound::kY2);
     w.windowImage.release();
     w.windowImageName.clear();
   } else {
@@ -94,11 +106,12 @@ void cmdSetwindow(Engine& e) {
     w.windowColour = -1;
     w.windowImageName = name.view();
     loadTag(e, w.windowImage, name.view());
-    w.x1 = nextNumber(e);
-    w.y1 = nextNumber(e);
-    w.x2 = w.x1 + w.windowImage.cellWidth() - 1;
-    w.y2 = w.y1 + w.windowImage.height - 1;
+    w.x1 = next(bound::kX1);
+    w.y1 = next(bound::kY1);
+    w.x2 = checkedValue(e, kCommand, bound::kX2, int64_t{w.x1} + w.windowImage.cellWidth() - 1);
+    w.y2 = checkedValue(e, kCommand, bound::kY2, int64_t{w.y1} + w.windowImage.height - 1);
   }
+  if (std::optional<std::string> why = invertedCorners(w.x1, w.y1, w.x2, w.y2)) refuseValue(e, kCommand, *why);
   invalidate(e);
   e.hooks.paint.call(e);
 }

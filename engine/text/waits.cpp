@@ -72,8 +72,13 @@ void selectCursor(Engine& e, int slot, int32_t penX, int32_t penY) {
   TextState& t = e.text;
   const CursorSlot& c = t.cursors[static_cast<size_t>(slot)];
   t.selectedCursor = slot + 1;
-  t.cursorX = c.offsetX + (c.relative ? penX : 0);
-  t.cursorY = c.offsetY + (c.relative ? penY : 0);
+  // Far off the screen is as good as any farther: the cursor's area (its cell and one pixel more)
+  // must stay a sum that fits.
+  auto place = [](int32_t offset, int32_t pen) {
+    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{offset} + pen, -(int64_t{1} << 24), int64_t{1} << 24));
+  };
+  t.cursorX = place(c.offsetX, c.relative ? penX : 0);
+  t.cursorY = place(c.offsetY, c.relative ? penY : 0);
 }
 
 void clickWait(Engine& e) {

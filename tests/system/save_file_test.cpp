@@ -11,6 +11,7 @@
 #include "engine/script/statement_loop.h"
 #include "engine/system/save_game.h"
 #include "engine/system/save_slots.h"
+#include "engine/text/window_bounds.h"
 #include "tests/graphics/pictures.h"
 #include "tests/media/sound_fixtures.h"
 #include "tests/support/game_folder.h"
@@ -181,35 +182,96 @@ TEST(SaveFile, TheBytesLoadIntoThatState) {
   EXPECT_EQ(savedGameBytes(e), bytes);
 }
 
-// Each cut leaves everything after it at 0 or empty; a string without its NUL keeps what it has.
-TEST(SaveFile, AFileCutShortLoadsWhatItHas) {
+// The live state a load would change, as the bytes a save of it would write.
+std::vector<uint8_t> liveState(Engine& e) {
+  SavedGame now;
+  captureSavedGame(e, now);
+  takeScriptSnapshot(e.script);
+  Serializer out = Serializer::saving();
+  syncSavedGame(out, now, e.script.snapshot);
+  return out.takeBytes();
+}
+
+// A file that is not wholly a saved game the engine can have written is refused with the reason, and
+// the running game stays exactly as it was: cut anywhere (even by its last byte), longer, random,
+// text, or holding a value the script could never have given (a text origin near INT_MAX would
+// overflow the layout's sums and draw outside the screen).
+TEST(SaveFile, ADamagedFileIsRefusedAndChangesNothing) {
   SceneFolder game;
   ScriptHarness h;
   h.run("*define\ngame\n*start\nend\n");
   h.load(kScene);
+  ASSERT_EQ(h.run().title, "");
   const std::vector<uint8_t> whole = expectedScene(h);
-  struct Cut {
-    size_t bytes;
-    std::string lookback;
+  auto changed = [&](auto change) {
+    SavedGame g;
+    ScriptSnapshot script;
+    Serializer in = Serializer::loading(whole);
+    EXPECT_FALSE(syncSavedGame(in, g, script).has_value());
+    change(g, script);
+    Serializer out = Serializer::saving();
+    syncSavedGame(out, g, script);
+    return out.takeBytes();
   };
-  for (const Cut& c : {Cut{0, ""}, Cut{3, ""}, Cut{15, "\x82\xa0"}, Cut{40, "\x82\xa0\x82\xa2\\"}}) {
-    SCOPED_TRACE(c.bytes);
-    Outcome o = h.attempt([&] { loadSavedGame(h.engine(), {whole.data(), c.bytes}); });
+  auto cut = [&](size_t bytes) { return std::vector<uint8_t>(whole.begin(), whole.begin() + bytes); };
+  std::vector<uint8_t> longer = whole, random(whole.size()), text;
+  longer.push_back(0);
+  uint32_t seed = 12345;
+  for (uint8_t& b : random) b = static_cast<uint8_t>((seed = seed * 1103515245 + 12345) >> 16);
+  for (int i = 0; i < 100; ++i) text.insert(text.end(), {'s', 'a', 'v', 'e', ' ', 't', 'e', 'x', 't', '\n'});
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"empty", cut(0), "it ends at byte 0, before its last field"},
+      {"cut to 100 bytes", cut(100), "it ends at byte 100, before its last field"},
+      {"missing its last byte", cut(whole.size() - 1), "before its last field"},
+      {"one byte too many", longer, "1 bytes follow its last field"},
+      {"random", random, ""},
+      {"text", text, "before its last field"},
+      {"origin INT_MAX", changed([](SavedGame& g, ScriptSnapshot&) { g.originX = INT32_MAX; }),
+       "x 2147483647 is outside -32767..32767"},
+      {"origin INT_MAX - 19", changed([](SavedGame& g, ScriptSnapshot&) { g.originY = INT32_MAX - 19; }),
+       "y 2147483628 is outside -32767..32767"},
+      {"huge font", changed([](SavedGame& g, ScriptSnapshot&) { g.fontW = 1 << 30; }), "font width 1073741824"},
+      {"huge pitch", changed([](SavedGame& g, ScriptSnapshot&) { g.pitchY = INT32_MIN; }), "pitch y -2147483648"},
+      {"columns", changed([](SavedGame& g, ScriptSnapshot&) { g.columns = -1; }), "columns -1"},
+      {"cursor offset", changed([](SavedGame& g, ScriptSnapshot&) { g.cursors[1].offsetY = INT32_MAX; }),
+       "cursor offset y 2147483647"},
+      {"window effect of 24 days", changed([](SavedGame& g, ScriptSnapshot&) { g.windowEffectDuration = INT32_MAX; }),
+       "duration 2147483647 is above 60000"},
+      {"inverted window", changed([](SavedGame& g, ScriptSnapshot&) { std::swap(g.x1, g.x2); }),
+       "x1 400 is right of x2 4"},
+      {"upside-down window", changed([](SavedGame& g, ScriptSnapshot&) { std::swap(g.y1, g.y2); }),
+       "y1 200 is below y2 8"},
+      {"stack too deep", changed([](SavedGame&, ScriptSnapshot& s) { s.stack.assign(CallStack::kDepth + 1, 0); }),
+       "it holds a subroutine stack 1001 deep"},
+  };
+  const std::vector<uint8_t> before = liveState(h.engine());
+  const int32_t position = h.script().position;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string why;
+    Outcome o = h.attempt([&] { EXPECT_FALSE(loadSavedGame(h.engine(), c.bytes, &why)); });
     ASSERT_EQ(o.title + o.message, "");
-    const Engine& e = h.engine();
-    EXPECT_EQ(e.text.lookback.text(), c.lookback);
-    EXPECT_EQ(e.text.window->columns, 0);
-    EXPECT_EQ(e.graphics.screen->bgName, "black");
-    EXPECT_TRUE(e.graphics.sprites[3].name.empty());
-    EXPECT_EQ(h.num(0), 0);
-    EXPECT_EQ(h.script().position, 0);
-    EXPECT_EQ(h.script().stack.depth(), 0);
-    // Cursors saved with no tag get the default pictures (blank when the game has none).
-    EXPECT_FALSE(e.text.cursors[0].image.empty());
+    EXPECT_NE(why, "");
+    EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+    EXPECT_EQ(liveState(h.engine()), before);
+    EXPECT_EQ(h.script().position, position);
+  }
+  // The deepest stack the engine keeps, and the farthest origin, are whole files.
+  for (auto change : {+[](SavedGame&, ScriptSnapshot& s) { s.stack.assign(CallStack::kDepth, 0); },
+                      +[](SavedGame& g, ScriptSnapshot&) { g.originX = -kCoordinateLimit; }}) {
+    Outcome o = h.attempt([&] { EXPECT_TRUE(loadSavedGame(h.engine(), changed(change))); });
+    EXPECT_EQ(o.title + o.message, "");
   }
 }
 
-TEST(SaveFile, DamagedNumbersStayInsideTheStackTextAndColours) {
+// Values that are only out of place (no sum of the layout meets them) are put back in range, as they
+// always were.
+TEST(SaveFile, DamagedNumbersStayInsideTheTextAndColours) {
   SceneFolder game;
   ScriptHarness h;
   h.run("*define\ngame\n*start\nend\n");
@@ -220,14 +282,14 @@ TEST(SaveFile, DamagedNumbersStayInsideTheStackTextAndColours) {
   g.lookback = "\\";
   ScriptSnapshot script;
   script.position = 1 << 30;
-  script.stack.assign(5000, -7);
+  script.stack.assign(3, -7);
   Serializer out = Serializer::saving();
   syncSavedGame(out, g, script);
   const std::vector<uint8_t> bytes = out.takeBytes();
   Outcome o = h.attempt([&] { loadSavedGame(h.engine(), bytes); });
   ASSERT_EQ(o.title + o.message, "");
   EXPECT_EQ(h.script().position, h.script().text.end);
-  EXPECT_EQ(h.script().stack.depth(), CallStack::kDepth);
+  EXPECT_EQ(h.script().stack.depth(), 3);
   EXPECT_EQ(h.script().stack.positions()[0], 0);
   EXPECT_EQ(h.engine().text.window->textColour.r, 255);
   EXPECT_EQ(h.engine().graphics.screen->negaMode, 0);

@@ -100,6 +100,27 @@ TEST_F(LineBreaking, Errors) {
       {"slash inside a line", 10, 16, "あ/い", "エラー", "表示文中の、/の次は改行文字でなければなりません。"},
       {"negative columns", 10, 16, "setwindow 8,16,-1,16,26,26,0,2,0,1,1,#999999,0,0,639,479", "エラー",
        "setwindowの縦横文字数指定が間違っています。"},
+      // Geometry whose sums would overflow the layout (and draw outside the screen) is refused as given.
+      {"origin near INT_MAX", 10, 16, "setwindow 2147483640,16,23,16,26,26,0,2,20,1,1,#999999,0,0,639,479\nあ",
+       "エラー", "setwindowの値が範囲外です：x 2147483640 is outside -32767..32767"},
+      {"huge font", 10, 16, "setwindow 8,16,10,16,26,2147483647,0,2,0,1,1,#999999,0,0,639,479", "エラー",
+       "setwindowの値が範囲外です：font height 2147483647 is outside 0..480"},
+      {"spacing that overflows the pitch", 10, 16, "setwindow 8,16,10,16,26,26,2147483647,2,0,1,1,#999999,0,0,639,479",
+       "エラー", "setwindowの値が範囲外です：pitch x 2147483673 is outside -32767..32767"},
+      {"too many lines", 10, 16, "setwindow 8,16,10,1001,26,26,0,2,0,1,1,#999999,0,0,639,479", "エラー",
+       "setwindowの値が範囲外です：lines 1001 is outside 0..1000"},
+      {"far corner", 10, 16, "setwindow 8,16,10,16,26,26,0,2,0,1,1,#999999,0,0,639,-2147483647", "エラー",
+       "setwindowの値が範囲外です：y2 -2147483647 is outside -32767..32767"},
+      // A window turned inside out has no cell: its click waits would not wait.
+      {"inverted window", 10, 16, "setwindow 8,16,10,16,26,26,0,2,0,1,1,#999999,639,0,0,479", "エラー",
+       "setwindowの値が範囲外です：x1 639 is right of x2 0"},
+      {"cursor far off", 10, 16, "setcursor 0,\"c.bmp\",0,-2147483648", "エラー",
+       "setcursorの値が範囲外です：cursor offset y -2147483648 is outside -32767..32767"},
+      {"window effect of 24 days", 10, 16, "windoweffect 10,2147483647", "エラー",
+       "windoweffectの値が範囲外です：duration 2147483647 is above 60000"},
+      // `locate` puts the cursor anywhere: the pen's sums do not overflow, the cell is refused.
+      {"cursor located near INT_MAX", 10, 16, "locate 2147483647,2147483647\nあ", "エラー！",
+       "文字がウィンドウからはみ出ました"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
