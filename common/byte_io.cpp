@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -184,15 +185,27 @@ std::string temporaryName(std::string_view leaf) {
   return "." + std::string(leaf.substr(0, kTemporaryLeafBytes)) + suffix + std::string(kTemporaryEnd);
 }
 
-bool writeAll(int fd, std::span<const uint8_t> data) {
+// 0, or the system's reason for the failed write (a full disk, a file too large for the limit the
+// process was given: the programs ignore SIGXFSZ so that this is an error like any other).
+int writeAll(int fd, std::span<const uint8_t> data) {
   size_t done = 0;
   while (done < data.size()) {
     ssize_t n = ::write(fd, data.data() + done, data.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
+    if (n < 0) return errno;
+    if (n == 0) return EIO;
     done += static_cast<size_t>(n);
   }
-  return true;
+  return 0;
+}
+
+// A temporary file is held locked by its writer from just after it is made until it has been renamed
+// into place, so that the cleanup of another writer in the same folder (another engine on the same
+// game) never removes it. A cleanup may have locked and removed it in the moment between the create
+// and the lock: then the writer finds it gone (no links left) and makes another.
+bool holdAsWriter(int fd) {
+  struct stat st{};
+  return ::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &st) == 0 && st.st_nlink > 0;
 }
 
 // Writes leaf in the open folder dir through a temporary file created exclusively beside it, so a
@@ -206,19 +219,20 @@ bool writeInFolder(int dir, const std::string& leaf, std::span<const uint8_t> da
     temp = temporaryName(leaf);
     fd = ::openat(dir, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0 && errno != EEXIST) return fail(why, std::strerror(errno));
+    if (fd >= 0 && !holdAsWriter(fd)) {
+      ::close(fd);
+      fd = -1;
+    }
   }
   if (fd < 0) return fail(why, std::strerror(EEXIST));
-  bool ok = writeAll(fd, data) && ::fsync(fd) == 0 && ::fchmod(fd, createdFileMode()) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (!ok) {
-    ::unlinkat(dir, temp.c_str(), 0);
-    return fail(why, "write error");
-  }
-  if (::renameat(dir, temp.c_str(), dir, leaf.c_str()) != 0) {
-    std::string reason = std::strerror(errno);
-    ::unlinkat(dir, temp.c_str(), 0);
-    return fail(why, reason);
-  }
+  int error = writeAll(fd, data);
+  if (error == 0 && ::fsync(fd) != 0) error = errno;
+  if (error == 0 && ::fchmod(fd, createdFileMode()) != 0) error = errno;
+  // Renamed while still locked; the data is on the disk (fsync), so closing cannot lose it.
+  if (error == 0 && ::renameat(dir, temp.c_str(), dir, leaf.c_str()) != 0) error = errno;
+  if (error != 0) ::unlinkat(dir, temp.c_str(), 0);
+  ::close(fd);
+  if (error != 0) return fail(why, std::strerror(error));
   return true;
 }
 
@@ -239,6 +253,20 @@ class FolderHandle {
  private:
   int fd_;
 };
+
+// Removes the temporary file `name` of the folder `dir` when it is a regular file that no live writer
+// holds (see holdAsWriter): a file it cannot open or lock (another user's, a writer's at work) stays.
+void removeIfNoWriter(int dir, const std::string& name) {
+  const int fd = ::openat(dir, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat held{}, named{};
+  // Still the file of that name once locked: not one that a writer renamed away and another made.
+  if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+      ::fstatat(dir, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == held.st_dev &&
+      named.st_ino == held.st_ino)
+    ::unlinkat(dir, name.c_str(), 0);
+  ::close(fd);
+}
 
 }  // namespace
 
@@ -269,11 +297,7 @@ void removeLeftTemporaries(const std::string& path) {
   std::vector<std::string> left;
   while (const dirent* entry = ::readdir(dir))
     if (isTemporaryOf(entry->d_name, leaf)) left.emplace_back(entry->d_name);
-  for (const std::string& name : left) {
-    struct stat st{};
-    if (::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
-      ::unlinkat(fd, name.c_str(), 0);
-  }
+  for (const std::string& name : left) removeIfNoWriter(fd, name);
   ::closedir(dir);
 }
 

@@ -115,7 +115,9 @@ bool writeFile(const std::string& path, std::span<const uint8_t> data, std::stri
 
 // A write killed between creating its temporary file and the rename leaves that file behind, hidden
 // (".LEAF.<16 hex digits>.part"). Whether `name` is such a file of `leaf`, and the removal of those
-// beside `path` (regular files only: anything else of that name is not writeFile's).
+// beside `path` (regular files only: anything else of that name is not writeFile's), except those a
+// live writer holds: writeFile keeps its temporary file locked until it is in place, so two programs
+// writing in one folder never remove each other's.
 bool isTemporaryOf(std::string_view name, std::string_view leaf);
 void removeLeftTemporaries(const std::string& path);
 

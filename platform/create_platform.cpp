@@ -1,3 +1,5 @@
+#include <signal.h>
+
 #include "common/byte_io.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/sdl/sdl_platform.h"
@@ -33,6 +35,9 @@ std::unique_ptr<Platform> createPlatform(const Options& options, std::string* wh
   if (!platform) return nullptr;
   if (!options.audioOut.empty() && !platform->captureAudio(options.audioOut, why)) return nullptr;
   installShutdownSignals();
+  // A file grown past the size limit the process was given fails its write (EFBIG) like a full disk,
+  // with the error box and the reason, instead of killing the program with the save half written.
+  ::signal(SIGXFSZ, SIG_IGN);
   return platform;
 }
 

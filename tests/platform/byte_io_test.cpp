@@ -2,7 +2,10 @@
 // routine writes and reads the same bytes.
 #include "common/byte_io.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -234,6 +237,46 @@ TEST(Files, WritesWithinAFolderStayInsideIt) {
   }
   EXPECT_TRUE(listing(dir / "elsewhere").empty());
   EXPECT_FALSE(std::filesystem::exists(dir / "x.bmp"));
+}
+
+// Two programs writing the same file in one folder, each first clearing the temporary files that
+// killed writes left: neither removes the other's temporary file while it writes, so every write
+// lands. A left temporary file that nobody holds still goes; one a writer holds stays.
+TEST(Files, TwoWritersInOneFolderLoseNoWrite) {
+  testing::TempFolder dir;
+  const std::string path = dir / "save1.dat";
+  const std::vector<uint8_t> data(64 * 1024, 0x5a);
+  constexpr int kWrites = 100;
+  pid_t writers[2];
+  for (pid_t& writer : writers) {
+    writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+      int failed = 0;
+      for (int i = 0; i < kWrites; ++i) {
+        removeLeftTemporaries(path);
+        if (!writeFile(path, data)) ++failed;
+      }
+      ::_exit(std::min(failed, 100));
+    }
+  }
+  for (pid_t writer : writers) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "writes lost of " << kWrites;
+  }
+  EXPECT_EQ(readFile(path), data);
+
+  const std::string left = ".save1.dat.0123456789abcdef.part", held = ".save1.dat.fedcba9876543210.part";
+  dir.write(left, "killed");
+  dir.write(held, "writing");
+  const int fd = ::open((dir / held).c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+  removeLeftTemporaries(path);
+  ::close(fd);
+  EXPECT_FALSE(std::filesystem::exists(dir / left));
+  EXPECT_TRUE(std::filesystem::exists(dir / held));
 }
 
 }  // namespace

@@ -54,8 +54,9 @@ ProgramRun finished(const std::string& scratch, int code) {
 
 }  // namespace
 
-ProgramRun runEngine(const std::string& scratch, const std::string& arguments) {
-  return finished(scratch, runCommand(commandLine(ZORV_BINARY_DIR "/engine/zorvel", scratch, arguments)));
+ProgramRun runEngine(const std::string& scratch, const std::string& arguments, const std::string& before) {
+  const std::string command = commandLine(ZORV_BINARY_DIR "/engine/zorvel", scratch, arguments);
+  return finished(scratch, runCommand(before.empty() ? command : before + "; " + command));
 }
 
 ProgramRun runSignalled(const std::string& program, const std::string& scratch, const std::string& arguments,

@@ -31,7 +31,9 @@ struct ProgramRun {
 // `scratch`/transcript.txt, its stderr going to `scratch`/stderr. Its runtime, configuration and
 // temporary folders are `scratch` too, so that runs side by side never meet each other's instance lock,
 // settings or temporary files.
-ProgramRun runEngine(const std::string& scratch, const std::string& arguments);
+// `before` is a shell command run first in the same shell ("ulimit -f 12", "unset HOME"), whose
+// limits and environment the engine inherits.
+ProgramRun runEngine(const std::string& scratch, const std::string& arguments, const std::string& before = "");
 
 // Starts a built program (a path below the build folder) as runEngine starts the engine, waits until
 // its transcript holds `ready`, then sends it `signals` one after the other and waits for its end.

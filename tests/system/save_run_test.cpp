@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "tests/platform_glyphs/installed_fonts.h"
 #include "tests/support/program_run.h"
@@ -17,13 +19,20 @@ class SavesAcrossRuns : public ::testing::Test {
     ASSERT_NO_FATAL_FAILURE(requireIpaFonts());
     std::filesystem::create_directories(dir_ / "game");
   }
-  // Runs the game with `tape` (one event a line); the transcript.
-  std::string run(const std::string& tape) {
+  // Runs the game with `tape` (one event a line), after the shell command `before`; the transcript.
+  std::string run(const std::string& tape, const std::string& before = "") {
     dir_.write("tape", tape);
     ProgramRun r = runEngine(dir_.path(), "--tape " + shellQuoted(dir_ / "tape") + " --idle-limit 1000 " +
-                                              shellQuoted(dir_ / "game"));
+                                              shellQuoted(dir_ / "game"), before);
     EXPECT_EQ(r.code, 0) << r.err;
     return r.transcript;
+  }
+  // The names in the game folder that a write left behind.
+  std::vector<std::string> leftOver() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_ / "game"))
+      if (entry.path().filename().string().find(".part") != std::string::npos) names.push_back(entry.path().filename());
+    return names;
   }
 
   ScopedEnv font_{"ZORV_FONT_FILE", kIpaGothic};
@@ -52,6 +61,26 @@ TEST_F(SavesAcrossRuns, ASaveOfOneRunLoadsInTheNext) {
   ASSERT_NE(shown.find("load\tsave1.dat\n"), std::string::npos) << shown;
   // After the load the page shows the first run's value, from the saved page's top.
   EXPECT_NE(shown.find("text\t値４２@\n", shown.find("load\tsave1.dat\n")), std::string::npos) << shown;
+}
+
+// A save larger than the file size limit the shell gave the engine (`ulimit -f`) fails like a full
+// disk: the reader is told why, the temporary file goes, and the game goes on to its end.
+TEST_F(SavesAcrossRuns, ASaveOverTheFileSizeLimitFailsWithTheReason) {
+  // The page's string makes the save some 25 KB; the limit (6 KB in the shell's blocks of 512 bytes,
+  // 12 KB in blocks of 1 KB) leaves room for the transcript.
+  std::string grow;
+  for (int i = 0; i < 7; ++i) grow += "add $0,$0\n";
+  dir_.write("game/0.txt", "*define\nrmenu \"\x83Z\x81\x5b\x83u\",save,\"\x83\x8d\x81\x5b\x83h\",load\ngame\n*start\n"
+                           "mov $0,\"" + std::string(200, 'x') + "\"\n" + grow + "\x92\x6c@\nend\n");
+  const std::string saveTape = "sleep 500\nrclick 600 400\nsleep 500\nclick 300 220\nsleep 500\nclick 300 170\n"
+                               "sleep 500\nclick 240 280\nsleep 500\nclick 600 400\nsleep 500\nclick 600 400\n";
+  const std::string shown = run(saveTape, "ulimit -f 12");
+  EXPECT_NE(shown.find("save\tsave1.dat\terror\tFile too large\n"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("msgbox\tエラー\tセーブファイルsave1.datを書き込めませんでした：File too large"), std::string::npos)
+      << shown;
+  EXPECT_TRUE(shown.ends_with("exit\t0\n")) << shown;
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "game/save1.dat"));
+  EXPECT_EQ(leftOver(), std::vector<std::string>{});
 }
 
 }  // namespace
