@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -62,7 +63,12 @@ std::optional<std::string_view> sectionOf(std::string_view line) {
   return trim(line.substr(1, close - 1));
 }
 
-std::string registryPath() { return configFolder() + "/registry.ini"; }
+// Without a configuration folder there is no store: reads find nothing and writes fail.
+std::optional<std::string> registryPath() {
+  std::string folder = configFolder();
+  if (folder.empty()) return std::nullopt;
+  return folder + "/registry.ini";
+}
 
 }  // namespace
 
@@ -182,9 +188,29 @@ bool makePrivateFolder(const std::string& path, std::string* why) {
   return false;
 }
 
+std::optional<std::string> homeFolder() {
+  if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/') return std::string(home);
+  struct passwd entry{};
+  struct passwd* found = nullptr;
+  long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 16384);
+  while (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == ERANGE && buffer.size() < (1u << 20))
+    buffer.resize(buffer.size() * 2);
+  if (found == nullptr || found->pw_dir == nullptr || found->pw_dir[0] != '/') return std::nullopt;
+  return std::string(found->pw_dir);
+}
+
+std::optional<std::string> userFolder(const char* xdgName, std::string_view underHome) {
+  if (const char* xdg = std::getenv(xdgName); xdg != nullptr && xdg[0] == '/') return std::string(xdg);
+  std::optional<std::string> home = homeFolder();
+  if (!home) return std::nullopt;
+  return *home + std::string(underHome);
+}
+
 std::string configFolder() {
-  std::string base = envOr("XDG_CONFIG_HOME", envOr("HOME", systemTempFolder()) + "/.config");
-  std::string dir = base + "/zorvel";
+  std::optional<std::string> base = userFolder("XDG_CONFIG_HOME", "/.config");
+  if (!base) return {};
+  std::string dir = *base + "/zorvel";
   makeFolders(dir);
   return dir;
 }
@@ -208,11 +234,13 @@ bool makeFolders(const std::string& path) {
 }
 
 std::optional<std::string> readRegistry(std::string_view key, std::string_view name) {
-  return readProfileString(registryPath(), key, name);
+  std::optional<std::string> path = registryPath();
+  return path ? readProfileString(*path, key, name) : std::nullopt;
 }
 
 bool writeRegistry(std::string_view key, std::string_view name, std::string_view value) {
-  return writeProfileString(registryPath(), key, name, value);
+  std::optional<std::string> path = registryPath();
+  return path && writeProfileString(*path, key, name, value);
 }
 
 std::optional<std::string> profileStringFromText(std::string_view text, std::string_view section,

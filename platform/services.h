@@ -36,8 +36,17 @@ class InstanceLock {
   int listener_;
 };
 
+// The user's home folder: $HOME when it is an absolute path, else this user's entry in the password
+// database; nothing when neither gives one. No shared folder (the temporary folder) ever stands in
+// for it: another user could have made what is there.
+std::optional<std::string> homeFolder();
+// An XDG base folder: the variable `xdgName` when it is an absolute path (a relative one would depend
+// on the current folder, the game's), else the home folder followed by `underHome` (".config");
+// nothing without a home folder.
+std::optional<std::string> userFolder(const char* xdgName, std::string_view underHome);
 // $XDG_CONFIG_HOME/zorvel (or ~/.config/zorvel), created on first use. Holds the registry store and
-// stands in for the system folder that profile files without a folder are read from.
+// stands in for the system folder that profile files without a folder are read from. Empty when the
+// user has no home folder: then nothing is read from or kept there.
 std::string configFolder();
 // $XDG_RUNTIME_DIR (or the temporary folder) for lock files. The fallback folder is checked as a
 // private folder (below) when the lock is taken.

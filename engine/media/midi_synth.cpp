@@ -13,10 +13,12 @@ namespace zorv::engine {
 
 std::string chooseSoundFont() {
   if (const char* env = std::getenv("ZORV_SOUNDFONT"); env && *env) return env;
-  std::ifstream settings(platform::configFolder() + "/zorvel.conf");
-  for (std::string line; std::getline(settings, line);) {
-    constexpr std::string_view key = "soundfont=";
-    if (line.rfind(key, 0) == 0) return line.substr(key.size());
+  if (const std::string config = platform::configFolder(); !config.empty()) {
+    std::ifstream settings(config + "/zorvel.conf");
+    for (std::string line; std::getline(settings, line);) {
+      constexpr std::string_view key = "soundfont=";
+      if (line.rfind(key, 0) == 0) return line.substr(key.size());
+    }
   }
   for (const char* path : {"/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/sounds/sf2/FluidR3_GM.sf2"}) {
     std::error_code ec;

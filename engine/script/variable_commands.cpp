@@ -56,7 +56,11 @@ int32_t readStrVariable(Engine& e, const char* word) { return readVariableOperan
 std::string profilePath(std::string_view sjisName) {
   // Looked for in the converted name: a Shift-JIS trail byte may be a backslash.
   std::string name = sjisToUtf8(sjisName);
-  if (name.find_first_of("/\\") == std::string::npos) return platform::configFolder() + "/" + name;
+  // Without a configuration folder (no home folder) such a file is nowhere: an empty path reads nothing.
+  if (name.find_first_of("/\\") == std::string::npos) {
+    const std::string config = platform::configFolder();
+    return config.empty() ? std::string() : config + "/" + name;
+  }
   return platform::findGameFile(sjisName).value_or(platform::gamePathFor(sjisName));
 }
 

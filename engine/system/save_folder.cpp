@@ -12,6 +12,7 @@
 #include "common/byte_io.h"
 #include "engine/core/engine.h"
 #include "platform/game_files.h"
+#include "platform/services.h"
 
 namespace zorv::engine {
 
@@ -32,12 +33,6 @@ uint32_t pathHash(std::string_view s) {
   return h;
 }
 
-std::string dataHome() {
-  const char* xdg = std::getenv("XDG_DATA_HOME");
-  if (xdg != nullptr && xdg[0] == '/') return xdg;
-  const char* home = std::getenv("HOME");
-  return std::string(home != nullptr && home[0] != '\0' ? home : "/tmp") + "/.local/share";
-}
 
 bool makeFolders(const std::string& folder, std::string* why) {
   std::error_code ec;
@@ -51,19 +46,22 @@ bool makeFolders(const std::string& folder, std::string* why) {
 
 }  // namespace
 
-std::string fallbackFolder() {
+std::optional<std::string> fallbackFolder() {
+  std::optional<std::string> dataHome = platform::userFolder("XDG_DATA_HOME", "/.local/share");
+  if (!dataHome) return std::nullopt;
   std::error_code ec;
   std::string game = fs::current_path(ec).string();
   std::string leaf = fs::path(game).filename().string();
   if (leaf.empty()) leaf = "game";
   char hash[9];
   std::snprintf(hash, sizeof hash, "%08x", pathHash(game));
-  return dataHome() + "/zorvel/" + leaf + "-" + hash;
+  return *dataHome + "/zorvel/" + leaf + "-" + hash;
 }
 
 std::optional<std::string> findOwnFile(Engine&, std::string_view name) {
   if (!gameFolderWritable())
-    if (std::optional<std::string> kept = platform::findGameFile(name, fallbackFolder())) return kept;
+    if (std::optional<std::string> folder = fallbackFolder())
+      if (std::optional<std::string> kept = platform::findGameFile(name, *folder)) return kept;
   return platform::findGameFile(name);
 }
 
@@ -74,7 +72,17 @@ bool writeOwnFile(Engine& e, std::string_view name, std::span<const uint8_t> byt
     removeLeftTemporaries(path);
     return writeFile(path, bytes, why);
   }
-  const std::string folder = fallbackFolder();
+  const std::optional<std::string> fallback = fallbackFolder();
+  if (!fallback) {
+    if (!e.system.withoutOwnFolder) {
+      e.system.withoutOwnFolder = true;
+      std::fprintf(stderr, "zorvel: the game folder cannot be written and this user has no home folder (HOME is "
+                           "not set and the password database names none): saved games and settings are not kept\n");
+    }
+    if (why) *why = "the game folder cannot be written and there is no home folder to keep it in";
+    return false;
+  }
+  const std::string& folder = *fallback;
   if (!makeFolders(folder, why)) return false;
   std::string path = platform::findGameFile(name, folder).value_or(folder + "/" + platform::gamePathFor(name));
   removeLeftTemporaries(path);

@@ -4,7 +4,8 @@
 // $XDG_DATA_HOME/zorvel/<folder name>-<hash>/ (~/.local/share when XDG_DATA_HOME is unset or not an
 // absolute path), the hash being 8 hexadecimal digits of the game folder's absolute path, so two
 // games of the same folder name never share files. While the game folder cannot be written the files
-// are read from there first; the first write that goes there says so once on stderr.
+// are read from there first; the first write that goes there says so once on stderr. A user with no
+// home folder has no such folder: the files are then not kept, and the first write says so once.
 #pragma once
 
 #include <cstdint>
@@ -17,8 +18,9 @@ namespace zorv::engine {
 
 struct Engine;
 
-// The folder used when the game folder cannot be written (not made yet).
-std::string fallbackFolder();
+// The folder used when the game folder cannot be written (not made yet); nothing when the user has no
+// home folder.
+std::optional<std::string> fallbackFolder();
 
 // The path to read the file `name` (Shift-JIS, any letter case) from; nothing when no copy exists.
 std::optional<std::string> findOwnFile(Engine& e, std::string_view name);

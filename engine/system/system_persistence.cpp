@@ -42,7 +42,9 @@ void keptAsItIs(const char* name) {
 
 void writeSettingsFile(Engine& e, const char* name, std::span<const uint8_t> bytes) {
   std::string why;
-  if (!writeOwnFile(e, name, bytes, &why)) std::fprintf(stderr, "zorvel: cannot write %s: %s\n", name, why.c_str());
+  // Without a folder to keep them in, that was said once for all the files.
+  if (!writeOwnFile(e, name, bytes, &why) && !e.system.withoutOwnFolder)
+    std::fprintf(stderr, "zorvel: cannot write %s: %s\n", name, why.c_str());
 }
 
 void addToLog(PictureLog& log, std::string spelled) {

@@ -31,6 +31,9 @@ struct SystemState {
   PictureLog fileLog;
   // The game folder could not be written and the files went to the fallback folder: said once.
   bool toldFallback = false;
+  // The game folder could not be written and there is no fallback folder (no home folder): said once,
+  // and no file of the run is kept.
+  bool withoutOwnFolder = false;
   SaveState saves;
   ChoiceState choices;
   ButtonState buttons;

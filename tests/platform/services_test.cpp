@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <pwd.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -112,6 +113,28 @@ TEST(Folders, FollowTheEnvironment) {
   EXPECT_EQ(configFolder(), dir / ".config/zorvel");
   EXPECT_TRUE(makeFolders(dir / "a/b/c"));
   EXPECT_TRUE(makeFolders(dir / "a/b/c")) << "an existing folder is fine";
+}
+
+// A home or XDG folder given as a relative path would be taken from the current folder (the game's):
+// the password database's home stands in, as it does for an unset HOME.
+TEST(Folders, RelativeOrMissingHomesFallBackToThePasswordDatabase) {
+  const struct passwd* user = ::getpwuid(::getuid());
+  ASSERT_NE(user, nullptr);
+  const std::string pwHome = user->pw_dir;
+  struct Case {
+    std::optional<std::string> home, xdg;
+    std::string folder;
+  } cases[] = {
+      {std::nullopt, std::nullopt, pwHome + "/.config"},
+      {"", "", pwHome + "/.config"},
+      {"relative/home", "relative/config", pwHome + "/.config"},
+      {"/somewhere", "relative/config", "/somewhere/.config"},
+      {std::nullopt, "/configs", "/configs"},
+  };
+  for (const Case& c : cases) {
+    testing::ScopedEnv home("HOME", c.home), xdg("XDG_CONFIG_HOME", c.xdg);
+    EXPECT_EQ(userFolder("XDG_CONFIG_HOME", "/.config"), c.folder) << c.home.value_or("(unset)");
+  }
 }
 
 TEST(InstanceLock, ASecondCopyIsRefusedUntilTheFirstEnds) {

@@ -2,6 +2,7 @@
 // data folder, from which the next run reads them again; and a save that fails or is killed part-way
 // leaving the previous file whole.
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/ptrace.h>
 #include <sys/resource.h>
@@ -16,6 +17,7 @@
 #include "common/byte_io.h"
 #include "engine/system/save_folder.h"
 #include "engine/system/save_slots.h"
+#include "platform/services.h"
 #include "tests/support/game_folder.h"
 #include "tests/support/script_harness.h"
 
@@ -56,7 +58,7 @@ TEST(SaveFolder, AReadOnlyGameKeepsItsFilesInTheDataFolderAcrossRuns) {
   fs::permissions(fs::path(game.path()).parent_path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
   fs::permissions(game.path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                    fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
-  const std::string folder = fallbackFolder();
+  const std::string folder = fallbackFolder().value_or("");
   EXPECT_EQ(folder.rfind(data.path() + "/zorvel/game-", 0), 0u) << folder;
   EXPECT_EQ(folder.size(), data.path().size() + std::string("/zorvel/game-").size() + 8);
   {
@@ -89,6 +91,53 @@ TEST(SaveFolder, AReadOnlyGameKeepsItsFilesInTheDataFolderAcrossRuns) {
     EXPECT_EQ(again.num(0), 5);
   }
   fs::permissions(game.path(), fs::perms::owner_all);
+}
+
+// Without HOME the data folder is the one the password database gives this user, never one under the
+// shared temporary folder (where another user could have planted a save). A user the database does
+// not know has none: the read-only game's saves are refused with the reason, said once, and nothing is
+// made anywhere else.
+TEST(SaveFolder, WithoutHomeNoSharedFolderStandsIn) {
+  ScopedEnv home("HOME", std::nullopt), data("XDG_DATA_HOME", "relative/data");
+  GameFolder game;
+  ScopedEnv config("XDG_CONFIG_HOME", std::nullopt);  // the game folder's own, for its tests
+  const struct passwd* user = ::getpwuid(::getuid());
+  ASSERT_NE(user, nullptr);
+  EXPECT_EQ(fallbackFolder().value_or("").rfind(std::string(user->pw_dir) + "/.local/share/zorvel/", 0), 0u)
+      << fallbackFolder().value_or("(none)");
+  if (::geteuid() != 0) return;  // only root can become a user the database does not know
+
+  fs::permissions(fs::path(game.path()).parent_path(), fs::perms::owner_all | fs::perms::others_exec);
+  fs::permissions(game.path(), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+  ScriptHarness h;
+  h.run("*define\ngame\n*start\nmov %0,5\n\x82\xa0@\nend\n");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // Each fault its own bit of the exit code.
+    constexpr uid_t kUnknown = 54321;
+    if (::setresgid(kUnknown, kUnknown, kUnknown) != 0 || ::setresuid(kUnknown, kUnknown, kUnknown) != 0) ::_exit(64);
+    int faults = 0;
+    if (fallbackFolder()) faults |= 1;
+    if (!platform::configFolder().empty()) faults |= 2;
+    ::testing::internal::CaptureStderr();
+    Outcome o = h.attempt([&] {
+      if (writeSlot(h.engine(), 1)) faults |= 4;
+      writeOwnFile(h.engine(), "gloval.sav", std::vector<uint8_t>(4), nullptr);
+    });
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    if (o.message.find("there is no home folder") == std::string::npos) faults |= 8;
+    if (told.find("has no home folder") == std::string::npos || told.find("zorvel:", 1) != std::string::npos)
+      faults |= 16;
+    ::_exit(faults);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: a fallback folder, 2: a configuration folder, 4: saved, 8: the box "
+                                       "gives no reason, 16: not said once";
+  EXPECT_FALSE(fs::exists(game.path() + "/save1.dat"));
+  fs::permissions(fs::path(game.path()).parent_path(), fs::perms::owner_all);
 }
 
 // A save in a child process that may write only a few bytes per file: killed part-way through the
