@@ -14,6 +14,7 @@
 #include "engine/system/choice_texts.h"
 #include "engine/system/system_menu.h"
 #include "engine/system/system_menu_texts.h"
+#include "engine/text/window_bounds.h"
 
 namespace zorv::engine {
 
@@ -95,14 +96,17 @@ void cmdSystemcall(Engine& e) {
 
 void cmdMenusetwindow(Engine& e) {
   MenuLook& m = e.system.choices.menu;
-  const int32_t fontW = readNumberOperand(e), fontH = nextNumber(e);
-  const int32_t spacingX = nextNumber(e), spacingY = nextNumber(e);
+  // The menus' characters meet the same limits as the message window's.
+  constexpr std::string_view kCommand = "menusetwindow";
+  const int32_t fontW = checkedValue(e, kCommand, bound::kFontW, readNumberOperand(e));
+  const int32_t fontH = checkedValue(e, kCommand, bound::kFontH, nextNumber(e));
+  const int32_t pitchX = checkedValue(e, kCommand, bound::kPitchX, int64_t{fontW} + nextNumber(e));
+  const int32_t pitchY = checkedValue(e, kCommand, bound::kPitchY, int64_t{fontH} + nextNumber(e));
   const int32_t bold = nextNumber(e), shadow = nextNumber(e);
   m.fontW = fontW;
   m.fontH = fontH;
-  // Wrapping like the script's own arithmetic, never overflowing.
-  m.pitchX = static_cast<int32_t>(static_cast<uint32_t>(fontW) + static_cast<uint32_t>(spacingX));
-  m.pitchY = static_cast<int32_t>(static_cast<uint32_t>(fontH) + static_cast<uint32_t>(spacingY));
+  m.pitchX = pitchX;
+  m.pitchY = pitchY;
   m.bold = bold;
   m.shadow = shadow;
   if (!readOptionalComma(e)) return;

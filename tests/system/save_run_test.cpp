@@ -63,6 +63,50 @@ TEST_F(SavesAcrossRuns, ASaveOfOneRunLoadsInTheNext) {
   EXPECT_NE(shown.find("text\t値４２@\n", shown.find("load\tsave1.dat\n")), std::string::npos) << shown;
 }
 
+// A damaged save, whatever its fault, is refused with the engine's words for it, naming the file; the
+// game goes on from where the reader stood (its next text is shown) instead of ending in an error of
+// the scenario.
+TEST_F(SavesAcrossRuns, ADamagedSaveSaysSoAndTheGameGoesOn) {
+  dir_.write("game/0.txt",
+             "*define\nrmenu \"\x83Z\x81\x5b\x83u\",save,\"\x83\x8d\x81\x5b\x83h\",load\ngame\n*start\n"
+             "\x92\x6c@\n\x82\xa0@\nend\n");
+  const std::string saveTape = "sleep 500\nrclick 600 400\nsleep 500\nclick 300 220\nsleep 500\nclick 300 170\n"
+                               "sleep 500\nclick 240 280\nsleep 500\nclick 600 400\nsleep 500\nclick 600 400\n";
+  ASSERT_NE(run(saveTape).find("save\tsave1.dat\twritten\n"), std::string::npos);
+  const std::string whole = readText(dir_ / "game/save1.dat");
+  std::string random(whole.size(), '\0');
+  uint32_t seed = 7;
+  for (char& c : random) c = static_cast<char>((seed = seed * 1103515245 + 12345) >> 16);
+  dir_.write("notes.txt", "a text file, linked where the save was\n");
+  struct Case {
+    const char* what;
+    std::string bytes;  // empty: a link to the text file
+    std::string reason;
+  } cases[] = {
+      {"cut to 100 bytes", whole.substr(0, 100), "(it ends at byte 100, before its last field)"},
+      {"missing its last byte", whole.substr(0, whole.size() - 1), "before its last field)"},
+      {"random", random, ""},
+      {"a link to a text file", "", "before its last field)"},
+  };
+  const std::string loadTape = "sleep 500\nrclick 600 400\nsleep 500\nclick 300 250\nsleep 500\nclick 300 170\n"
+                               "sleep 500\nclick 240 280\nsleep 500\nclick 600 400\nsleep 500\nclick 600 400\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(dir_ / "game/save1.dat");
+    if (c.bytes.empty())
+      std::filesystem::create_symlink(dir_ / "notes.txt", dir_ / "game/save1.dat");
+    else
+      dir_.write("game/save1.dat", c.bytes);
+    const std::string shown = run(loadTape);
+    const size_t box = shown.find("msgbox\tエラー\tセーブデータが壊れています：save1.dat ");
+    ASSERT_NE(box, std::string::npos) << shown;
+    EXPECT_NE(shown.find(c.reason, box), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("load\tsave1.dat\n"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("text\tあ@\n", box), std::string::npos) << shown;
+    EXPECT_TRUE(shown.ends_with("exit\t0\n")) << shown;
+  }
+}
+
 // A save larger than the file size limit the shell gave the engine (`ulimit -f`) fails like a full
 // disk: the reader is told why, the temporary file goes, and the game goes on to its end.
 TEST_F(SavesAcrossRuns, ASaveOverTheFileSizeLimitFailsWithTheReason) {

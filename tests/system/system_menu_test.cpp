@@ -298,6 +298,12 @@ TEST_F(SystemMenu, TheCommandsSettings) {
     EXPECT_EQ(k.engine().system.choices.menu.tint, 0x999999u);
     EXPECT_EQ(k.engine().system.choices.menu.pitchY, 28);
   }
+
+  // The menus' characters take the message window's limits: no pitch that overflows.
+  ScriptHarness far("", 1000);
+  const Outcome fo = far.run(game("menusetwindow 20,22,2147483647,6,0,0\n", ""));
+  EXPECT_EQ(fo.title, "エラー");
+  EXPECT_EQ(fo.message, "menusetwindowの値が範囲外です：pitch x 2147483667 is outside -32767..32767");
 }
 
 TEST_F(SystemMenu, KillmenuTakesAnEntryOffTheBar) {
