@@ -29,7 +29,11 @@ void note(Engine& e, std::string_view name, const char* what, const char* why) {
 
 }  // namespace
 
-std::string consentFile() { return platform::configFolder() + "/game-plugins.ini"; }
+std::string consentFile() {
+  // A user without a configuration folder (no home folder) cannot keep an answer: asked every run.
+  const std::string folder = platform::configFolder();
+  return folder.empty() ? std::string() : folder + "/game-plugins.ini";
+}
 
 std::string consentSection() {
   std::error_code ec;
@@ -57,7 +61,7 @@ bool askToLoadGameLibrary(Engine& e, std::string_view name, const std::string& p
     return false;
   }
   const std::string file = consentFile(), section = consentSection(), key = consentKey(path);
-  const bool keep = keepable(key) && keepable(section);
+  const bool keep = !file.empty() && keepable(key) && keepable(section);
   if (keep) {
     if (std::optional<std::string> kept = platform::readProfileString(file, section, key)) {
       if (*kept == "yes" || *kept == "no") {

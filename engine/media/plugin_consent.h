@@ -17,8 +17,8 @@ struct Engine;
 // or empty when the name itself is refused.
 bool askToLoadGameLibrary(Engine& e, std::string_view name, const std::string& path);
 
-// The file the answers are kept in, and the section and key of one library of the current game
-// folder.
+// The file the answers are kept in (empty when the user has no configuration folder), and the
+// section and key of one library of the current game folder.
 std::string consentFile();
 std::string consentSection();
 std::string consentKey(const std::string& path);
