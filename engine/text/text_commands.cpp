@@ -136,8 +136,9 @@ void cmdBr(Engine& e) { newLine(e); }
 
 void cmdLocate(Engine& e) {
   TextWindow& w = e.text.window.edit();
-  w.cursorCol = readNumberOperand(e);
-  w.cursorRow = nextNumber(e);
+  const int32_t column = checkedValue(e, "locate", bound::kCursorColumn, readNumberOperand(e));
+  w.cursorRow = checkedValue(e, "locate", bound::kCursorRow, nextNumber(e));
+  w.cursorCol = column;
 }
 
 void cmdPuttext(Engine& e) {

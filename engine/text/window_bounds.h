@@ -29,6 +29,9 @@ inline constexpr Bound kX1{"x1", -kCoordinateLimit, kCoordinateLimit};
 inline constexpr Bound kY1{"y1", -kCoordinateLimit, kCoordinateLimit};
 inline constexpr Bound kX2{"x2", -kCoordinateLimit, kCoordinateLimit};
 inline constexpr Bound kY2{"y2", -kCoordinateLimit, kCoordinateLimit};
+// `locate` may put the cursor outside the window (its next character is then refused), not far off.
+inline constexpr Bound kCursorColumn{"column", -kCoordinateLimit, kCoordinateLimit};
+inline constexpr Bound kCursorRow{"row", -kCoordinateLimit, kCoordinateLimit};
 inline constexpr Bound kCursorOffsetX{"cursor offset x", -kCoordinateLimit, kCoordinateLimit};
 inline constexpr Bound kCursorOffsetY{"cursor offset y", -kCoordinateLimit, kCoordinateLimit};
 }  // namespace bound

@@ -118,9 +118,10 @@ TEST_F(LineBreaking, Errors) {
        "setcursorの値が範囲外です：cursor offset y -2147483648 is outside -32767..32767"},
       {"window effect of 24 days", 10, 16, "windoweffect 10,2147483647", "エラー",
        "windoweffectの値が範囲外です：duration 2147483647 is above 60000"},
-      // `locate` puts the cursor anywhere: the pen's sums do not overflow, the cell is refused.
-      {"cursor located near INT_MAX", 10, 16, "locate 2147483647,2147483647\nあ", "エラー！",
-       "文字がウィンドウからはみ出ました"},
+      // `locate` puts the cursor outside the window, where its next cell is refused, but not far off.
+      {"cursor located far off", 10, 16, "locate 32767,-32767\nあ", "エラー！", "文字がウィンドウからはみ出ました"},
+      {"cursor located near INT_MAX", 10, 16, "locate 0,2147483647\nあ", "エラー",
+       "locateの値が範囲外です：row 2147483647 is outside -32767..32767"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
