@@ -202,10 +202,14 @@ int writeAll(int fd, std::span<const uint8_t> data) {
 // A temporary file is held locked by its writer from just after it is made until it has been renamed
 // into place, so that the cleanup of another writer in the same folder (another engine on the same
 // game) never removes it. A cleanup may have locked and removed it in the moment between the create
-// and the lock: then the writer finds it gone (no links left) and makes another.
+// and the lock: then the writer finds it gone (no links left) and makes another. On a file system
+// without locks (some network shares) the file is written unlocked, as it always was; the cleanup
+// leaves such files alone, since it cannot lock them either.
 bool holdAsWriter(int fd) {
+  while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+  }
   struct stat st{};
-  return ::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &st) == 0 && st.st_nlink > 0;
+  return ::fstat(fd, &st) == 0 && st.st_nlink > 0;
 }
 
 // Writes leaf in the open folder dir through a temporary file created exclusively beside it, so a
