@@ -90,4 +90,10 @@ bool MenuBar::contains(int32_t id) const {
   return false;
 }
 
+void MenuBar::setStatus(std::string sjis) {
+  if (sjis == status_) return;
+  status_ = std::move(sjis);
+  ++revision_;
+}
+
 }  // namespace zorv::platform

@@ -43,12 +43,17 @@ class MenuBar {
   bool isChecked(int32_t id) const;
   bool contains(int32_t id) const;
 
+  // A short text shown at the strip's right end (the reading mode that runs); empty for none.
+  void setStatus(std::string sjis);
+  const std::string& status() const { return status_; }
+
   const std::vector<MenuEntry>& entries() const { return entries_; }
   // Incremented at every change, so a drawer knows when to redraw.
   uint64_t revision() const { return revision_; }
 
  private:
   std::vector<MenuEntry> entries_;
+  std::string status_;
   uint64_t revision_ = 0;
 };
 

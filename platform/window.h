@@ -83,6 +83,8 @@ class Window {
   virtual ~Window() = default;
 
   virtual void setTitle(std::string_view sjis) = 0;
+  // What the window shows after the game's title (a reading mode that runs); empty for nothing.
+  virtual void setTitleSuffix(std::string_view sjis) = 0;
   virtual void show(bool visible) = 0;
   virtual bool visible() const = 0;
   // Brings the window in front of the others and gives it the focus (a second copy asked for it).

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/message.h"
 #include "platform/services.h"
@@ -16,7 +17,8 @@ struct HostState {
   std::unique_ptr<platform::InstanceLock> instanceLock;  // windowed runs: held while the program runs
   std::unique_ptr<platform::InstanceLock> folderLock;    // every run: the game folder, held likewise
 
-  bool menuHidden = false;  // in full screen: the menu bar is detached until the pointer nears the top
+  bool menuHidden = false;
+  std::string_view modeShown;  // the reading mode the strip and the title show (Shift-JIS), empty for none  // in full screen: the menu bar is detached until the pointer nears the top
   // The cursor `mousecursor` set (shown over the picture only), or none for the arrow.
   std::shared_ptr<const platform::CursorImage> scriptCursor;
 

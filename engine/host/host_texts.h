@@ -18,6 +18,11 @@ inline constexpr std::string_view kDisplayChangeFailed = "DISP_CHANGE_FAILED";
 inline constexpr std::string_view kCursorNotFound = "\x83J\x81[\x83\x5c\x83\x8b\x83t\x83@\x83""C\x83\x8b\x82\xaa\x8c\xa9\x82\xc2\x82\xa9\x82\xe8\x82\xdc\x82\xb9\x82\xf1\x81""B";  // カーソルファイルが見つかりません。
 inline constexpr std::string_view kCursorParameter = "mousecursor\x82\xcc\x83p\x83\x89\x83\x81\x81[\x83^\x82\xcd\x81""Aoff\x82\xa9\x83t\x83@\x83""C\x83\x8b\x96\xbc\x82\xc5\x82\xb7\x81""B";  // mousecursorのパラメータは、offかファイル名です。
 
+// The reading mode that runs, at the menu strip's right end and after the window's title.
+inline constexpr std::string_view kSkipShown = "\x83\x58\x83\x4c\x83\x62\x83\x76";  // スキップ
+inline constexpr std::string_view kAutoShown = "\x83\x49\x81\x5b\x83\x67";  // オート
+inline constexpr std::string_view kTitleGap = "\x81\x40";  // 　 (a full-width space)
+
 // Menu bar.
 inline constexpr std::string_view kScreen = "\x89\xe6\x96\xca";  // 画面
 inline constexpr std::string_view kFullScreen = "\x83t\x83\x8b\x83X\x83N\x83\x8a\x81[\x83\x93";  // フルスクリーン

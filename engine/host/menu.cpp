@@ -176,4 +176,13 @@ void cmdMenuWindow(Engine& e) { chooseFromScript(e, menu::kWindowed, 0); }
 void cmdMenuClickPage(Engine& e) { chooseFromScript(e, menu::kPageAtATime, 1); }
 void cmdMenuClickDef(Engine& e) { chooseFromScript(e, menu::kDefaultDisplay, 1); }
 
+void showReadingMode(Engine& e) {
+  const ReaderState& r = e.reader;
+  const std::string_view mode = r.skipMode ? hosttext::kSkipShown : r.autoMode ? hosttext::kAutoShown : std::string_view{};
+  if (mode == e.host.modeShown) return;
+  e.host.modeShown = mode;
+  e.platform.window().menuBar().setStatus(std::string(mode));
+  e.platform.window().setTitleSuffix(mode.empty() ? std::string() : std::string(hosttext::kTitleGap) + std::string(mode));
+}
+
 }  // namespace zorv::engine

@@ -119,6 +119,7 @@ void windowProc(Engine& e, const Message& m) {
     default:
       break;
   }
+  showReadingMode(e);
 }
 
 }  // namespace zorv::engine

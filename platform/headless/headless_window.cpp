@@ -38,7 +38,13 @@ std::string fitInput(std::string_view text, const InputRequest& request) {
 
 void HeadlessWindow::setTitle(std::string_view sjis) {
   title_ = std::string(sjis);
-  transcript_.noteSjis("title", {sjis});
+  transcript_.noteSjis("title", {title_ + titleSuffix_});
+}
+
+void HeadlessWindow::setTitleSuffix(std::string_view sjis) {
+  if (sjis == titleSuffix_) return;
+  titleSuffix_ = std::string(sjis);
+  transcript_.noteSjis("title", {title_ + titleSuffix_});
 }
 
 Answer HeadlessWindow::messageBox(std::string_view titleSjis, std::string_view textSjis, Buttons buttons, bool) {

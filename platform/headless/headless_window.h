@@ -28,6 +28,7 @@ class HeadlessWindow : public Window {
 
   void setTitle(std::string_view sjis) override;
   const std::string& title() const { return title_; }
+  void setTitleSuffix(std::string_view sjis) override;
   void show(bool visible) override { visible_ = visible; }
   bool visible() const override { return visible_; }
   void bringForward() override {}
@@ -67,7 +68,7 @@ class HeadlessWindow : public Window {
   ModalAnswers answers_;
   ClientImage client_;
   std::function<void()> presented_;
-  std::string title_;
+  std::string title_, titleSuffix_;
   bool visible_ = false;
   bool fullScreen_ = false;
   std::shared_ptr<const CursorImage> cursor_;

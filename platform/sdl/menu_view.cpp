@@ -329,6 +329,11 @@ void MenuView::drawStrip(const MenuBar& bar, Canvas& c, int k) {
       text_->draw(c, (slots_[i].x + kEntryPad) * k, top, sjisToUtf8(bar.entries()[i].label), size,
                   lit ? kHotTextColour : kTextColour);
   }
+  // The reading mode that runs, at the right end, where no entry is.
+  if (text_ && !bar.status().empty()) {
+    const std::string status = sjisToUtf8(bar.status());
+    text_->draw(c, c.width - text_->measure(status, size) - kEntryPad * k, top, status, size, kTextColour);
+  }
 }
 
 void MenuView::drawPopup(const MenuBar& bar, Canvas& c, int k) {

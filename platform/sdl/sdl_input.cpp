@@ -72,7 +72,22 @@ void SdlWindow::toOutput(int wx, int wy, double& px, double& py) const {
 
 void SdlWindow::menuInput(const MenuInput& in) {
   if (in.command != 0) post(MsgKind::Command, in.command);
+  // A strip that the keys brought over a full screen goes again once the keys are done with it.
+  if (stripForKeys_ && !menuView_.active()) {
+    stripForKeys_ = false;
+    menuAttached_ = false;
+    relayout();
+  }
   redrawAll();
+}
+
+bool SdlWindow::stripForMenuKey() {
+  if (menuAttached_) return true;
+  // In full screen the strip waits above the picture for the pointer; F10 and Alt bring it too.
+  if (!fullScreen_) return false;
+  menuAttached_ = stripForKeys_ = true;
+  relayout();
+  return true;
 }
 
 void SdlWindow::pointer(const SDL_Event& e) {
@@ -151,7 +166,7 @@ void SdlWindow::keyDown(const SDL_KeyboardEvent& e) {
     return;
   }
   if (vk == key::F10) {
-    if (menuAttached_ && !e.repeat) menuInput(menuView_.key(menu_, vk));
+    if (!e.repeat && stripForMenuKey()) menuInput(menuView_.key(menu_, vk));
     return;
   }
   if (menuAttached_ && menuView_.active()) {
@@ -169,7 +184,7 @@ void SdlWindow::keyDown(const SDL_KeyboardEvent& e) {
 void SdlWindow::keyUp(const SDL_KeyboardEvent& e) {
   const int32_t vk = virtualKey(e.keysym.sym, (e.keysym.mod & KMOD_NUM) != 0);
   if (vk == key::Alt) {
-    if (altDown_ && altAlone_ && menuAttached_) menuInput(menuView_.key(menu_, vk));
+    if (altDown_ && altAlone_ && stripForMenuKey()) menuInput(menuView_.key(menu_, vk));
     altDown_ = altAlone_ = false;
     return;
   }

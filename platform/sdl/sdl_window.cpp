@@ -89,9 +89,22 @@ SdlWindow::~SdlWindow() {
 }
 
 void SdlWindow::setTitle(std::string_view sjis) {
-  transcript_.noteSjis("title", {sjis});
+  title_ = std::string(sjis);
+  transcript_.noteSjis("title", {title_ + titleSuffix_});
+  showTitle();
+}
+
+void SdlWindow::setTitleSuffix(std::string_view sjis) {
+  if (sjis == titleSuffix_) return;
+  titleSuffix_ = std::string(sjis);
+  transcript_.noteSjis("title", {title_ + titleSuffix_});
+  showTitle();
+}
+
+void SdlWindow::showTitle() {
   // Until the game names itself the window carries the program's name.
-  SDL_SetWindowTitle(window_, sjis.empty() ? program_invocation_short_name : sjisToUtf8(sjis).c_str());
+  const std::string name = title_.empty() ? std::string(program_invocation_short_name) : sjisToUtf8(title_);
+  SDL_SetWindowTitle(window_, (name + sjisToUtf8(titleSuffix_)).c_str());
 }
 
 void SdlWindow::setIcon() {
@@ -149,6 +162,7 @@ void SdlWindow::fitWindowToPicture() {
 }
 
 void SdlWindow::attachMenu(bool attached) {
+  stripForKeys_ = false;  // the program's word stands
   if (attached == menuAttached_) return;
   menuAttached_ = attached;
   if (!attached) menuView_.close();

@@ -37,6 +37,7 @@ class SdlWindow final : public Window {
   ~SdlWindow() override;
 
   void setTitle(std::string_view sjis) override;
+  void setTitleSuffix(std::string_view sjis) override;
   void show(bool visible) override;
   bool visible() const override { return visible_; }
   void bringForward() override;
@@ -97,6 +98,9 @@ class SdlWindow final : public Window {
   int32_t pointerX_ = kClientWidth / 2, pointerY_ = kClientHeight / 2;  // logical, as last posted
   void toOutput(int wx, int wy, double& px, double& py) const;
   void menuInput(const MenuInput& in);
+  // Brings the strip for F10 or Alt where it is away (in full screen); whether there is one now.
+  bool stripForMenuKey();
+  bool stripForKeys_ = false;  // the strip is shown only while the keys use it
   void applyCursor();
   void rebuildCursor();
   void fitWindowToPicture();
@@ -124,6 +128,8 @@ class SdlWindow final : public Window {
   double windowScale_ = 1.0;  // the picture's scale in window mode, kept across full screen and menu changes
   bool fullScreen_ = false;
   bool visible_ = false;
+  std::string title_, titleSuffix_;  // Shift-JIS
+  void showTitle();
 
   MenuBar menu_;
   bool menuAttached_ = false;

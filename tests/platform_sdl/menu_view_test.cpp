@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <string>
+#include <vector>
 
 #include "platform/message.h"
+#include "platform/png_file.h"
 #include "platform/sdl/key_map.h"
 
 namespace zorv::platform {
@@ -194,6 +197,46 @@ TEST(MenuViewDrawing, StripLabelsHighlightAndCheckMarks) {
   };
   EXPECT_EQ(checkInk(0, 0xFF3875D7u), 0);
   EXPECT_GT(checkInk(1, 0xFFFFFFFFu), 10);
+}
+
+// The reading mode that runs stands at the strip's right end, and goes again with it; the strip is
+// compared with its golden picture (written to the build folder when it differs).
+TEST(MenuViewDrawing, TheReadingModeAtTheStripsRightEnd) {
+  std::string why;
+  auto text = TextRenderer::create(&why);
+  ASSERT_TRUE(text) << why;
+  MenuBar bar;
+  size_t e = bar.addPopup("\x89\xe6\x96\xca");
+  bar.addItem(e, "\x83t\x83\x8b\x83X\x83N\x83\x8a\x81[\x83\x93", 40002);
+  bar.addCommand("\x8fI\x97\xb9", 40001);
+  MenuView view(text.get());
+  view.setArea(640, 500);
+  Canvas c;
+  auto inkRight = [&] {
+    int n = 0;
+    for (int y = 0; y < c.height - 1; ++y)
+      for (int x = 500; x < c.width; ++x) n += c.at(x, y) != 0xFFF0F0F0u;
+    return n;
+  };
+  view.drawStrip(bar, c, 1);
+  EXPECT_EQ(inkRight(), 0);
+  const uint64_t before = view.look(bar);
+  bar.setStatus("\x83\x58\x83\x4c\x83\x62\x83\x76");  // スキップ
+  EXPECT_NE(view.look(bar), before) << "the strip is drawn again";
+  view.drawStrip(bar, c, 1);
+  EXPECT_GT(inkRight(), 20);
+  std::vector<uint32_t> rgb(c.pixels.size());
+  for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = c.pixels[i] & 0xFFFFFFu;
+  const std::string golden = std::string(ZORV_SOURCE_DIR) + "/tests/platform_sdl/golden/strip-skip.png";
+  auto want = readPng(golden);
+  if (!want || want->pixels != rgb) {
+    const std::string actual = std::string(ZORV_BINARY_DIR) + "/strip-skip.png";
+    writePng(actual, rgb.data(), c.width, c.height);
+    ADD_FAILURE() << "the strip differs from " << golden << "; this run's is " << actual;
+  }
+  bar.setStatus("");
+  view.drawStrip(bar, c, 1);
+  EXPECT_EQ(inkRight(), 0);
 }
 
 }  // namespace
