@@ -73,7 +73,7 @@ struct KeyRow {
   int32_t code;
 };
 
-constexpr std::array<KeyRow, 11> kNamedKeys{{
+constexpr std::array<KeyRow, 16> kNamedKeys{{
     {"enter", key::Enter},
     {"tab", key::Tab},
     {"shift", key::Shift},
@@ -85,9 +85,16 @@ constexpr std::array<KeyRow, 11> kNamedKeys{{
     {"down", key::Down},
     {"pageup", key::PageUp},
     {"pagedown", key::PageDown},
+    {"ctrl", 0x11},
+    {"backspace", 0x08},
+    {"home", 0x24},
+    {"end", 0x23},
+    {"delete", 0x2E},
 }};
 
-constexpr std::string_view kKeyNames = "kp0..kp9, a..z, enter, tab, shift, space, escape, left, up, right, down, pageup, pagedown";
+constexpr std::string_view kKeyNames =
+    "kp0..kp9, a..z, f1..f12, enter, tab, shift, ctrl, space, escape, backspace, left, up, right, down, "
+    "pageup, pagedown, home, end, delete";
 
 // The key code of a tape key name, or -1.
 int32_t keyCode(std::string_view name) {
@@ -96,6 +103,11 @@ int32_t keyCode(std::string_view name) {
   if (name.size() == 3 && name.substr(0, 2) == "kp" && name[2] >= '0' && name[2] <= '9')
     return key::Numpad0 + (name[2] - '0');
   if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z') return name[0] - 'a' + 'A';
+  // f1..f12: the function keys' numbers run on from 0x70.
+  if (name.size() >= 2 && name.size() <= 3 && name[0] == 'f' && name.find_first_not_of("0123456789", 1) == std::string_view::npos) {
+    const int n = std::stoi(std::string(name.substr(1)));
+    if (n >= 1 && n <= 12 && name[1] != '0') return 0x70 + n - 1;
+  }
   return -1;
 }
 
