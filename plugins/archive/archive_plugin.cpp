@@ -5,13 +5,30 @@
 // absolute path or a drive letter is never found, links and devices never, and GetFile writes a file
 // under the last component of its name directly into the destination folder, without following a
 // link planted there.
+//
+// An entry may not hold more than a game's file ever needs (kMaxEntryBytes), nor, past a size any
+// picture or sound reaches (kSmallEntryBytes), more than ten times the archive it comes from: an
+// entry that says it is larger is refused without being extracted, and an extraction that grows
+// past the limit stops there and leaves nothing, so a small archive cannot fill the disk.
+//
+// Each archive's listing is read once and kept while the file stays the same (device, inode, size,
+// modification time), so a game of many pictures does not read the whole listing for every one.
 #include <fcntl.h>
+#include <iconv.h>
+#include <locale.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -21,8 +38,33 @@
 namespace {
 
 constexpr int kBlock = 64 * 1024;
+constexpr int64_t kMaxEntryBytes = int64_t{512} << 20;
+constexpr int64_t kSmallEntryBytes = int64_t{64} << 20;
+constexpr int64_t kMaxPackRatio = 10;
+constexpr size_t kListingsKept = 16;
+
+// libarchive gives names in the character set of the thread's locale: a name the archive marks as
+// UTF-8 comes as UTF-8 only in a UTF-8 locale (in the "C" locale programs run in, not at all), and
+// other names as the bytes stored (Shift-JIS in the archives old games ship). The reader's thread is
+// in a UTF-8 locale while it reads, whatever the program's own is.
+class Utf8Names {
+ public:
+  Utf8Names() {
+    static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
+    if (utf8 != static_cast<locale_t>(0)) before_ = uselocale(utf8);
+  }
+  ~Utf8Names() {
+    if (before_ != static_cast<locale_t>(0)) uselocale(before_);
+  }
+  Utf8Names(const Utf8Names&) = delete;
+  Utf8Names& operator=(const Utf8Names&) = delete;
+
+ private:
+  locale_t before_ = static_cast<locale_t>(0);
+};
 
 struct Reader {
+  Utf8Names names;
   archive* a = archive_read_new();
   explicit Reader(const char* path) {
     archive_read_support_filter_all(a);
@@ -69,11 +111,102 @@ std::string_view lastComponent(std::string_view name) {
   return cut == std::string_view::npos ? name : name.substr(cut + 1);
 }
 
-bool usable(archive_entry* entry) {
+// The entry's name (see Utf8Names); empty when it has none that can be given.
+std::string entryName(archive_entry* entry) {
   const char* name = archive_entry_pathname(entry);
-  if (name == nullptr || archive_entry_filetype(entry) != AE_IFREG || !safeName(name)) return false;
+  return name ? name : std::string();
+}
+
+// Shift-JIS (CP932) to UTF-8; empty when the text is not Shift-JIS.
+std::string utf8FromSjis(std::string_view sjis) {
+  iconv_t cd = iconv_open("UTF-8", "CP932");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return {};
+  std::string out(sjis.size() * 3 + 1, '\0');
+  char* in = const_cast<char*>(sjis.data());
+  size_t inLeft = sjis.size(), outLeft = out.size();
+  char* to = out.data();
+  size_t r = iconv(cd, &in, &inLeft, &to, &outLeft);
+  iconv_close(cd);
+  if (r == static_cast<size_t>(-1)) return {};
+  out.resize(out.size() - outLeft);
+  return out;
+}
+
+bool usable(archive_entry* entry, const std::string& name) {
+  if (name.empty() || archive_entry_filetype(entry) != AE_IFREG || !safeName(name)) return false;
   std::string_view last = lastComponent(name);
   return !last.empty() && last != "." && last != "..";
+}
+
+// The most one entry of an archive of `archiveBytes` bytes may hold.
+int64_t entryLimit(int64_t archiveBytes) {
+  int64_t packed = archiveBytes > kMaxEntryBytes / kMaxPackRatio ? kMaxEntryBytes : archiveBytes * kMaxPackRatio;
+  return std::min(kMaxEntryBytes, std::max(kSmallEntryBytes, packed));
+}
+
+struct Listed {
+  uint32_t position;
+  int64_t size;  // -1: the archive does not say
+  uint32_t time;
+  std::string name;
+};
+
+struct Listing {
+  dev_t device;
+  ino_t inode;
+  off_t bytes;
+  timespec modified;
+  std::unordered_map<std::string, Listed> byName;  // comparable names; the first entry of a name wins
+
+  bool sameFile(const struct stat& st) const {
+    return st.st_dev == device && st.st_ino == inode && st.st_size == bytes &&
+           st.st_mtim.tv_sec == modified.tv_sec && st.st_mtim.tv_nsec == modified.tv_nsec;
+  }
+};
+
+// The listings read so far, by the archive's path; the engine calls from one thread at a time, the
+// lock is for any other caller.
+class Listings {
+ public:
+  std::shared_ptr<const Listing> of(const char* path) {
+    struct stat st {};
+    if (::stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
+    std::lock_guard<std::mutex> hold(lock_);
+    auto kept = byPath_.find(path);
+    if (kept != byPath_.end() && kept->second->sameFile(st)) return kept->second;
+    std::shared_ptr<Listing> listing = read(path, st);
+    if (!listing) return nullptr;
+    if (byPath_.size() >= kListingsKept) byPath_.clear();
+    byPath_[path] = listing;
+    return listing;
+  }
+
+ private:
+  static std::shared_ptr<Listing> read(const char* path, const struct stat& st) {
+    Reader r(path);
+    if (!r.a) return nullptr;
+    auto listing = std::make_shared<Listing>(Listing{st.st_dev, st.st_ino, st.st_size, st.st_mtim, {}});
+    archive_entry* entry = nullptr;
+    for (uint32_t index = 0; index < UINT32_MAX - 1; ++index) {
+      int got = archive_read_next_header(r.a, &entry);
+      if (got == ARCHIVE_EOF) break;
+      if (got != ARCHIVE_OK && got != ARCHIVE_WARN) return listing->byName.empty() ? nullptr : listing;
+      std::string name = entryName(entry);
+      if (!usable(entry, name)) continue;
+      int64_t size = archive_entry_size_is_set(entry) ? archive_entry_size(entry) : -1;
+      listing->byName.try_emplace(comparable(name), Listed{index + 1, size,
+                                                           static_cast<uint32_t>(archive_entry_mtime(entry)), name});
+    }
+    return listing;
+  }
+
+  std::mutex lock_;
+  std::map<std::string, std::shared_ptr<const Listing>> byPath_;
+};
+
+Listings& listings() {
+  static Listings kept;
+  return kept;
 }
 
 void put32(unsigned char* p, uint32_t v) {
@@ -96,61 +229,90 @@ bool writeAll(int fd, const char* p, size_t n) {
   return true;
 }
 
+void tooLarge(const char* archivePath, std::string_view name, int64_t limit) {
+  std::fprintf(stderr, "zorvarchive: %s in %s holds more than the %lld MiB one entry of this archive may: not extracted\n",
+               std::string(name).c_str(), archivePath, static_cast<long long>(limit >> 20));
+}
+
 }  // namespace
 
 extern "C" ZORV_PLUGIN_EXPORT int GetFileInfo(const char* archivePath, long offset, const char* wantedName, unsigned,
                                               void* record) {
   if (archivePath == nullptr || wantedName == nullptr || record == nullptr || offset != 0) return 1;
-  Reader r(archivePath);
-  if (!r.a) return 1;
-  std::string wanted = comparable(wantedName);
-  archive_entry* entry = nullptr;
-  for (uint32_t index = 0; index < UINT32_MAX - 1; ++index) {
-    if (archive_read_next_header(r.a, &entry) != ARCHIVE_OK) return 1;
-    if (!usable(entry) || comparable(archive_entry_pathname(entry)) != wanted) continue;
-    auto* rec = static_cast<unsigned char*>(record);
-    std::memset(rec, 0, ZORV_FILEINFO_SIZE);
-    std::string_view name = archive_entry_pathname(entry);
-    std::memcpy(rec, "zorvarc", 7);                                   // method
-    put32(rec + ZORV_FILEINFO_POSITION, index + 1);                   // position
-    int64_t size = archive_entry_size_is_set(entry) ? archive_entry_size(entry) : 0;
-    uint32_t size32 = size < 0 ? 0 : size > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(size);
-    put32(rec + 12, size32);                                          // packed size (not known: the size)
-    put32(rec + 16, size32);                                          // size
-    put32(rec + 20, static_cast<uint32_t>(archive_entry_mtime(entry)));  // time stamp
-    copyText(rec + 24, 200, name.substr(0, name.size() - lastComponent(name).size()));  // folder part
-    copyText(rec + 224, 200, lastComponent(name));                    // file name
-    return 0;
+  std::shared_ptr<const Listing> listing = listings().of(archivePath);
+  if (!listing) return 1;
+  auto found = listing->byName.find(comparable(wantedName));
+  if (found == listing->byName.end()) {
+    // The name as the script wrote it is Shift-JIS; an archive that marks its names as UTF-8 holds
+    // the same name in UTF-8.
+    std::string utf8 = utf8FromSjis(wantedName);
+    if (!utf8.empty() && utf8 != wantedName) found = listing->byName.find(comparable(utf8));
   }
-  return 1;
+  if (found == listing->byName.end()) return 1;
+  const Listed& entry = found->second;
+  const int64_t limit = entryLimit(listing->bytes);
+  if (entry.size > limit) {
+    tooLarge(archivePath, entry.name, limit);
+    return 1;
+  }
+  auto* rec = static_cast<unsigned char*>(record);
+  std::memset(rec, 0, ZORV_FILEINFO_SIZE);
+  std::string_view name = entry.name;
+  uint32_t size32 = entry.size < 0 ? 0 : static_cast<uint32_t>(entry.size);
+  std::memcpy(rec, "zorvarc", 7);                     // method
+  put32(rec + ZORV_FILEINFO_POSITION, entry.position);  // position
+  put32(rec + 12, size32);                            // packed size (not known: the size)
+  put32(rec + 16, size32);                            // size
+  put32(rec + 20, entry.time);                        // time stamp
+  copyText(rec + 24, 200, name.substr(0, name.size() - lastComponent(name).size()));  // folder part
+  copyText(rec + 224, 200, lastComponent(name));                                       // file name
+  return 0;
 }
 
 extern "C" ZORV_PLUGIN_EXPORT int GetFile(const char* archivePath, long position, const char* destFolder, unsigned,
                                           void*, long) {
   if (archivePath == nullptr || destFolder == nullptr || position <= 0) return 1;
+  struct stat st {};
+  if (::stat(archivePath, &st) != 0) return 1;
   Reader r(archivePath);
   if (!r.a) return 1;
   archive_entry* entry = nullptr;
   for (long index = 1;; ++index) {
-    if (archive_read_next_header(r.a, &entry) != ARCHIVE_OK) return 1;
+    // A warning is a name that does not fit this locale: the entry is there all the same.
+    int got = archive_read_next_header(r.a, &entry);
+    if (got != ARCHIVE_OK && got != ARCHIVE_WARN) return 1;
     if (index == position) break;
   }
-  if (!usable(entry)) return 1;
+  const std::string name = entryName(entry);
+  if (!usable(entry, name)) return 1;
+  const int64_t limit = entryLimit(st.st_size);
+  if (archive_entry_size_is_set(entry) && archive_entry_size(entry) > limit) {
+    tooLarge(archivePath, name, limit);
+    return 1;
+  }
   std::string path = destFolder;
   if (path.empty()) return 1;
   if (path.back() != '/') path += '/';
-  path += lastComponent(archive_entry_pathname(entry));
+  path += lastComponent(name);
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return 1;
   bool ok = true;
+  int64_t written = 0;
   char buffer[kBlock];
   for (;;) {
     la_ssize_t n = archive_read_data(r.a, buffer, sizeof buffer);
     if (n == 0) break;
+    // An entry that holds more than it said stops at the limit, before the disk fills.
+    if (n > 0 && written + n > limit) {
+      tooLarge(archivePath, name, limit);
+      ok = false;
+      break;
+    }
     if (n < 0 || !writeAll(fd, buffer, static_cast<size_t>(n))) {
       ok = false;
       break;
     }
+    written += n;
   }
   ok = ::close(fd) == 0 && ok;
   if (!ok) ::unlink(path.c_str());

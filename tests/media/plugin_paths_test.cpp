@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/byte_io.h"
 #include "common/sjis.h"
 #include "engine/graphics/bmp_file.h"
 #include "engine/graphics/surface.h"
@@ -238,6 +239,41 @@ TEST_F(PluginPaths, AnUpperCaseSoundExtensionFindsNoPlugin) {
   auto r = t_.attempt([&] { playMidi(e(), "song.MID", false); });
   EXPECT_EQ(r.title, "ロードエラー");
   EXPECT_EQ(r.message, "ファイルsong.MIDを開けません。");
+}
+
+TEST_F(PluginPaths, AnArchiveEntryLargerThanItsArchiveCanHoldIsNeverExtractedWhole) {
+  const std::vector<uint8_t> zeros(size_t{80} << 20, 0);  // 80 MiB: a zip of well under 1 MiB
+  testing::writeZip(folder_.path() + "/says.zip", {{"bgm/huge.wav", zeros}});
+  testing::declareZipEntrySize(folder_.path() + "/says.zip", 0xC0000000u);  // says 3 GiB
+  testing::writeZip(folder_.path() + "/hides.zip", {{"bgm/huge.wav", zeros}});
+  testing::declareZipEntrySize(folder_.path() + "/hides.zip", 4096);  // says 4 KiB, holds 80 MiB
+  ASSERT_LT(fs::file_size(folder_.path() + "/hides.zip"), size_t{1} << 20);
+  for (const char* zip : {"says.zip", "hides.zip"}) {
+    fs::create_directories(folder_.tempPath());
+    testing::ScriptHarness t;
+    t.engine().host.tempFolder = folder_.tempPath() + "/";
+    t.load("*define\narc \"" + std::string(zip) + "|axzip.spi\"\ngame\n*start\nend\n");
+    ASSERT_FALSE(t.attempt([&] { runBlock(t.engine(), Block::Define); }).ended);
+    auto r = t.attempt([&] { playWave(t.engine(), "bgm/huge.wav", false); });
+    EXPECT_EQ(r.title, "ロードエラー") << zip;
+    EXPECT_EQ(r.message, "ファイルbgm/huge.wavを開けません。") << zip;
+    // The error's shutdown removes the temporary folder, which it does only when nothing is left in it.
+    EXPECT_FALSE(fs::exists(folder_.tempPath()) && !tempFiles().empty()) << zip;
+  }
+}
+
+TEST_F(PluginPaths, AnArchiveEntryNamedInUtf8IsFoundByItsShiftJisName) {
+  Surface green;
+  green.create(640, 480);
+  green.fill(0, 0, 640, 480, 0x00FF00);
+  const std::string zip = folder_.path() + "/pics.zip";
+  testing::writeZip(zip, {{"画像/背景.bmp", encodeBmp(green)}}, true);
+  std::vector<uint8_t> z = *readFile(zip);
+  ASSERT_TRUE(z[7] & 0x08) << "the zip marks its names as UTF-8";
+  ASSERT_EQ(t_.run("*define\narc \"pics.zip|arc.spi\"\ngame\n*start\nbg \"画像\\背景.bmp\",1\nend\n").title, "");
+  Surface shown = t_.windowPicture();
+  const uint8_t* p = shown.rowFromTop(240) + 320 * 3;
+  EXPECT_EQ((std::array<int, 3>{p[0], p[1], p[2]}), (std::array<int, 3>{0, 255, 0}));
 }
 
 // One run of a game whose folder brings a library: whether the library's code ran, the boxes shown and

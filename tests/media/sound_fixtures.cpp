@@ -1,5 +1,7 @@
 #include "tests/media/sound_fixtures.h"
 
+#include "common/byte_io.h"
+
 #include <gtest/gtest.h>
 
 #include <archive.h>
@@ -105,13 +107,18 @@ std::vector<uint8_t> shortSong(int ms, uint8_t note) {
   return midiBytes(0, 480, {t});
 }
 
-void writeZip(const std::string& path, const std::vector<std::pair<std::string, std::vector<uint8_t>>>& entries) {
+void writeZip(const std::string& path, const std::vector<std::pair<std::string, std::vector<uint8_t>>>& entries,
+              bool utf8Names) {
   archive* a = archive_write_new();
   archive_write_set_format_zip(a);
+  if (utf8Names) archive_write_set_options(a, "zip:hdrcharset=UTF-8");
   ASSERT_EQ(archive_write_open_filename(a, path.c_str()), ARCHIVE_OK) << archive_error_string(a);
   for (const auto& [name, bytes] : entries) {
     archive_entry* e = archive_entry_new();
-    archive_entry_set_pathname(e, name.c_str());
+    if (utf8Names)
+      archive_entry_update_pathname_utf8(e, name.c_str());
+    else
+      archive_entry_set_pathname(e, name.c_str());
     archive_entry_set_filetype(e, AE_IFREG);
     archive_entry_set_perm(e, 0644);
     archive_entry_set_size(e, static_cast<la_int64_t>(bytes.size()));
@@ -121,6 +128,22 @@ void writeZip(const std::string& path, const std::vector<std::pair<std::string, 
   }
   archive_write_close(a);
   archive_write_free(a);
+}
+
+void declareZipEntrySize(const std::string& path, uint32_t declared) {
+  std::vector<uint8_t> z = *readFile(path);
+  auto put = [&](size_t at) {
+    for (int i = 0; i < 4; ++i) z[at + i] = static_cast<uint8_t>(declared >> (8 * i));
+  };
+  auto signature = [&](size_t at, uint32_t s) {
+    return (z[at] | z[at + 1] << 8 | z[at + 2] << 16 | uint32_t{z[at + 3]} << 24) == s;
+  };
+  for (size_t at = 0; at + 30 < z.size(); ++at) {
+    if (at == 0 && signature(at, 0x04034b50)) put(at + 22);
+    if (signature(at, 0x08074b50)) put(at + 12);
+    if (signature(at, 0x02014b50)) put(at + 24);
+  }
+  ASSERT_TRUE(writeFile(path, z));
 }
 
 bool runTool(const char* program, const char* package, const std::string& command) {

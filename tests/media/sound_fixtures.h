@@ -39,7 +39,13 @@ std::vector<uint8_t> midiBytes(int format, int division, const std::vector<MidiT
 std::vector<uint8_t> shortSong(int ms, uint8_t note = 60);
 
 // A zip archive of these entries (name, bytes), written with libarchive.
-void writeZip(const std::string& path, const std::vector<std::pair<std::string, std::vector<uint8_t>>>& entries);
+// With `utf8Names` the names (UTF-8 here) are written as UTF-8 and marked so, as the zips of a modern
+// desktop are; otherwise they are written as their bytes, unmarked, as old games' zips are.
+void writeZip(const std::string& path, const std::vector<std::pair<std::string, std::vector<uint8_t>>>& entries,
+              bool utf8Names = false);
+// Sets the uncompressed size every header of a one-entry zip gives (local header, data descriptor,
+// central directory) to `declared`: a zip that lies about its entry.
+void declareZipEntrySize(const std::string& path, uint32_t declared);
 
 // Runs `command` through the shell; false, with a test failure naming `package`, when `program` is
 // not installed or the command fails.
