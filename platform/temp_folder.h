@@ -1,18 +1,40 @@
-// The folder for files extracted from archives and other temporary files: one per user under the
-// system's temporary folder, readable by that user only, so that nobody else can place or swap files
-// in it.
+// The folder for files extracted from archives and other temporary files: one per run, inside the
+// user's folder under the system's temporary folder, which is readable by that user only, so that
+// nobody else can place or swap files in it.
+//
+// A run holds a lock file beside its folder for as long as it lives (the system lets go of it when
+// the process ends, however it ends). Making a run folder first removes the run folders that nobody
+// holds: those of runs that were killed before they could clean up.
 #pragma once
 
+#include <memory>
 #include <string>
 
 namespace zorv::platform {
 
-// Makes (or takes up again) the user's temporary folder named `prefix` + the user id; returns its
-// path with a trailing "/". Empty, with the reason in `why`, when it cannot be used safely: it is not
-// a folder of its own (a link, say), belongs to someone else or others may enter it.
-std::string makeTempFolder(const std::string& prefix, std::string* why = nullptr);
+class RunFolder {
+ public:
+  ~RunFolder();
+  RunFolder(const RunFolder&) = delete;
+  RunFolder& operator=(const RunFolder&) = delete;
 
-// Removes the folder if it is empty; files that others left in it stay.
+  // Makes a run folder in the user's temporary folder `prefix` + the user id, after removing the
+  // folders there that no live run holds. Nothing, with the reason in `why`, when the user's folder
+  // cannot be used safely: it is not a folder of its own (a link, say), belongs to someone else or
+  // others may enter it.
+  static std::unique_ptr<RunFolder> make(const std::string& prefix, std::string* why = nullptr);
+
+  // The folder's path, with a trailing "/".
+  const std::string& path() const { return path_; }
+
+ private:
+  RunFolder(std::string path, int lock) : path_(std::move(path)), lock_(lock) {}
+  std::string path_;
+  int lock_;
+};
+
+// Removes a run folder if it is empty, and its lock; files left in it stay until the next start
+// removes them.
 void removeTempFolder(const std::string& folder);
 
 }  // namespace zorv::platform

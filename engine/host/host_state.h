@@ -8,6 +8,7 @@
 
 #include "platform/message.h"
 #include "platform/services.h"
+#include "platform/temp_folder.h"
 #include "platform/window.h"
 
 namespace zorv::engine {
@@ -16,6 +17,7 @@ namespace zorv::engine {
 struct HostState {
   std::unique_ptr<platform::InstanceLock> instanceLock;  // windowed runs: held while the program runs
   std::unique_ptr<platform::InstanceLock> folderLock;    // every run: the game folder, held likewise
+  std::unique_ptr<platform::RunFolder> runFolder;        // every run: its own temporary folder
 
   bool menuHidden = false;
   std::string_view modeShown;  // the reading mode the strip and the title show (Shift-JIS), empty for none  // in full screen: the menu bar is detached until the pointer nears the top

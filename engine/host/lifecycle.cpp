@@ -78,7 +78,8 @@ void programStart(Engine& e) {
   }
   e.host.folderLock = platform::InstanceLock::acquireFolder(".", &why);
   if (!e.host.folderLock) secondCopy(e, why, "the game folder's lock", false);
-  e.tempFolder = platform::makeTempFolder("Zorv-", &why);
+  e.host.runFolder = platform::RunFolder::make("Zorv-", &why);
+  e.tempFolder = e.host.runFolder ? e.host.runFolder->path() : std::string();
   if (e.tempFolder.empty()) std::fprintf(stderr, "zorvel: %s; going on without it\n", why.c_str());
   e.platform.queue().setHandler([&e](const platform::Message& m) { windowProc(e, m); });
   e.platform.window().setTitle("");
