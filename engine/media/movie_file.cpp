@@ -1,11 +1,19 @@
 #include "engine/media/movie_file.h"
 
 #include <algorithm>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "common/regular_file.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/avstring.h>
 #include <libavutil/imgutils.h>
 #include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
@@ -18,10 +26,44 @@ namespace {
 constexpr int64_t kDefaultFrameMs = 40;  // a stream that states no rate: 25 frames a second
 constexpr int kLargestSide = 8192;      // a larger picture is refused rather than scaled
 
+// The demuxers of files that hold their movie themselves. Playlists, concatenation lists, image
+// sequences and the like are refused: they name other files (any file of the machine, by its
+// absolute path) or other protocols, and a game's movie is one local file of its folder.
+constexpr const char* kMovieFormats =
+    "avi,mov,matroska,mpeg,mpegts,mpegvideo,m4v,h264,hevc,asf,flv,ogg,ivf,nut,rm,smk,bink,dv,mjpeg,wav,mp3";
+
 std::string ffmpegText(int code) {
   char text[AV_ERROR_MAX_STRING_SIZE] = {};
   av_strerror(code, text, sizeof text);
   return text;
+}
+
+// FFmpeg's messages go to stderr as lines of ours, its errors only: its warnings (a pixel format it
+// calls deprecated, a damaged packet it passes over) are not the reader's business.
+void logLine(void* object, int level, const char* format, va_list args) {
+  if (level > AV_LOG_ERROR) return;
+  char line[1024];
+  int prefix = 1;
+  av_log_format_line2(object, level, format, args, line, sizeof line, &prefix);
+  std::string text(line);
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  if (!text.empty()) std::fprintf(stderr, "zorvel: movie: %s\n", text.c_str());
+}
+
+// The demuxer FFmpeg takes the file for when it is not one of kMovieFormats; empty otherwise.
+std::string refusedFormat(const std::string& path) {
+  std::optional<RegularFile> f = RegularFile::open(path, kNoSizeLimit);
+  if (!f) return {};
+  std::vector<uint8_t> head(4096 + AVPROBE_PADDING_SIZE, 0);
+  long n = f->read(std::span<uint8_t>(head.data(), 4096));
+  if (n <= 0) return {};
+  AVProbeData probe{};
+  probe.filename = path.c_str();
+  probe.buf = head.data();
+  probe.buf_size = static_cast<int>(n);
+  const AVInputFormat* format = av_probe_input_format(&probe, 1);
+  if (format == nullptr || av_match_list(format->name, kMovieFormats, ',') > 0) return {};
+  return format->name;
 }
 
 struct FormatCloser {
@@ -61,7 +103,14 @@ struct StreamReader {
   bool open(const std::string& path, AVMediaType type, int& code, bool& openFailed) {
     AVFormatContext* raw = nullptr;
     openFailed = true;
-    if ((code = avformat_open_input(&raw, path.c_str(), nullptr, nullptr)) < 0) return false;
+    // Local files only, named as files (a name of the game is never taken for a URL), and only
+    // demuxers of self-contained movies.
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    av_dict_set(&options, "format_whitelist", kMovieFormats, 0);
+    code = avformat_open_input(&raw, ("file:" + path).c_str(), nullptr, &options);
+    av_dict_free(&options);
+    if (code < 0) return false;
     format.reset(raw);
     if ((code = avformat_find_stream_info(raw, nullptr)) < 0) return false;
     openFailed = false;
@@ -228,17 +277,19 @@ std::unique_ptr<MovieFile> MovieFile::open(const std::string& path, Failure* why
     if (why) *why = {stage, std::move(text)};
     return nullptr;
   };
-  // FFmpeg's own warnings (a pixel format it calls deprecated, a damaged packet it passes over) are
-  // not the reader's business; its errors still reach stderr.
   av_log_set_level(AV_LOG_ERROR);
+  av_log_set_callback(logLine);
   std::unique_ptr<MovieFile> m(new MovieFile);
   m->impl_ = std::make_unique<Impl>();
   Impl& v = *m->impl_;
   v.path = path;
   int code = 0;
   bool openFailed = false;
-  if (!v.video.open(path, AVMEDIA_TYPE_VIDEO, code, openFailed))
+  if (!v.video.open(path, AVMEDIA_TYPE_VIDEO, code, openFailed)) {
+    if (std::string kind = refusedFormat(path); !kind.empty())
+      return fail(MovieFailure::Open, "a " + kind + " file names other files and is not played as a movie");
     return fail(openFailed ? MovieFailure::Open : MovieFailure::Picture, ffmpegText(code));
+  }
   AVStream* st = v.video.format->streams[v.video.stream];
   v.timeBase = st->time_base;
   AVRational rate = st->avg_frame_rate.num > 0 ? st->avg_frame_rate : st->r_frame_rate;

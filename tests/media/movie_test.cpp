@@ -180,7 +180,14 @@ TEST_F(Movie, FailuresAreReportedWithTheirReason) {
       {"garbage.avi", "AVI Error 1", "Invalid data found when processing input"},
       {"tone.avi", "AVI Error 2", "Stream not found"},
       {"none.avi", "ロードエラー", "ファイルnone.aviを開けません。"},
+      // Lists of other files are no movies: not even a file of the machine named by its full path plays.
+      {"playlist.avi", "AVI Error 1", "a hls file names other files and is not played as a movie"},
+      {"list.avi", "AVI Error 1", "a concat file names other files and is not played as a movie"},
   };
+  const std::string elsewhere = movies().make("elsewhere.avi", kSmall, "-c:v mjpeg");
+  ASSERT_FALSE(elsewhere.empty());
+  folder_.write("playlist.avi", "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1.0,\n" + elsewhere + "\n#EXT-X-ENDLIST\n");
+  folder_.write("list.avi", "ffconcat version 1.0\nfile '" + elsewhere + "'\n");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Played p = play(std::string("avi \"") + c.name + "\",1");
