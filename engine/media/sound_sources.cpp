@@ -6,6 +6,9 @@
 #include <cstring>
 #include <vector>
 
+#include "common/sjis.h"
+#include "engine/media/mp3_file_source.h"
+
 namespace zorv::engine {
 
 namespace {
@@ -74,6 +77,7 @@ std::unique_ptr<SoundSource> memorySource(std::shared_ptr<const Pcm> pcm) {
 }
 
 std::unique_ptr<SoundSource> fileSource(const std::string& path) {
+  if (path.size() > 4 && asciiLower(path.substr(path.size() - 4), false) == ".mp3") return mp3FileSource(path);
   SF_INFO info{};
   SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
   if (f == nullptr) return nullptr;

@@ -12,7 +12,8 @@ namespace zorv::engine {
 
 std::unique_ptr<SoundSource> memorySource(std::shared_ptr<const Pcm> pcm);
 
-// Any file libsndfile opens (Ogg Vorbis, FLAC, WAVE, MP3, ...); null when it cannot be opened.
+// Any file libsndfile opens (Ogg Vorbis, FLAC, WAVE, ...), and MP3 files; null when it cannot be
+// opened.
 std::unique_ptr<SoundSource> fileSource(const std::string& path);
 
 }  // namespace zorv::engine

@@ -179,6 +179,25 @@ TEST_F(SoundRun, CdTracksFromFilesWithTheSameTrackShortcutAndTheTrackCount) {
                                                 "cd play *3 0", "cd stop *3 0", "cd play *3 1", "cd stop *3 1"}));
 }
 
+// A damaged MP3 track plays what it can, and the decoder's notes on its bad frames stay off the
+// terminal as they do for the `mp3` stream.
+TEST_F(SoundRun, ADamagedMp3TrackPlaysWithoutTheDecodersNotes) {
+  write("tone.wav", waveBytes({}, ms(600), sine(440, 44100)));
+  ASSERT_TRUE(runTool("lame", "lame", "lame --quiet " + path("tone.wav") + " " + path("clean.mp3")));
+  std::ifstream in(path("clean.mp3"), std::ios::binary);
+  std::vector<uint8_t> mp3{std::istreambuf_iterator<char>(in), {}};
+  uint32_t noise = 1;
+  for (size_t i = mp3.size() / 4; i < mp3.size(); i += 97) mp3[i] = static_cast<uint8_t>((noise = noise * 1103515245u + 12345u) >> 16);
+  write("cd/track02.mp3", mp3);
+  write("damaged.mp3", mp3);
+  Capture c = run(game("play \"*2\"\nwaittimer 700\nplay \"*0\"\nmp3 \"damaged.mp3\"\nwaittimer 1400"));
+  ASSERT_EQ(c.code, 0) << c.err;
+  EXPECT_GT(c.level(0, 20, 150), 1000);  // the track's undamaged start
+  EXPECT_GT(c.level(0, 720, 850), 1000);  // the stream's
+  for (const char* note : {"Illegal Audio-MPEG-Header", "libmpg123", "resync", "error:"})
+    EXPECT_EQ(c.err.find(note), std::string::npos) << note << " in:\n" << c.err;
+}
+
 TEST_F(SoundRun, TheFadeTakesItsTimeUnlessConfigSaysCdfadeoff) {
   write("tone.wav", waveBytes({}, ms(3000), sine(440, 44100)));
   write("cd/track02.wav", waveBytes({}, ms(3000), sine(440, 44100)));
