@@ -164,6 +164,12 @@ TEST(LoadScenario, PackingNeedsNumberedFiles) {
   std::string why;
   EXPECT_FALSE(tools::joinScenarioFiles(empty.path(), &why));
   EXPECT_NE(why.find("no numbered scenario file"), std::string::npos);
+  // A numbered file that is there but cannot be read is named, not taken for a missing one.
+  TempFolder fifo;
+  fifo.makeFifo("0.txt");
+  fifo.write("1.txt", "*start\nend\n");
+  EXPECT_FALSE(tools::joinScenarioFiles(fifo.path(), &why));
+  EXPECT_EQ(why, fifo.path() + "/0.txt: not a regular file");
   EXPECT_EQ(tools::keyForArchive("/x/zorvmain.dat"), ArchiveKey::OneByte);
   EXPECT_EQ(tools::keyForArchive("/x/zorv_sec.dat"), ArchiveKey::FiveByte);
 }

@@ -14,7 +14,15 @@ std::optional<std::string> joinScenarioFiles(const std::string& folder, std::str
   for (int n = 0; n < engine::kScriptFileCount; ++n) {
     std::string path = (std::filesystem::path(folder) / (std::to_string(n) + ".txt")).string();
     std::string file;
-    if (!engine::readTextModeFile(path, limit, file)) continue;
+    if (!engine::readTextModeFile(path, limit, file)) {
+      // A file of that name that is there but cannot be read is named: packing without it would
+      // leave the game's scenario out.
+      std::error_code ec;
+      std::filesystem::file_status st = std::filesystem::status(path, ec);
+      if (ec || !std::filesystem::exists(st)) continue;
+      if (why) *why = path + (std::filesystem::is_regular_file(st) ? ": cannot be read" : ": not a regular file");
+      return std::nullopt;
+    }
     if (any) text.push_back('\n');
     text += file;
     any = true;
