@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <mpg123.h>
+#include "plugins/mp3dec/quiet_decoder.h"
 
 namespace zorv::engine {
 
@@ -49,8 +49,6 @@ class Mp3FileSource final : public SoundSource {
 }  // namespace
 
 std::unique_ptr<SoundSource> mp3FileSource(const std::string& path) {
-  static const bool ready = mpg123_init() == MPG123_OK;
-  if (!ready) return nullptr;
   // Opened without waiting (a FIFO would wait for a writer), and read only when it is a regular file.
   int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return nullptr;
@@ -59,17 +57,11 @@ std::unique_ptr<SoundSource> mp3FileSource(const std::string& path) {
     ::close(fd);
     return nullptr;
   }
-  mpg123_handle* h = mpg123_new(nullptr, nullptr);
+  mpg123_handle* h = newQuietDecoder();
   if (h == nullptr) {
     ::close(fd);
     return nullptr;
   }
-  mpg123_param(h, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
-  mpg123_format_none(h);
-  const long* rates = nullptr;
-  size_t count = 0;
-  mpg123_rates(&rates, &count);
-  for (size_t i = 0; i < count; ++i) mpg123_format(h, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
   long rate = 0;
   int channels = 0, encoding = 0;
   if (mpg123_open_fd(h, fd) != MPG123_OK || mpg123_getformat(h, &rate, &channels, &encoding) != MPG123_OK ||

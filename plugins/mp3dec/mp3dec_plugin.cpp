@@ -4,6 +4,7 @@
 
 #include <mpg123.h>
 
+#include "quiet_decoder.h"
 #include "zorvel/plugin.h"
 
 namespace {
@@ -13,16 +14,8 @@ namespace {
 mpg123_handle* gStream = nullptr;
 
 mpg123_handle* openFeed() {
-  static const bool ready = mpg123_init() == MPG123_OK;
-  if (!ready) return nullptr;
-  mpg123_handle* h = mpg123_new(nullptr, nullptr);
+  mpg123_handle* h = zorv::newQuietDecoder();
   if (h == nullptr) return nullptr;
-  mpg123_param(h, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
-  mpg123_format_none(h);
-  const long* rates = nullptr;
-  size_t count = 0;
-  mpg123_rates(&rates, &count);
-  for (size_t i = 0; i < count; ++i) mpg123_format(h, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
   if (mpg123_open_feed(h) != MPG123_OK) {
     mpg123_delete(h);
     return nullptr;
