@@ -93,7 +93,10 @@ void removeTempFolder(const std::string& folder) {
   const std::string dir = withoutSlash(folder);
   ::rmdir(dir.c_str());  // only when empty
   std::error_code ec;
-  if (!fs::exists(dir, ec)) ::unlink((dir + kLockSuffix).c_str());
+  if (fs::exists(dir, ec)) return;
+  ::unlink((dir + kLockSuffix).c_str());
+  // The user's folder goes too when no other run has a folder in it.
+  ::rmdir(fs::path(dir).parent_path().c_str());
 }
 
 }  // namespace zorv::platform

@@ -33,8 +33,8 @@ class RunFolder {
   int lock_;
 };
 
-// Removes a run folder if it is empty, and its lock; files left in it stay until the next start
-// removes them.
+// Removes a run folder if it is empty, and its lock, and then the user's folder if no other run has a
+// folder in it; files left in a run folder stay until the next start removes them.
 void removeTempFolder(const std::string& folder);
 
 }  // namespace zorv::platform
