@@ -12,7 +12,8 @@
 // past the limit stops there and leaves nothing, so a small archive cannot fill the disk.
 //
 // Each archive's listing is read once and kept while the file stays the same (device, inode, size,
-// modification time), so a game of many pictures does not read the whole listing for every one.
+// modification time), so a game of many pictures does not read the whole listing for every one; a
+// zip's entry is then read from where the zip's directory says it starts (zip_directory.h).
 #include <fcntl.h>
 #include <iconv.h>
 #include <locale.h>
@@ -26,6 +27,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -33,6 +35,7 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include "zip_directory.h"
 #include "zorvel/plugin.h"
 
 namespace {
@@ -70,6 +73,14 @@ struct Reader {
     archive_read_support_filter_all(a);
     archive_read_support_format_all(a);
     if (archive_read_open_filename(a, path, kBlock) != ARCHIVE_OK) {
+      archive_read_free(a);
+      a = nullptr;
+    }
+  }
+  // The zip entries from the local header `fd` stands at.
+  explicit Reader(int fd) {
+    archive_read_support_format_zip_streamable(a);
+    if (archive_read_open_fd(a, fd, kBlock) != ARCHIVE_OK) {
       archive_read_free(a);
       a = nullptr;
     }
@@ -149,6 +160,7 @@ struct Listed {
   int64_t size;  // -1: the archive does not say
   uint32_t time;
   std::string name;
+  uint64_t localHeader = UINT64_MAX;  // a zip's: where the entry starts
 };
 
 struct Listing {
@@ -157,6 +169,7 @@ struct Listing {
   off_t bytes;
   timespec modified;
   std::unordered_map<std::string, Listed> byName;  // comparable names; the first entry of a name wins
+  std::unordered_map<uint32_t, std::string> keyAt;  // the byName key of each position listed
 
   bool sameFile(const struct stat& st) const {
     return st.st_dev == device && st.st_ino == inode && st.st_size == bytes &&
@@ -185,7 +198,7 @@ class Listings {
   static std::shared_ptr<Listing> read(const char* path, const struct stat& st) {
     Reader r(path);
     if (!r.a) return nullptr;
-    auto listing = std::make_shared<Listing>(Listing{st.st_dev, st.st_ino, st.st_size, st.st_mtim, {}});
+    auto listing = std::make_shared<Listing>(Listing{st.st_dev, st.st_ino, st.st_size, st.st_mtim, {}, {}});
     archive_entry* entry = nullptr;
     for (uint32_t index = 0; index < UINT32_MAX - 1; ++index) {
       int got = archive_read_next_header(r.a, &entry);
@@ -194,10 +207,22 @@ class Listings {
       std::string name = entryName(entry);
       if (!usable(entry, name)) continue;
       int64_t size = archive_entry_size_is_set(entry) ? archive_entry_size(entry) : -1;
-      listing->byName.try_emplace(comparable(name), Listed{index + 1, size,
-                                                           static_cast<uint32_t>(archive_entry_mtime(entry)), name});
+      std::string key = comparable(name);
+      if (listing->byName.try_emplace(key, Listed{index + 1, size, static_cast<uint32_t>(archive_entry_mtime(entry)), name})
+              .second)
+        listing->keyAt.emplace(index + 1, std::move(key));
     }
+    if ((archive_format(r.a) & ARCHIVE_FORMAT_BASE_MASK) == ARCHIVE_FORMAT_ZIP) findLocalHeaders(path, *listing);
     return listing;
+  }
+
+  static void findLocalHeaders(const char* path, Listing& listing) {
+    int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    std::unordered_map<std::string, uint64_t> offsets = zorv::archive::zipLocalHeaders(fd, static_cast<uint64_t>(listing.bytes));
+    ::close(fd);
+    for (auto& [key, entry] : listing.byName)
+      if (auto at = offsets.find(entry.name); at != offsets.end()) entry.localHeader = at->second;
   }
 
   std::mutex lock_;
@@ -269,27 +294,11 @@ extern "C" ZORV_PLUGIN_EXPORT int GetFileInfo(const char* archivePath, long offs
   return 0;
 }
 
-extern "C" ZORV_PLUGIN_EXPORT int GetFile(const char* archivePath, long position, const char* destFolder, unsigned,
-                                          void*, long) {
-  if (archivePath == nullptr || destFolder == nullptr || position <= 0) return 1;
-  struct stat st {};
-  if (::stat(archivePath, &st) != 0) return 1;
-  Reader r(archivePath);
-  if (!r.a) return 1;
-  archive_entry* entry = nullptr;
-  for (long index = 1;; ++index) {
-    // A warning is a name that does not fit this locale: the entry is there all the same.
-    int got = archive_read_next_header(r.a, &entry);
-    if (got != ARCHIVE_OK && got != ARCHIVE_WARN) return 1;
-    if (index == position) break;
-  }
-  const std::string name = entryName(entry);
-  if (!usable(entry, name)) return 1;
-  const int64_t limit = entryLimit(st.st_size);
-  if (archive_entry_size_is_set(entry) && archive_entry_size(entry) > limit) {
-    tooLarge(archivePath, name, limit);
-    return 1;
-  }
+namespace {
+
+// Writes the entry the reader stands at (its data not read yet) into `destFolder`, stopping at the
+// limit.
+int extract(archive* a, const std::string& name, int64_t limit, const char* archivePath, const char* destFolder) {
   std::string path = destFolder;
   if (path.empty()) return 1;
   if (path.back() != '/') path += '/';
@@ -300,7 +309,7 @@ extern "C" ZORV_PLUGIN_EXPORT int GetFile(const char* archivePath, long position
   int64_t written = 0;
   char buffer[kBlock];
   for (;;) {
-    la_ssize_t n = archive_read_data(r.a, buffer, sizeof buffer);
+    la_ssize_t n = archive_read_data(a, buffer, sizeof buffer);
     if (n == 0) break;
     // An entry that holds more than it said stops at the limit, before the disk fills.
     if (n > 0 && written + n > limit) {
@@ -317,4 +326,58 @@ extern "C" ZORV_PLUGIN_EXPORT int GetFile(const char* archivePath, long position
   ok = ::close(fd) == 0 && ok;
   if (!ok) ::unlink(path.c_str());
   return ok ? 0 : 1;
+}
+
+// The entry read from where its zip's directory says it starts; nothing when it is not there (the
+// directory and the headers disagree), and the entry is then looked for the long way.
+std::optional<int> extractFromLocalHeader(const Listing& listing, long position, const char* archivePath,
+                                          const char* destFolder) {
+  auto key = listing.keyAt.find(static_cast<uint32_t>(position));
+  if (key == listing.keyAt.end()) return std::nullopt;
+  const Listed& listed = listing.byName.at(key->second);
+  if (listed.localHeader == UINT64_MAX) return std::nullopt;
+  const int64_t limit = entryLimit(listing.bytes);
+  if (listed.size > limit) {
+    tooLarge(archivePath, listed.name, limit);
+    return 1;
+  }
+  int fd = ::open(archivePath, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::optional<int> result;
+  if (::lseek(fd, static_cast<off_t>(listed.localHeader), SEEK_SET) >= 0) {
+    Reader r(fd);
+    archive_entry* entry = nullptr;
+    int got = r.a ? archive_read_next_header(r.a, &entry) : ARCHIVE_FATAL;
+    if ((got == ARCHIVE_OK || got == ARCHIVE_WARN) && entryName(entry) == listed.name && usable(entry, listed.name))
+      result = extract(r.a, listed.name, limit, archivePath, destFolder);
+  }
+  ::close(fd);
+  return result;
+}
+
+}  // namespace
+
+extern "C" ZORV_PLUGIN_EXPORT int GetFile(const char* archivePath, long position, const char* destFolder, unsigned,
+                                          void*, long) {
+  if (archivePath == nullptr || destFolder == nullptr || position <= 0) return 1;
+  std::shared_ptr<const Listing> listing = listings().of(archivePath);
+  if (!listing) return 1;
+  if (std::optional<int> done = extractFromLocalHeader(*listing, position, archivePath, destFolder)) return *done;
+  Reader r(archivePath);
+  if (!r.a) return 1;
+  archive_entry* entry = nullptr;
+  for (long index = 1;; ++index) {
+    // A warning is a name that does not fit this locale: the entry is there all the same.
+    int got = archive_read_next_header(r.a, &entry);
+    if (got != ARCHIVE_OK && got != ARCHIVE_WARN) return 1;
+    if (index == position) break;
+  }
+  const std::string name = entryName(entry);
+  if (!usable(entry, name)) return 1;
+  const int64_t limit = entryLimit(listing->bytes);
+  if (archive_entry_size_is_set(entry) && archive_entry_size(entry) > limit) {
+    tooLarge(archivePath, name, limit);
+    return 1;
+  }
+  return extract(r.a, name, limit, archivePath, destFolder);
 }

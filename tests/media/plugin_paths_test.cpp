@@ -177,6 +177,20 @@ TEST_F(PluginPaths, APictureFromAnArchiveIsShownAndItsCopyDeleted) {
   EXPECT_FALSE(fs::exists(folder_.tempPath()) && !fs::is_empty(folder_.tempPath()));
 }
 
+// A zip behind other bytes (a self-extracting archive) has directory offsets that do not point at its
+// entries: they are found the long way all the same.
+TEST_F(PluginPaths, AZipBehindOtherBytesStillGivesItsFiles) {
+  auto tone = testing::waveBytes({}, 4410, testing::sine(440, 44100));
+  testing::writeZip(folder_.path() + "/plain.zip", {{"se/a.wav", tone}, {"se/b.wav", tone}});
+  std::vector<uint8_t> zip = *readFile(folder_.path() + "/plain.zip");
+  zip.insert(zip.begin(), 1000, 'M');
+  ASSERT_TRUE(writeFile(folder_.path() + "/setup.exe", zip));
+  ASSERT_EQ(define("arc \"setup.exe|axzip.spi\"").title, "");
+  ASSERT_TRUE(playWave(e(), "se/b.wav", false));
+  EXPECT_EQ(fs::file_size(folder_.tempPath() + "/b.wav"), tone.size());
+  stopWave(e());
+}
+
 TEST_F(PluginPaths, RegistrationsAreKeptInLowerCaseAndLimitedToFifty) {
   ASSERT_EQ(define("spi \"IfPng.SPI|PNG\"\nspi \"other.spi|png\"\nsoundpressplgin \"NBZ.dll|nbz\"").title, "");
   EXPECT_EQ(e().media.tables[0], (std::vector<std::string>{"ifpng.spi|png", "other.spi|png"}));
