@@ -53,8 +53,14 @@ constexpr size_t kListingsKept = 16;
 class Utf8Names {
  public:
   Utf8Names() {
-    static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
-    if (utf8 != static_cast<locale_t>(0)) before_ = uselocale(utf8);
+    // Made once, and freed when the plug-in is unloaded.
+    static const struct Utf8Locale {
+      locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
+      ~Utf8Locale() {
+        if (locale != static_cast<locale_t>(0)) freelocale(locale);
+      }
+    } utf8;
+    if (utf8.locale != static_cast<locale_t>(0)) before_ = uselocale(utf8.locale);
   }
   ~Utf8Names() {
     if (before_ != static_cast<locale_t>(0)) uselocale(before_);
