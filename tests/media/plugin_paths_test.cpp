@@ -265,7 +265,7 @@ TEST_F(PluginPaths, AnArchiveEntryLargerThanItsArchiveCanHoldIsNeverExtractedWho
   for (const char* zip : {"says.zip", "hides.zip"}) {
     fs::create_directories(folder_.tempPath());
     testing::ScriptHarness t;
-    t.engine().host.tempFolder = folder_.tempPath() + "/";
+    t.engine().tempFolder = folder_.tempPath() + "/";
     t.load("*define\narc \"" + std::string(zip) + "|axzip.spi\"\ngame\n*start\nend\n");
     ASSERT_FALSE(t.attempt([&] { runBlock(t.engine(), Block::Define); }).ended);
     auto r = t.attempt([&] { playWave(t.engine(), "bgm/huge.wav", false); });
