@@ -72,6 +72,10 @@ TEST(ProgramRun, TwoRunsNeverShareOneGameFolder) {
   testing::TempFolder a, b;
   a.write("0.txt", kEndingScenario);
   b.write("0.txt", kEndingScenario);
+  // The window's lock in a runtime folder of this test's own: the user's is shared with every other
+  // windowed run on the machine, which may hold it.
+  testing::TempFolder runtimeDir("runtime");
+  testing::ScopedEnv runtime("XDG_RUNTIME_DIR", runtimeDir.path());
   auto window = InstanceLock::acquire("MutexDesu2");
   auto held = InstanceLock::acquireFolder(a.path());
   ASSERT_TRUE(window && held);
