@@ -181,7 +181,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Engine& e = h.engine();
     e.text.window.edit().speed = 0;
     e.text.autoclickMs = 1;
-    e.graphics.screen->windowEffect.duration = std::clamp(e.graphics.screen->windowEffect.duration, 0, 10);
+    e.graphics.screen.edit().windowEffect.duration = std::clamp(e.graphics.screen->windowEffect.duration, 0, 10);
     e.hooks.showText.call(e, "\x82\xa0\x82\xa2\x82\xa4");
   });
   const ScriptState& s = h.engine().script;
