@@ -35,6 +35,8 @@ class RegularFile {
 
   // The size when opened.
   uint64_t size() const { return size_; }
+  // The open descriptor, for a library that reads the file itself; it stays this object's to close.
+  int descriptor() const { return fd_; }
   // Reads into `into` from the current position until it is full or the file ends: the number of
   // bytes read, or -1 on a read error.
   long read(std::span<uint8_t> into);

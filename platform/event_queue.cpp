@@ -41,11 +41,15 @@ bool EventQueue::takeTimer(Message& out, bool remove) {
   return false;
 }
 
-bool EventQueue::peek(Message& out, KindSet kinds, bool remove) {
+void EventQueue::lookForSignal() {
   if (const char* name = takeShutdownSignal()) {
     driver_.signalled(name);
     post({MsgKind::Destroy, 0, 0});
   }
+}
+
+bool EventQueue::peek(Message& out, KindSet kinds, bool remove) {
+  lookForSignal();
   driver_.pump(*this);
   for (int round = 0; round < 2; ++round) {
     if (takePosted(out, kinds, remove)) break;
@@ -82,6 +86,20 @@ bool EventQueue::waitFor(Message& out, uint32_t timeoutMs) {
   if (timeoutMs == 0 || driver_.virtualTime()) return false;
   driver_.waitForInput(*this, std::min(timeoutMs, untilNextTimer()));
   return peek(out);
+}
+
+bool EventQueue::takeNow(Message& out, KindSet kinds) {
+  lookForSignal();
+  driver_.pump(*this);
+  if (!takePosted(out, kinds, true)) return false;
+  driver_.taken(out);
+  return true;
+}
+
+bool EventQueue::idleFor(Message& out, KindSet kinds) {
+  if (takeNow(out, kinds)) return true;
+  driver_.emptyPoll(*this);
+  return takeNow(out, kinds);
 }
 
 bool EventQueue::pumpOne() {

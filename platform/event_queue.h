@@ -60,6 +60,15 @@ class EventQueue {
   // timeoutMs pass, and looks once more. False when nothing came. Waits that also watch a clock use
   // it so that a program waiting for its reader sleeps instead of polling.
   bool waitFor(Message& out, uint32_t timeoutMs);
+  // Takes the first waiting message whose kind is in `kinds` at once, without an idle point: a signal
+  // noted since the last look becomes its Destroy and the backend's pending input comes in, but no
+  // tape event is delivered and no time passes. For work that does not wait for input (an effect's
+  // frame, a busy script) and must still hear a request to end the program.
+  bool takeNow(Message& out, KindSet kinds);
+  // takeNow(), and when nothing of `kinds` waits the program idles once as at an empty queue (the
+  // headless tape's next event may come in, or time pass) and looks again: for a pause that answers
+  // only these kinds and leaves every other message waiting for later.
+  bool idleFor(Message& out, KindSet kinds);
   // Takes and dispatches one message; false when none was waiting.
   bool pumpOne();
   void dispatch(const Message& m);
@@ -84,6 +93,7 @@ class EventQueue {
     uint32_t due;
   };
   bool takePosted(Message& out, KindSet kinds, bool remove);
+  void lookForSignal();
   bool takeTimer(Message& out, bool remove);
 
   Clock& clock_;

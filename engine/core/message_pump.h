@@ -32,6 +32,17 @@ inline bool pumpOneBefore(Engine& e, uint32_t deadline, platform::Message& taken
   return true;
 }
 
+// The messages that end the program or ask whether to: the close box, and Destroy (a signal, or the
+// headless run's idle limit).
+inline constexpr platform::KindSet kEndingKinds =
+    platform::kindBit(platform::MsgKind::Close) | platform::kindBit(platform::MsgKind::Destroy);
+
+// Sleeps `ms` as the clock does, for work that takes no input while it paces itself (effect frames,
+// the pause after an effect, a fade), but no such pause keeps the reader from ending the program: the
+// close box and a signal are answered before it and after every kWaitSliceMs of it. The close box
+// asks as it always does; a No lets the pause go on.
+void rest(Engine& e, uint32_t ms);
+
 // Asks for the window to be repainted.
 inline void invalidate(Engine& e) { e.platform.queue().invalidate(); }
 

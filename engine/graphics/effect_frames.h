@@ -11,7 +11,8 @@ namespace zorv::engine {
 struct Engine;
 
 // One frame of a fixed step: begin() notes the time; end() takes and dispatches at most one waiting
-// window message (unless told not to) and sleeps the rest of the step.
+// window message (unless told not to) and rests for the rest of the step (see rest(): the close box
+// and a signal are answered even in a long step).
 class FramePacer {
  public:
   // A negative step (a negative duration) is no pause at all.

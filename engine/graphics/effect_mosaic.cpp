@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/core/engine.h"
+#include "engine/core/message_pump.h"
 #include "engine/graphics/effect_frames.h"
 #include "engine/graphics/effects.h"
 #include "engine/graphics/layers.h"
@@ -41,7 +42,7 @@ void mosaic(Engine& e, bool in, int32_t d) {
     pacer.end();
   }
   if (in) return;
-  e.platform.clock().sleep(static_cast<uint32_t>(std::max(g.effectBlank, 0)));
+  rest(e, static_cast<uint32_t>(std::max(g.effectBlank, 0)));
   markDirty(e, 0, 0, 639, 479);
 }
 

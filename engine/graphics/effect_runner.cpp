@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/error_box.h"
+#include "engine/core/message_pump.h"
 #include "engine/graphics/effect_frames.h"
 #include "engine/graphics/effects.h"
 #include "engine/graphics/graphics_texts.h"
@@ -107,12 +108,12 @@ uint32_t FramePacer::elapsed() const { return e_.platform.clock().now() - t0_; }
 void FramePacer::end(bool pumpMessage) {
   if (pumpMessage) e_.platform.queue().pumpOne();
   uint32_t spent = elapsed();
-  if (spent < step_) e_.platform.clock().sleep(step_ - spent);
+  if (spent < step_) rest(e_, step_ - spent);
 }
 
 int64_t atLeastOneStep(Engine& e, int64_t inc, uint32_t elapsed, int64_t perStep) {
   if (inc > 0) return inc;
-  if (elapsed < perStep) e.platform.clock().sleep(static_cast<uint32_t>(perStep - elapsed));
+  if (elapsed < perStep) rest(e, static_cast<uint32_t>(perStep - elapsed));
   return 1;
 }
 
@@ -156,7 +157,7 @@ void runEffect(Engine& e, int32_t kind, int32_t d, std::string_view mask, const 
     g.frontSurface.copyFrom(r.left, r.top, r.right - r.left + 1, r.bottom - r.top + 1, g.composeSurface, r.left, r.top);
     presentRegion(e, g.frontSurface, r);
   }
-  if (kind != 1) e.platform.clock().sleep(static_cast<uint32_t>(std::max(g.effectBlank, 0)));
+  if (kind != 1) rest(e, static_cast<uint32_t>(std::max(g.effectBlank, 0)));
 }
 
 void showEffect(Engine& e, const EffectRequest& request) {

@@ -1,5 +1,5 @@
 // Quakes: the window shows frontSurface shaken to and fro, the uncovered strip black; no window
-// message is taken meanwhile, and frontSurface itself does not change.
+// message is taken meanwhile but the close box and a signal, and frontSurface itself does not change.
 #include <algorithm>
 
 #include "engine/core/engine.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace zorv::engine {
 
@@ -55,11 +56,12 @@ int dataBytes(uint8_t status) {
   return (kind == 0xC0 || kind == 0xD0) ? 1 : 2;
 }
 
+// Appends the track's events to `out`, in file order, until `out` holds more than kMaxMidiEvents.
 void readTrack(std::span<const uint8_t> track, std::vector<TickEvent>& out) {
   Cursor c{track};
   uint64_t tick = 0;
   uint8_t running = 0;
-  while (!c.ended && out.size() < kMaxMidiEvents) {
+  while (!c.ended && out.size() <= kMaxMidiEvents) {
     tick += c.number();
     uint8_t b = c.byte();
     if (c.ended) return;
@@ -119,6 +121,9 @@ std::optional<MidiSong> loadMidi(std::span<const uint8_t> file, int sampleRate, 
     if (why) *why = reason;
     return std::nullopt;
   };
+  auto tooMany = [](size_t limit, const char* what) {
+    return "more than " + std::to_string(limit) + " " + what + " (the most a song is played with)";
+  };
   file = unwrapRmid(file);
   if (file.size() < 14 || std::memcmp(file.data(), "MThd", 4) != 0) return fail("no MIDI header");
   uint32_t headerSize = be(file, 4, 4);
@@ -135,21 +140,20 @@ std::optional<MidiSong> loadMidi(std::span<const uint8_t> file, int sampleRate, 
   }
 
   std::vector<TickEvent> ticks;
+  size_t tracks = 0;
   size_t at = 8 + static_cast<size_t>(std::min<uint64_t>(headerSize, file.size() - 8));
-  while (at + 8 <= file.size() && ticks.size() < kMaxMidiEvents) {
+  while (at + 8 <= file.size()) {
     uint32_t size = be(file, at + 4, 4);
     size_t body = at + 8;
     size_t avail = std::min<size_t>(size, file.size() - body);
     if (std::memcmp(file.data() + at, "MTrk", 4) == 0) {
-      std::vector<TickEvent> track;
-      readTrack(file.subspan(body, avail), track);
-      for (TickEvent& t : track) t.order = static_cast<uint32_t>(ticks.size() + t.order);
-      ticks.insert(ticks.end(), track.begin(), track.end());
+      if (++tracks > kMaxMidiTracks) return fail(tooMany(kMaxMidiTracks, "tracks").c_str());
+      readTrack(file.subspan(body, avail), ticks);
+      if (ticks.size() > kMaxMidiEvents) return fail(tooMany(kMaxMidiEvents, "events").c_str());
     }
     if (size > file.size() - body) break;
     at = body + size;
   }
-  ticks.resize(std::min(ticks.size(), kMaxMidiEvents));
   std::stable_sort(ticks.begin(), ticks.end(), [](const TickEvent& a, const TickEvent& b) { return a.tick < b.tick; });
 
   MidiSong song;

@@ -3,8 +3,9 @@
 //
 // The loader takes outside input. A chunk whose length runs past the end of the file is read up to
 // the end, a track that ends in the middle of an event keeps the events before it, and nothing in a
-// file can make the song longer than kMaxSongSeconds or hold more than kMaxMidiEvents events, so a
-// lying file plays what it can and never keeps the player busy for long.
+// file can make the song longer than kMaxSongSeconds, so a lying file plays what it can. A file of
+// more than kMaxMidiTracks tracks or kMaxMidiEvents events is refused, with a reason naming the
+// limit: no song holds that many, and a flood of them would keep the synthesizer busy for minutes.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +16,8 @@
 
 namespace zorv::engine {
 
-constexpr size_t kMaxMidiEvents = size_t{1} << 21;
+constexpr size_t kMaxMidiEvents = size_t{1} << 20;
+constexpr size_t kMaxMidiTracks = 256;
 constexpr uint64_t kMaxSongSeconds = 60 * 60;
 
 struct MidiEvent {
@@ -29,7 +31,7 @@ struct MidiSong {
   uint64_t lengthFrames = 0;      // the last event or track end
 };
 
-// Nothing plus a reason when the bytes hold no MIDI header.
+// Nothing plus a reason when the bytes hold no MIDI header or pass a limit.
 std::optional<MidiSong> loadMidi(std::span<const uint8_t> file, int sampleRate, std::string* why);
 
 }  // namespace zorv::engine

@@ -60,7 +60,7 @@ void Mixer::setVolume(VoiceKind kind, int percent) {
 }
 
 void Mixer::playMidi(std::shared_ptr<const MidiSong> song) {
-  std::lock_guard hold(lock_);
+  std::lock_guard hold(midiLock_);
   if (fluid_synth_t* s = synth_ ? synth_->ready() : nullptr) fluid_synth_system_reset(s);
   midi_ = Midi{};
   midi_.song = std::move(song);
@@ -70,14 +70,14 @@ void Mixer::playMidi(std::shared_ptr<const MidiSong> song) {
 void Mixer::stopMidi() { playMidi(nullptr); }
 
 bool Mixer::midiEnded() {
-  std::lock_guard hold(lock_);
+  std::lock_guard hold(midiLock_);
   return midi_.ended;
 }
 
 void Mixer::restartMidi() {
   std::shared_ptr<const MidiSong> song;
   {
-    std::lock_guard hold(lock_);
+    std::lock_guard hold(midiLock_);
     song = midi_.song;
   }
   playMidi(std::move(song));
@@ -165,17 +165,29 @@ void Mixer::renderSynth(int32_t* acc, int frames) {
   for (int i = 0; i < frames * 2; ++i) acc[i] += static_cast<int32_t>(std::lrint(std::clamp(synthOut_[i], -1.0f, 1.0f) * 32767.0f));
 }
 
+int Mixer::sendDueEvents(int budget) {
+  Midi& m = midi_;
+  const std::vector<MidiEvent>& events = m.song->events;
+  int sent = 0;
+  for (; sent < budget && m.nextEvent < events.size() && events[m.nextEvent].frame <= m.position; ++sent)
+    sendMidi(events[m.nextEvent++]);
+  return sent;
+}
+
 void Mixer::mixMidi(int32_t* acc, int frames) {
   // Until the synthesizer is ready the song waits at its start.
   if (synth_ == nullptr || synth_->ready() == nullptr) return;
   Midi& m = midi_;
   if (m.song && !m.ended) {
     const std::vector<MidiEvent>& events = m.song->events;
+    int budget = std::max(1, static_cast<int>(int64_t{frames} * kMidiEventsPerSecond / kRate));
     int done = 0;
     while (done < frames) {
       uint64_t end = m.position + static_cast<uint64_t>(frames - done);
-      while (m.nextEvent < events.size() && events[m.nextEvent].frame <= m.position) sendMidi(events[m.nextEvent++]);
-      uint64_t until = m.nextEvent < events.size() ? std::min(end, events[m.nextEvent].frame) : end;
+      budget -= sendDueEvents(budget);
+      // With the budget spent, events still due wait for the next pull; the sound goes on meanwhile.
+      const bool held = budget == 0 && m.nextEvent < events.size() && events[m.nextEvent].frame <= m.position;
+      uint64_t until = m.nextEvent < events.size() && !held ? std::min(end, events[m.nextEvent].frame) : end;
       int n = static_cast<int>(until - m.position);
       renderSynth(acc + done * 2, n);
       m.position = until;
@@ -195,10 +207,15 @@ void Mixer::mixMidi(int32_t* acc, int frames) {
 }
 
 void Mixer::mix(int16_t* out, int frames) {
-  std::lock_guard hold(lock_);
   acc_.assign(static_cast<size_t>(frames) * 2, 0);
-  for (Sampled& v : voices_) mixSampled(v, acc_.data(), frames);
-  mixMidi(acc_.data(), frames);
+  {
+    std::lock_guard hold(lock_);
+    for (Sampled& v : voices_) mixSampled(v, acc_.data(), frames);
+  }
+  {
+    std::lock_guard hold(midiLock_);
+    mixMidi(acc_.data(), frames);
+  }
   for (int i = 0; i < frames * 2; ++i) out[i] = static_cast<int16_t>(std::clamp(acc_[i], -32768, 32767));
 }
 

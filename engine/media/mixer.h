@@ -4,7 +4,10 @@
 // the movie's sound track, and the MIDI song rendered by the synthesizer at the device's rate.
 //
 // The engine thread starts, stops and asks about voices; those calls take the mixer's lock only for a
-// moment and never sleep holding it, so a pull on the program's own thread never waits for them.
+// moment and never sleep holding it, so a pull on the program's own thread never waits for them. The
+// MIDI song and its synthesizer have a lock of their own, and a pull sends the song at most
+// kMidiEventsPerSecond events per second of sound (a flood of events at one moment goes out over the
+// next pulls), so neither lock is ever held for long, whatever a file holds.
 #pragma once
 
 #include <array>
@@ -42,6 +45,8 @@ enum class VoiceKind { Wave, Cd, Mp3, Movie };
 class Mixer {
  public:
   static constexpr int kRate = 44100;
+  // Far above what a played song sends (a MIDI cable carries about 3000 a second).
+  static constexpr int kMidiEventsPerSecond = 16000;
 
   explicit Mixer(MidiSynth* synth);
   ~Mixer();
@@ -96,16 +101,19 @@ class Mixer {
   enum class Fetch { Frame, Wait, End };
   static Fetch fetch(Sampled& v, std::array<int32_t, 2>& frame);
   static void mixSampled(Sampled& v, int32_t* acc, int frames);
+  // Sends the song's events due by now, at most `budget` of them; the number sent.
+  int sendDueEvents(int budget);
   void mixMidi(int32_t* acc, int frames);
   void renderSynth(int32_t* acc, int frames);
   void sendMidi(const MidiEvent& e);
 
-  std::mutex lock_;
+  std::mutex lock_;      // the sampled voices
+  std::mutex midiLock_;  // midi_, synthOut_ and the synthesizer
   MidiSynth* synth_;
   platform::AudioDevice* device_ = nullptr;
   std::array<Sampled, 4> voices_;
   Midi midi_;
-  std::vector<int32_t> acc_;
+  std::vector<int32_t> acc_;  // the pull's own, on the pulling thread
   std::vector<float> synthOut_;
 };
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "common/regular_file.h"
@@ -18,6 +19,8 @@ extern "C" {
 #include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
+
+#include "common/regular_file.h"
 
 namespace zorv::engine {
 
@@ -226,7 +229,8 @@ struct MovieFile::Impl {
   struct Rect {
     int x = 0, y = 0, w = 0, h = 0;
   };
-  std::string path;
+  std::optional<RegularFile> file;  // the movie, open while its streams are (closed after them)
+  std::string path;                 // the name FFmpeg opens: the open file itself
   StreamReader video;
   std::unique_ptr<SwsContext, ScaleCloser> scale;
   int sourceW = 0, sourceH = 0, sourceFormat = -1;
@@ -282,10 +286,16 @@ std::unique_ptr<MovieFile> MovieFile::open(const std::string& path, Failure* why
   std::unique_ptr<MovieFile> m(new MovieFile);
   m->impl_ = std::make_unique<Impl>();
   Impl& v = *m->impl_;
-  v.path = path;
+  // FFmpeg opens the file by name, and the open of a FIFO would block: the file is opened here, only
+  // when it is a regular file, and FFmpeg is given that open file's own name.
+  std::string reason;
+  std::optional<RegularFile> file = RegularFile::open(path, kNoSizeLimit, &reason);
+  if (!file) return fail(MovieFailure::Open, reason);
+  v.file.emplace(std::move(*file));
+  v.path = "/proc/self/fd/" + std::to_string(v.file->descriptor());
   int code = 0;
   bool openFailed = false;
-  if (!v.video.open(path, AVMEDIA_TYPE_VIDEO, code, openFailed)) {
+  if (!v.video.open(v.path, AVMEDIA_TYPE_VIDEO, code, openFailed)) {
     if (std::string kind = refusedFormat(path); !kind.empty())
       return fail(MovieFailure::Open, "a " + kind + " file names other files and is not played as a movie");
     return fail(openFailed ? MovieFailure::Open : MovieFailure::Picture, ffmpegText(code));

@@ -3,14 +3,17 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 
 #include "common/byte_io.h"
+#include "common/regular_file.h"
 #include "common/sjis.h"
 #include "platform/game_files.h"
 #include "engine/graphics/graphics_texts.h"
 #include "engine/core/engine.h"
 #include "engine/core/error_box.h"
+#include "engine/core/message_pump.h"
 #include "engine/media/midi_file.h"
 #include "engine/media/midi_synth.h"
 #include "engine/media/mixer.h"
@@ -27,7 +30,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kMp3StopWaitMs = 4000;
-constexpr size_t kMaxSoundFileBytes = size_t{256} << 20;
+constexpr uint64_t kMaxSoundFileBytes = uint64_t{256} << 20;
 constexpr const char* kTrackExtensions[] = {"ogg", "flac", "wav", "mp3"};
 
 void note(Engine& e, const char* kind, const char* action, std::string_view name, bool loop) {
@@ -71,10 +74,7 @@ std::optional<std::string> convert(Engine& e, std::string_view name, std::string
 }
 
 std::optional<std::vector<uint8_t>> readSoundFile(const std::string& path) {
-  std::error_code ec;
-  auto size = fs::file_size(path, ec);
-  if (ec || size > kMaxSoundFileBytes) return std::nullopt;
-  return readFile(path);
+  return readFile(path, nullptr, kMaxSoundFileBytes);
 }
 
 // The CD's tracks: cd/trackNN.ogg (.flac, .wav, .mp3) in the game folder, in any letter case.
@@ -150,9 +150,13 @@ void playCd(Engine& e, int32_t track, bool loop, std::string_view name) {
     return;
   }
   int32_t play = std::min(track, m.cdTracks);
+  // Only a regular file is a track: a FIFO or a device in the folder would block the open or never end.
+  const std::string& path = play >= 1 ? m.cdFiles[static_cast<size_t>(play)] : std::string();
+  std::optional<RegularFile> file = play >= 1 ? RegularFile::open(path, kNoSizeLimit) : std::nullopt;
+  if (play >= 1 && !file) cannotOpen(e, fs::path(path).lexically_normal().string());
   note(e, "cd", "play", name, loop);
-  if (play < 1) return;
-  if (auto source = fileSource(m.cdFiles[static_cast<size_t>(play)])) {
+  if (!file) return;
+  if (auto source = fileSource(path, std::move(*file))) {
     m.mixer->setVolume(VoiceKind::Cd, 100);
     m.mixer->play(VoiceKind::Cd, std::move(source), loop);
   }
@@ -167,7 +171,7 @@ void stopCd(Engine& e) {
       uint32_t step = static_cast<uint32_t>(std::max(m.cdFadeOut / 100, 1));
       for (int k = 99; k >= 1; --k) {
         m.mixer->setVolume(VoiceKind::Cd, k);
-        e.platform.clock().sleep(step);
+        rest(e, step);
       }
     }
     m.mixer->stop(VoiceKind::Cd);
@@ -187,7 +191,10 @@ bool playMidi(Engine& e, std::string_view name, bool loop) {
   std::string path = locate(e, name, m.midiTemp);
   std::optional<std::string> playable = convert(e, name, path, "mid", "Zorvtmp.mid", m.midiTemp);
   std::optional<std::vector<uint8_t>> bytes = playable ? readSoundFile(*playable) : std::nullopt;
-  std::optional<MidiSong> song = bytes ? loadMidi(*bytes, Mixer::kRate, nullptr) : std::nullopt;
+  std::string why;
+  std::optional<MidiSong> song = bytes ? loadMidi(*bytes, Mixer::kRate, &why) : std::nullopt;
+  // Not played, as always, but the reader hears nothing and should know why.
+  if (!song && !why.empty()) std::fprintf(stderr, "zorvel: %s: %s; not played\n", sjisToUtf8(name).c_str(), why.c_str());
   if (!song) {
     m.midiTemp.remove();
     m.sound.edit().midiName.clear();

@@ -38,7 +38,7 @@ class MemorySource final : public SoundSource {
 
 class FileSource final : public SoundSource {
  public:
-  FileSource(SNDFILE* file, const SF_INFO& info) : file_(file), info_(info) {
+  FileSource(RegularFile from, SNDFILE* file, const SF_INFO& info) : from_(std::move(from)), file_(file), info_(info) {
     buffer_.resize(1024 * static_cast<size_t>(info.channels));
   }
   ~FileSource() override { sf_close(file_); }
@@ -64,6 +64,7 @@ class FileSource final : public SoundSource {
   }
 
  private:
+  RegularFile from_;  // closed after file_
   SNDFILE* file_;
   SF_INFO info_;
   std::vector<int16_t> buffer_;
@@ -76,16 +77,16 @@ std::unique_ptr<SoundSource> memorySource(std::shared_ptr<const Pcm> pcm) {
   return std::make_unique<MemorySource>(std::move(pcm));
 }
 
-std::unique_ptr<SoundSource> fileSource(const std::string& path) {
+std::unique_ptr<SoundSource> fileSource(const std::string& path, RegularFile file) {
   if (path.size() > 4 && asciiLower(path.substr(path.size() - 4), false) == ".mp3") return mp3FileSource(path);
   SF_INFO info{};
-  SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
+  SNDFILE* f = sf_open_fd(file.descriptor(), SFM_READ, &info, SF_FALSE);
   if (f == nullptr) return nullptr;
   if (info.channels < 1 || info.channels > 64 || info.samplerate < 1 || info.samplerate > 384000) {
     sf_close(f);
     return nullptr;
   }
-  return std::make_unique<FileSource>(f, info);
+  return std::make_unique<FileSource>(std::move(file), f, info);
 }
 
 }  // namespace zorv::engine

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "common/regular_file.h"
 #include "engine/media/mixer.h"
 #include "engine/media/wave_file.h"
 
@@ -12,8 +13,8 @@ namespace zorv::engine {
 
 std::unique_ptr<SoundSource> memorySource(std::shared_ptr<const Pcm> pcm);
 
-// Any file libsndfile opens (Ogg Vorbis, FLAC, WAVE, ...), and MP3 files; null when it cannot be
-// opened.
-std::unique_ptr<SoundSource> fileSource(const std::string& path);
+// Any file libsndfile reads (Ogg Vorbis, FLAC, WAVE, ...), read from `file` as it plays, and MP3 files
+// (`path`, which their decoder opens the same careful way); null when it cannot be read.
+std::unique_ptr<SoundSource> fileSource(const std::string& path, RegularFile file);
 
 }  // namespace zorv::engine

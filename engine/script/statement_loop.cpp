@@ -32,10 +32,14 @@ int32_t skipBetweenStatements(const char* p, int32_t pos) {
   }
 }
 
+// A script that runs on without waiting still ends at a signal: its Destroy is taken here (the script
+// reads no other input between its waits).
 void yieldProcessor(Engine& e) {
   ScriptState& s = e.script;
   s.untilYield = kStatementsPerYield;
   e.platform.clock().sleep(0);
+  platform::Message m;
+  if (e.platform.queue().takeNow(m, platform::kindBit(platform::MsgKind::Destroy))) e.platform.queue().dispatch(m);
   if (s.statementLimit != 0) {
     if (s.statementLimit <= kStatementsPerYield) throw StatementLimit{};
     s.statementLimit -= kStatementsPerYield;

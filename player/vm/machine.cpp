@@ -39,6 +39,7 @@ bool Machine::loadProgram(int slot, std::string_view sjisName) {
     return false;
   }
   image.load(slot, std::span<const uint8_t>(staging_.data(), static_cast<size_t>(n)));
+  ++programsLoaded_;
   return true;
 }
 
@@ -86,6 +87,7 @@ int32_t Machine::random(int32_t n) {
 void Machine::execute(Task& t) {
   const auto& table = instructionSet();
   uint32_t budget = budget_;
+  const uint32_t loadedBefore = programsLoaded_;
   // The position lives in a register while the instructions of hot_ops.h run, and goes back into
   // t.pc around everything else (handlers from the table, the error paths). Those three neither
   // change the task's state nor report errors, and need neither the instruction's start nor its
@@ -136,7 +138,7 @@ void Machine::execute(Task& t) {
       note();
       return raiseFault(t);
     }
-    if (--budget == 0) {
+    if (--budget == 0 || programsLoaded_ - loadedBefore > kProgramLoadsPerRun) {
       note();
       fault(Fault::Runaway);
       return raiseFault(t);

@@ -22,6 +22,10 @@ constexpr int32_t kRandomSeed = 4321;
 // Instructions one task may execute in one tick before it is taken for an endless loop and stopped
 // with a sequence error; far more than any game does in a tick, which lasts 16 ms.
 constexpr uint32_t kDefaultInstructionBudget = 1u << 26;
+// Program files one task may load in one tick before it is taken for an endless loop: a program that
+// starts itself again with RunFile (the boot file into task 0, say) reads a file per instruction, so
+// the instruction budget alone would let it spin for minutes. A game chains a file or two a tick.
+constexpr uint32_t kProgramLoadsPerRun = 64;
 
 // Program errors: the machine stops the task, reports the error with the opcode and its address,
 // and sets the abort flag.
@@ -39,7 +43,7 @@ enum class Fault : uint8_t {
   StringOutside,    // a string that does not end inside the task's program slot
   TableOutside,     // a table read outside the task's program slot
   NumberForm,       // DrawNumber with a form other than 0 to 3
-  Runaway,          // no sleep, stop or end within the instruction budget
+  Runaway,          // no sleep, stop or end within the instruction or program-load budget
   Count
 };
 
@@ -101,6 +105,7 @@ class Machine {
   ProgramFiles& files_;
   bool aborted_ = false;
   uint32_t errorsReported_ = 0;  // counts every box, so execute sees an instruction that reported one
+  uint32_t programsLoaded_ = 0;  // counts every load, so execute sees a task that keeps loading
   Fault fault_ = Fault::None;
   CodePos instructionStart_ = 0;
   uint32_t budget_ = kDefaultInstructionBudget;

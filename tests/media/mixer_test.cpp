@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "engine/media/midi_synth.h"
 #include "engine/media/mixer.h"
 #include "engine/media/sound_sources.h"
 
@@ -78,6 +79,26 @@ TEST(Mixer, AMidiSongWithoutASynthesizerWaitsAtItsStart) {
   pull(m, 4410);
   EXPECT_FALSE(m.midiEnded());
   m.stopMidi();
+  EXPECT_TRUE(m.midiEnded());
+}
+
+// A flood of events at one moment goes to the synthesizer a bounded number per pull, over the pulls
+// that follow, so no pull (and no lock it holds) lasts long whatever the song holds.
+TEST(Mixer, EventsDueAtOnceAreSentABoundedNumberPerPull) {
+  MidiSynth synth;
+  synth.startLoading("", Mixer::kRate);  // no instruments: the events are sent all the same
+  synth.waitUntilReady();
+  Mixer m(&synth);
+  constexpr int kBlock = 441;
+  constexpr size_t kPerPull = size_t{kBlock} * Mixer::kMidiEventsPerSecond / Mixer::kRate;
+  auto song = std::make_shared<MidiSong>();
+  for (size_t i = 0; i < 10 * kPerPull; ++i) song->events.push_back({0, 0x90, static_cast<uint8_t>(i % 128), 100});
+  m.playMidi(song);
+  for (int i = 0; i < 9; ++i) {
+    pull(m, kBlock);
+    ASSERT_FALSE(m.midiEnded()) << "pull " << i << " sent more than its share";
+  }
+  pull(m, kBlock);
   EXPECT_TRUE(m.midiEnded());
 }
 

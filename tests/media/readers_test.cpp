@@ -197,6 +197,40 @@ TEST(MidiLoader, CutAndLyingFilesPlayWhatTheyCan) {
   EXPECT_FALSE(loadMidi(zeroDivision, 44100, nullptr));
 }
 
+// More tracks or events than any song has is a flood, refused with the limit it passes; up to the
+// limits a file loads whole.
+TEST(MidiLoader, TracksAndEventsPastTheLimitsAreRefusedNamingTheLimit) {
+  MidiTrack note;
+  note.event(0, {0x90, 60, 100}).event(96, {0x80, 60, 0});
+  MidiTrack flood;
+  for (size_t i = 0; i < kMaxMidiEvents; ++i) flood.event(0, {0x90, static_cast<uint8_t>(i % 128), 100});
+  MidiTrack more = flood;
+  more.event(0, {0x90, 60, 100});
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> file;
+    const char* refusal;  // nullptr: loaded
+  } cases[] = {
+      {"tracks at the limit", testing::midiBytes(1, 480, std::vector<MidiTrack>(kMaxMidiTracks, note)), nullptr},
+      {"one track more", testing::midiBytes(1, 480, std::vector<MidiTrack>(kMaxMidiTracks + 1, note)),
+       "more than 256 tracks (the most a song is played with)"},
+      {"events at the limit", testing::midiBytes(0, 480, {flood}), nullptr},
+      {"one event more", testing::midiBytes(0, 480, {more}),
+       "more than 1048576 events (the most a song is played with)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string why;
+    auto song = loadMidi(c.file, 44100, &why);
+    if (c.refusal) {
+      EXPECT_FALSE(song);
+      EXPECT_EQ(why, c.refusal);
+    } else {
+      ASSERT_TRUE(song) << why;
+    }
+  }
+}
+
 // ---- What image plug-ins hand back
 
 std::vector<uint8_t> header(int32_t w, int32_t h, uint16_t bits, uint32_t colours = 0, uint32_t size = 40) {

@@ -1,6 +1,7 @@
 // The built engine run as a user or an acceptance test runs it: headless, with a transcript.
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "common/regular_file.h"
+#include "platform/shutdown_signals.h"
 #include "tests/support/headless.h"
 #include "tests/support/program_run.h"
 
@@ -228,13 +230,22 @@ TEST(ProgramRun, RunningOutOfMemoryEndsThroughTheErrorBox) {
   EXPECT_FALSE(hasTemporaryFolder(dir.path(), "Zorv-")) << "the shutdown did not run";
 }
 
-// A program that does not get back to its queue is ended at once by the second signal.
+// A program stuck where it does not look at its queue is ended at once by the second signal; the
+// first is only noted. (A child process that never looks stands in for one.)
 TEST(ProgramRun, ASecondSignalEndsAtOnce) {
-  testing::TempFolder dir;
-  dir.write("game/0.txt", "*define\ngame\n*start\ncaption \"ready\"\n*loop\ngoto *loop\n");
-  testing::ProgramRun r = testing::runSignalled(ZORV_BINARY_DIR "/engine/zorvel", dir.path(), shellQuoted(dir / "game"),
-                                                "title\tready", {SIGTERM, SIGTERM});
-  EXPECT_EQ(r.code, 128 + SIGTERM) << r.transcript;
+  pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    installShutdownSignals();
+    ::raise(SIGTERM);
+    if (takeShutdownSignal() == nullptr) ::_exit(1);
+    ::raise(SIGTERM);
+    ::_exit(2);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
 }
 
 }  // namespace

@@ -83,6 +83,31 @@ TEST(Files, ABootProgramRestartingItselfFromAMissingFileGivesOneBox) {
   EXPECT_EQ(vm.errors.texts, std::vector<std::string>{"シーケンスファイルが読めませんでした"});
 }
 
+// A boot program that starts itself again from its own file, with no Sleep between: every round reads
+// the file, so the instruction budget would take minutes to see the endless loop; the file budget
+// sees it within the tick, with one box naming RunFile.
+TEST(Files, ABootProgramRestartingItselfWithoutASleepIsAnEndlessLoop) {
+  Vm vm;
+  vm.bootWith("RunFile.0 \"comboot.bin\", 0\n");
+  vm.tick();
+  ASSERT_EQ(vm.errors.texts.size(), 1u);
+  EXPECT_TRUE(vm.errors.texts[0].starts_with("命令が終わりなく実行され続けています\n命令 0x30 RunFile")) << vm.errors.texts[0];
+  EXPECT_EQ(vm.files.reads.size(), 1 + kProgramLoadsPerRun + 1) << "the boot's own load, then one round past the budget";
+  vm.tick(3);
+  EXPECT_EQ(vm.errors.texts.size(), 1u);
+}
+
+// Chaining files a few times in one tick is what games do, and no loop.
+TEST(Files, AFewFilesChainedInOneTickAreNoEndlessLoop) {
+  Vm vm;
+  vm.addFile("b.bin", "Calc.add 1, g100\nRunFile.0 \"c.bin\", 0\n");
+  vm.addFile("c.bin", "Calc.add 1, g100\nSleep 1\n");
+  vm.bootWith("Calc.add 1, g100\nRunFile.0 \"b.bin\", 0\n");
+  vm.tick();
+  EXPECT_TRUE(vm.errors.texts.empty());
+  EXPECT_EQ(vm.reg(100), 3.0f);
+}
+
 TEST(Files, RunFileWithoutAFreeTaskIsReportedOnce) {
   Vm vm;
   vm.addFile("game.bin", "Stop\n");

@@ -78,22 +78,28 @@ ProgramRun runSignalled(const std::string& program, const std::string& scratch, 
     ended = ::waitpid(pid, &status, WNOHANG) == pid;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
+  const auto readyAt = Clock::now();
   // A signal sent while the same one still waits to be delivered merges with it: a pause between.
+  bool first = true;
   for (int sig : signals) {
+    if (!first) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    first = false;
+    ended = ended || ::waitpid(pid, &status, WNOHANG) == pid;
     if (ended) break;
     ::kill(pid, sig);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   while (!ended && Clock::now() < deadline) {
     ended = ::waitpid(pid, &status, WNOHANG) == pid;
-    if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   if (!ended) {
     ::kill(pid, SIGKILL);
     ::waitpid(pid, &status, 0);
     return finished(scratch, -1);
   }
-  return finished(scratch, WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+  ProgramRun run = finished(scratch, WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+  run.msAfterReady = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - readyAt).count();
+  return run;
 }
 
 }  // namespace zorv::testing

@@ -1,6 +1,7 @@
 // The built programs run as a user runs them: a shell command line, its exit code and what it wrote.
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -25,6 +26,7 @@ struct ProgramRun {
   int code = -1;
   std::string transcript;  // what --transcript wrote
   std::string err;         // the program's stderr
+  int64_t msAfterReady = -1;  // runSignalled: from the moment `ready` was seen to the program's end
 };
 
 // Runs the built engine with these arguments (quoted as the shell needs them) and --transcript
@@ -36,8 +38,9 @@ struct ProgramRun {
 ProgramRun runEngine(const std::string& scratch, const std::string& arguments, const std::string& before = "");
 
 // Starts a built program (a path below the build folder) as runEngine starts the engine, waits until
-// its transcript holds `ready`, then sends it `signals` one after the other and waits for its end.
-// The code is -1 when it did not end by itself within 30 seconds of the start (it is killed then).
+// its transcript holds `ready`, then sends it `signals` one after the other (100 ms apart) and waits
+// for its end. The code is -1 when it did not end by itself within 30 seconds of the start (it is
+// killed then).
 ProgramRun runSignalled(const std::string& program, const std::string& scratch, const std::string& arguments,
                         std::string_view ready, std::initializer_list<int> signals);
 
