@@ -45,8 +45,9 @@ enum class VoiceKind { Wave, Cd, Mp3, Movie };
 class Mixer {
  public:
   static constexpr int kRate = 44100;
-  // Far above what a played song sends (a MIDI cable carries about 3000 a second).
-  static constexpr int kMidiEventsPerSecond = 16000;
+  // Twice what a MIDI cable carries (some 1500 a second), so no song made for a synthesizer is held
+  // back; a note-on can cost the synthesizer tens of microseconds once every voice sounds.
+  static constexpr int kMidiEventsPerSecond = 3000;
 
   explicit Mixer(MidiSynth* synth);
   ~Mixer();

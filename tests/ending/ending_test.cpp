@@ -25,12 +25,18 @@ std::string scenario(std::string_view game, std::string_view define = "") {
   return "*define\n" + std::string(define) + "game\n*start\n" + std::string(game) + "\nend\n";
 }
 
-// A game that starts a looping sound first: it keeps the mixer at work while virtual time passes, as
-// a sound card would.
+// A short MIDI song first: a headless run waits for the SoundFont at the first song, so the load is
+// over before the hang begins and the shutdown has none to wait for.
+const std::string kSoundFontLoaded = "playonce \"tick.mid\"\n";
+void writeTick(const TempFolder& dir) { dir.write("game/tick.mid", shortSong(20)); }
+
+// A game that starts a looping sound: it keeps the mixer at work while virtual time passes, as a sound
+// card would.
 std::function<void(const TempFolder&)> withLoopingWave(std::string game, std::string define = "") {
   return [game, define](const TempFolder& dir) {
+    writeTick(dir);
     dir.write("game/loop.wav", waveBytes({}, 4410, sine(440, 44100)));
-    dir.write("game/0.txt", scenario("waveloop \"loop.wav\"\n" + game, define));
+    dir.write("game/0.txt", scenario(kSoundFontLoaded + "waveloop \"loop.wav\"\n" + game, define));
   };
 }
 
@@ -125,8 +131,9 @@ TEST(Ending, AMediaFileThatIsAFifoIsRefusedAtOnce) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fifo);
     TempFolder dir;
+    writeTick(dir);
     dir.makeFifo(std::string("game/") + c.fifo);
-    dir.write("game/0.txt", scenario(std::string("caption \"ready\"\n") + c.line));
+    dir.write("game/0.txt", scenario(kSoundFontLoaded + "caption \"ready\"\n" + c.line));
     ProgramRun r = runSignalled(ZORV_BINARY_DIR "/engine/zorvel", dir.path(),
                                 "--headless " + kForever + shellQuoted(dir / "game"), "title\tready", {});
     EXPECT_EQ(r.code, 0) << r.err;
