@@ -17,6 +17,7 @@
 namespace zorv::testing {
 namespace {
 
+// How soon the program must take what was sent (the shutdown's own writing comes after).
 constexpr int64_t kPromptMs = 1000;
 // Each empty poll moves the virtual clock 1 ms, so this lasts as long as any test.
 const std::string kForever = "--idle-limit 999999999 ";
@@ -86,7 +87,8 @@ TEST(Ending, ASignalEndsEveryHangWithinASecond) {
     TempFolder dir;
     h.make(dir);
     ProgramRun r = runSignalled(ZORV_BINARY_DIR + std::string(h.program), dir.path(),
-                                "--headless " + kForever + shellQuoted(dir / "game"), h.ready, {SIGTERM});
+                                "--headless " + kForever + shellQuoted(dir / "game"), h.ready, {SIGTERM},
+                                "signal\tSIGTERM");
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_LT(r.msAfterReady, kPromptMs);
     EXPECT_NE(r.transcript.find("signal\tSIGTERM\n"), std::string::npos) << r.transcript;
@@ -103,7 +105,7 @@ TEST(Ending, TheCloseBoxEndsEveryHangThatTakesInputWithinASecond) {
     dir.write("close.tape", "sleep 300\nclose\n");
     ProgramRun r = runSignalled(ZORV_BINARY_DIR + std::string(h.program), dir.path(),
                                 "--tape " + shellQuoted(dir / "close.tape") + " " + kForever + shellQuoted(dir / "game"),
-                                h.ready, {});
+                                h.ready, {}, h.closeAsks ? "msgbox\t終了確認" : "");
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_LT(r.msAfterReady, kPromptMs);
     // The engine's close box asks first, as always; the tape's default answer is yes.
@@ -135,7 +137,8 @@ TEST(Ending, AMediaFileThatIsAFifoIsRefusedAtOnce) {
     dir.makeFifo(std::string("game/") + c.fifo);
     dir.write("game/0.txt", scenario(kSoundFontLoaded + "caption \"ready\"\n" + c.line));
     ProgramRun r = runSignalled(ZORV_BINARY_DIR "/engine/zorvel", dir.path(),
-                                "--headless " + kForever + shellQuoted(dir / "game"), "title\tready", {});
+                                "--headless " + kForever + shellQuoted(dir / "game"), "title\tready", {},
+                                "msgbox\tロードエラー");
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_LT(r.msAfterReady, kPromptMs);
     EXPECT_NE(r.transcript.find(std::string("msgbox\tロードエラー\tファイル") + c.named + "を開けません。"),

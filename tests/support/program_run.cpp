@@ -60,7 +60,7 @@ ProgramRun runEngine(const std::string& scratch, const std::string& arguments, c
 }
 
 ProgramRun runSignalled(const std::string& program, const std::string& scratch, const std::string& arguments,
-                        std::string_view ready, std::initializer_list<int> signals) {
+                        std::string_view ready, std::initializer_list<int> signals, std::string_view taken) {
   // "exec" all the way down, so that the process signalled is the program itself.
   const std::string command = "exec " + commandLine(program, scratch, arguments);
   pid_t pid = ::fork();
@@ -88,17 +88,22 @@ ProgramRun runSignalled(const std::string& program, const std::string& scratch, 
     if (ended) break;
     ::kill(pid, sig);
   }
+  auto takenAt = Clock::time_point::max();
   while (!ended && Clock::now() < deadline) {
+    if (!taken.empty() && takenAt == Clock::time_point::max() &&
+        readText(scratch + "/transcript.txt").find(taken) != std::string::npos)
+      takenAt = Clock::now();
     ended = ::waitpid(pid, &status, WNOHANG) == pid;
     if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
+  if (takenAt == Clock::time_point::max()) takenAt = Clock::now();
   if (!ended) {
     ::kill(pid, SIGKILL);
     ::waitpid(pid, &status, 0);
     return finished(scratch, -1);
   }
   ProgramRun run = finished(scratch, WIFEXITED(status) ? WEXITSTATUS(status) : -1);
-  run.msAfterReady = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - readyAt).count();
+  run.msAfterReady = std::chrono::duration_cast<std::chrono::milliseconds>(takenAt - readyAt).count();
   return run;
 }
 

@@ -26,7 +26,8 @@ struct ProgramRun {
   int code = -1;
   std::string transcript;  // what --transcript wrote
   std::string err;         // the program's stderr
-  int64_t msAfterReady = -1;  // runSignalled: from the moment `ready` was seen to the program's end
+  // runSignalled: from the moment `ready` was seen until `taken` was (or the end, without one).
+  int64_t msAfterReady = -1;
 };
 
 // Runs the built engine with these arguments (quoted as the shell needs them) and --transcript
@@ -39,9 +40,10 @@ ProgramRun runEngine(const std::string& scratch, const std::string& arguments, c
 
 // Starts a built program (a path below the build folder) as runEngine starts the engine, waits until
 // its transcript holds `ready`, then sends it `signals` one after the other (100 ms apart) and waits
-// for its end. The code is -1 when it did not end by itself within 30 seconds of the start (it is
-// killed then).
+// for its end, noting when its transcript holds `taken` (the line that shows the program took what
+// was sent, before the shutdown's own work). The code is -1 when it did not end by itself within 30
+// seconds of the start (it is killed then).
 ProgramRun runSignalled(const std::string& program, const std::string& scratch, const std::string& arguments,
-                        std::string_view ready, std::initializer_list<int> signals);
+                        std::string_view ready, std::initializer_list<int> signals, std::string_view taken = {});
 
 }  // namespace zorv::testing
