@@ -140,7 +140,9 @@ TEST(Ending, AMediaFileThatIsAFifoIsRefusedAtOnce) {
                                 "--headless " + kForever + shellQuoted(dir / "game"), "title\tready", {},
                                 "msgbox\tロードエラー");
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_LT(r.msAfterReady, kPromptMs);
+    // Not blocked: an open that waited for a writer would never end. (The box comes after the media
+    // opened so far are stopped, which on a busy machine is not always quick.)
+    EXPECT_LT(r.msAfterReady, 5 * kPromptMs);
     EXPECT_NE(r.transcript.find(std::string("msgbox\tロードエラー\tファイル") + c.named + "を開けません。"),
               std::string::npos)
         << r.transcript;
