@@ -2,11 +2,10 @@
 // pictures kept in git. The games' pictures are made with them (they are patterns, not data).
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 
-#include "platform/png_file.h"
 #include "tests/graphics/scenario_games.h"
+#include "tests/support/golden_picture.h"
 #include "tests/support/program_run.h"
 
 namespace zorv::engine {
@@ -32,22 +31,10 @@ class Scenario : public ::testing::Test {
     return run_.code;
   }
   const std::string& transcript() const { return run_.transcript; }
-  // The screenshot against its golden picture: "" when they are equal, else where they first differ.
+  // The screenshot against its golden picture: "" when they are equal, else how they differ.
   std::string compareShot(const std::string& shot) const {
-    std::string why;
-    auto got = platform::readPng((dir_ / "shots" / (shot + ".png")).string(), &why);
-    if (!got) return "no screenshot " + shot + ": " + why;
-    auto want = platform::readPng((kScenarios / name_ / "golden" / (shot + ".png")).string(), &why);
-    if (!want) return "no golden picture " + shot + ": " + why;
-    if (got->width != want->width || got->height != want->height) return shot + ": sizes differ";
-    for (int y = 0; y < got->height; ++y)
-      for (int x = 0; x < got->width; ++x)
-        if (got->at(x, y) != want->at(x, y)) {
-          char buf[128];
-          std::snprintf(buf, sizeof buf, "%s: (%d,%d) is %06x, golden %06x", shot.c_str(), x, y, got->at(x, y), want->at(x, y));
-          return buf;
-        }
-    return "";
+    return testing::compareGoldenFile((dir_ / "shots" / (shot + ".png")).string(),
+                                      "tests/graphics/scenarios/" + name_ + "/golden/" + shot + ".png");
   }
 
   std::string name_;

@@ -6,6 +6,7 @@
 
 #include "tests/player/gfx_harness.h"
 #include "common/byte_io.h"
+#include "platform/png_file.h"
 #include "tests/support/program_run.h"
 #include "tests/support/scratch.h"
 #include "tools/cgbuild/description.h"

@@ -4,19 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "player/graphics/graphics.h"
 #include "player/host/frame_size.h"
-#include "platform/png_file.h"
 #include "tests/player/vm_harness.h"
+#include "tests/support/golden_picture.h"
 #include "tools/cgbuild/cg_format.h"
 
 namespace zorv::player::testing {
-
-inline const std::string kGfxGoldenDir = std::string(ZORV_SOURCE_DIR) + "/tests/player/golden/";
 
 // A picture of w x h pixels whose pixel values are given by f(x, y), with palette entry i = pal(i).
 inline cgbuild::CgImage image(int w, int h, auto f) {
@@ -117,18 +116,14 @@ class Gfx {
     graphics.advanceFades();
   }
 
-  // Compares the frame with golden/NAME-W.png (W the frame width); on a difference the frame is
-  // written beside the build's tests as NAME-W.actual.png.
+  // Compares the frame with tests/player/golden/NAME-W.png (W the frame width). The frame's top
+  // bytes are not part of its picture.
   void expectGolden(const std::string& name) const {
-    std::string file = name + "-" + std::to_string(kFrameWidth);
-    std::string why;
-    auto golden = platform::readPng(kGfxGoldenDir + file + ".png", &why);
-    bool same = golden && golden->width == kFrameWidth && golden->height == kFrameHeight;
-    for (size_t i = 0; same && i < frame.size(); ++i) same = golden->pixels[i] == (frame[i] & 0xFFFFFF);
-    if (same) return;
-    std::string actual = std::string(ZORV_BINARY_DIR) + "/tests/player/" + file + ".actual.png";
-    platform::writePng(actual, frame.data(), kFrameWidth, kFrameHeight);
-    ADD_FAILURE() << file << ": " << (golden ? "differs from the golden picture" : why) << "; see " << actual;
+    std::vector<uint32_t> rgb(frame.size());
+    std::transform(frame.begin(), frame.end(), rgb.begin(), [](uint32_t p) { return p & 0xFFFFFF; });
+    EXPECT_EQ(zorv::testing::compareGolden(zorv::testing::PictureView{rgb.data(), kFrameWidth, kFrameHeight},
+                                           "tests/player/golden/" + name + "-" + std::to_string(kFrameWidth) + ".png"),
+              "");
   }
 
   Graphics graphics;

@@ -13,34 +13,18 @@
 #include "player/host/player_host.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/png_file.h"
+#include "tests/support/golden_picture.h"
 #include "tests/support/scratch.h"
 #include "tools/vmasm/assembler.h"
 
 namespace zorv::player::testing {
 
-inline const std::string kGoldenDir = std::string(ZORV_SOURCE_DIR) + "/tests/player/golden/";
-
-// Compares 640x480 pixels with golden/NAME.png (whose pixels have no top byte, so a top byte left
-// in the picture is a difference). On a difference (or a missing golden) the picture
-// is written to the build folder as NAME.actual.png, to look at and, once right, to copy in.
+// Compares 640x480 pixels with tests/player/golden/NAME.png (whose pixels have no top byte, so a top
+// byte left in the picture is a difference).
 inline void expectGolden(const uint32_t* pixels, const std::string& name) {
-  std::string why;
-  auto golden = platform::readPng(kGoldenDir + name + ".png", &why);
-  bool same = golden && golden->width == platform::kClientWidth && golden->height == platform::kClientHeight;
-  size_t firstDiff = 0;
-  for (size_t i = 0; same && i < golden->pixels.size(); ++i)
-    if (golden->pixels[i] != pixels[i]) {
-      same = false;
-      firstDiff = i;
-    }
-  if (same) return;
-  std::string actual = std::string(ZORV_BINARY_DIR) + "/tests/player/" + name + ".actual.png";
-  platform::writePng(actual, pixels, platform::kClientWidth, platform::kClientHeight);
-  ADD_FAILURE() << name << ": " << (golden ? "differs from the golden picture at pixel (" +
-                                                 std::to_string(firstDiff % platform::kClientWidth) + ", " +
-                                                 std::to_string(firstDiff / platform::kClientWidth) + ")"
-                                           : "no golden picture (" + why + ")")
-                << "; see " << actual;
+  EXPECT_EQ(zorv::testing::compareGolden(zorv::testing::PictureView{pixels, platform::kClientWidth, platform::kClientHeight},
+                                         "tests/player/golden/" + name + ".png"),
+            "");
 }
 
 class PlayerRun : public ::testing::Test {

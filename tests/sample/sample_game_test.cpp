@@ -1,15 +1,14 @@
 // The sample game, built as `./zorv demo` runs it, played headless by the reader's tape: the title's
 // buttons, the link at the foot of the ladder, both branches of the choice to both endings, back to
 // the title each time, and out by its おわり button. The title, the links, the choice and both
-// endings are compared with golden pictures; a picture that differs (or has none yet) is written to build/sample-golden/ and
-// named in the failure, to be looked at and, once right, copied over.
+// endings are compared with golden pictures.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
-#include "platform/png_file.h"
 #include "tests/platform_glyphs/installed_fonts.h"
+#include "tests/support/golden_picture.h"
 #include "tests/support/program_run.h"
 #include "tests/support/scratch.h"
 
@@ -17,34 +16,6 @@ namespace zorv::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string compareGolden(const fs::path& shots, const std::string& name) {
-  std::string why;
-  auto got = platform::readPng((shots / (name + ".png")).string(), &why);
-  if (!got) return name + ": no picture was taken (" + why + ")";
-  const fs::path out = fs::path(ZORV_BINARY_DIR) / "sample-golden" / (name + ".png");
-  auto keep = [&] {
-    fs::create_directories(out.parent_path());
-    fs::copy_file(shots / (name + ".png"), out, fs::copy_options::overwrite_existing);
-  };
-  auto want = platform::readPng((fs::path(ZORV_SOURCE_DIR) / "tests/sample/golden" / (name + ".png")).string(), &why);
-  if (!want) {
-    keep();
-    return name + ": no golden picture (" + why + "); this run's is " + out.string();
-  }
-  if (want->width != got->width || want->height != got->height) {
-    keep();
-    return name + ": the size differs; this run's is " + out.string();
-  }
-  for (int y = 0; y < got->height; ++y)
-    for (int x = 0; x < got->width; ++x)
-      if (want->at(x, y) != got->at(x, y)) {
-        keep();
-        return name + ": differs at (" + std::to_string(x) + "," + std::to_string(y) + "); this run's is " +
-               out.string();
-      }
-  return "";
-}
 
 TEST(SampleGame, TheReaderPlaysEveryRouteToItsEnding) {
   ASSERT_NO_FATAL_FAILURE(requireIpaFonts());
@@ -76,7 +47,9 @@ TEST(SampleGame, TheReaderPlaysEveryRouteToItsEnding) {
 
   // The screens the real-window test waits for are these pictures too.
   for (const char* name : {"title", "title-hover", "links", "choice", "ending-in", "ending-out"})
-    EXPECT_EQ(compareGolden(shots, name), "");
+    EXPECT_EQ(compareGoldenFile((shots / (std::string(name) + ".png")).string(),
+                                std::string("tests/sample/golden/") + name + ".png"),
+              "");
 }
 
 // The same reader with a game pad alone (games/sample/pad.tape, no pointer event in it): the D-pad

@@ -1,13 +1,12 @@
 // What a choice looks like, against golden pictures: the items offered, one highlighted by the
 // pointer and by the keys, the highlight gone again (its edges blended over the lit glyph the text
 // layers still held), a long item broken inside a narrow window, and the menu mode over its tinted
-// backdrop. A picture that differs (or has no golden one yet) is written
-// to build/choice-golden/ and named in the failure, to be looked at and, once right, copied over.
+// backdrop.
 #include <gtest/gtest.h>
 
 #include "engine/graphics/mul_table.h"
 #include "engine/system/choice_list.h"
-#include "tests/system/golden_picture.h"
+#include "tests/support/golden_picture.h"
 #include "tests/platform_glyphs/installed_fonts.h"
 #include "tests/support/script_harness.h"
 
@@ -15,10 +14,6 @@ namespace zorv::testing {
 namespace {
 
 using namespace engine;
-
-std::string compareGolden(const platform::ClientImage* got, const std::string& name) {
-  return testing::compareGolden(got, name, "choice-golden");
-}
 
 class ChoicePictures : public ::testing::Test {
  protected:
@@ -38,10 +33,10 @@ TEST_F(ChoicePictures, HoverKeysAndALongItem) {
       "どちらへ行く？\nselect \"北の森\",*a,\"ずっと遠くの、南の海辺の町へ。\",*b,\"戻る\",*a\nend\n*a\nend\n*b\nmov %0,2\nend\n");
   EXPECT_EQ(o.title + o.message, "");
   EXPECT_EQ(h.num(0), 2);
-  EXPECT_EQ(compareGolden(h.snapshot(900), "offered"), "");
-  EXPECT_EQ(compareGolden(h.snapshot(1100), "hover"), "");
-  EXPECT_EQ(compareGolden(h.snapshot(1300), "unlit"), "");
-  EXPECT_EQ(compareGolden(h.snapshot(1500), "keys"), "");
+  EXPECT_EQ(compareGolden(h.snapshot(900), "tests/system/golden/offered.png"), "");
+  EXPECT_EQ(compareGolden(h.snapshot(1100), "tests/system/golden/hover.png"), "");
+  EXPECT_EQ(compareGolden(h.snapshot(1300), "tests/system/golden/unlit.png"), "");
+  EXPECT_EQ(compareGolden(h.snapshot(1500), "tests/system/golden/keys.png"), "");
   // Right of the window (x2 = 260) the picture stays the background's.
   const platform::ClientImage* hover = h.snapshot(1100);
   ASSERT_TRUE(hover);
@@ -94,7 +89,7 @@ TEST_F(ChoicePictures, MenuMode) {
     h.engine().system.choices.menuMode = false;
   });
   EXPECT_EQ(got, 0);
-  EXPECT_EQ(compareGolden(h.snapshot(250), "menu"), "");
+  EXPECT_EQ(compareGolden(h.snapshot(250), "tests/system/golden/menu.png"), "");
   // Tint #999999 over #808080: floor(128 * 153 / 255) = 76 in every channel, away from the items.
   EXPECT_EQ(h.snapshot(250)->at(10, 470), 0x4c4c4cu);
   EXPECT_TRUE(h.engine().text.glyphAlpha == page);

@@ -1,7 +1,6 @@
 // Saving and loading as a reader does it: a right click, the menu's save or load entry, the slot
 // menu, a slot, the confirmation; all on the real slot files of the game folder, driven by tapes on
-// the headless engine, pictures compared exactly. A picture without its golden one is written to
-// build/save-golden/ (see save_pictures_test.cpp).
+// the headless engine, pictures compared exactly.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -21,7 +20,7 @@
 #include "tests/platform_glyphs/installed_fonts.h"
 #include "tests/support/game_folder.h"
 #include "tests/support/script_harness.h"
-#include "tests/system/golden_picture.h"
+#include "tests/support/golden_picture.h"
 
 namespace zorv::testing {
 namespace {
@@ -52,10 +51,6 @@ const std::string kNo = step("click 400 280");
 const std::string kAway = step("move 600 450");  // below every slot and button
 
 std::string game(const std::string& body) { return "*define\n" + kMenu + "game\n*start\n" + body + "\nend\n"; }
-
-std::string compareGolden(const platform::ClientImage* got, const std::string& name) {
-  return testing::compareGolden(got, name, "save-golden");
-}
 
 std::vector<uint8_t> bytesOf(const std::string& path) { return readFile(path).value_or(std::vector<uint8_t>{}); }
 
@@ -108,7 +103,7 @@ TEST_F(SaveMenu, SavingWritesThePageTopAndGivesThePageBack) {
   EXPECT_EQ(saved.position, lineAt(h, "あいう@"));
   EXPECT_EQ(saved.num[5], 7);
   // The confirmation over the slot menu, then the page as it stood before the menu.
-  EXPECT_EQ(compareGolden(h.snapshot(between(4)), "menu-confirm-save"), "");
+  EXPECT_EQ(compareGolden(h.snapshot(between(4)), "tests/system/golden/menu-confirm-save.png"), "");
   EXPECT_TRUE(samePicture(h.snapshot(between(1)), h.snapshot(between(5))));
   EXPECT_EQ(h.num(1), 0);
   EXPECT_FALSE(h.engine().system.choices.menuMode);
@@ -198,10 +193,10 @@ TEST_F(SaveMenu, LoadingShowsTheSlotAndResumesTheSavedPage) {
   ::tzset();
   EXPECT_EQ(o.title + o.message, "");
   EXPECT_EQ(second.lines("load"), std::vector<std::string>{"save1.dat"});
-  EXPECT_EQ(compareGolden(second.snapshot(between(5)), "menu-load-slots"), "");
+  EXPECT_EQ(compareGolden(second.snapshot(between(5)), "tests/system/golden/menu-load-slots.png"), "");
   EXPECT_FALSE(samePicture(second.snapshot(between(2)), second.snapshot(between(8))));
   EXPECT_TRUE(samePicture(first.snapshot(between(0)), second.snapshot(between(8))));
-  EXPECT_EQ(compareGolden(second.snapshot(between(8)), "loaded-page"), "");
+  EXPECT_EQ(compareGolden(second.snapshot(between(8)), "tests/system/golden/loaded-page.png"), "");
   const std::vector<std::string> sounds = second.lines("sound");
   EXPECT_EQ(count(sounds, "play\tre.wav"), 1);
   EXPECT_EQ(count(sounds, "play\tloop.wav\t1"), 2);

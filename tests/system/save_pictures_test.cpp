@@ -1,8 +1,6 @@
 // Saving and loading seen on the screen, against golden pictures: a page saved in its middle comes
 // back from its first character with the pictures and the music of that moment, and the slot menu's
-// look (title, dated and empty slots, the highlight). A picture that differs (or has no golden one
-// yet) is written to build/save-golden/ and named in the failure, to be looked at and, once right,
-// copied over.
+// look (title, dated and empty slots, the highlight).
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,17 +15,13 @@
 #include "tests/platform_glyphs/installed_fonts.h"
 #include "tests/support/game_folder.h"
 #include "tests/support/script_harness.h"
-#include "tests/system/golden_picture.h"
+#include "tests/support/golden_picture.h"
 
 namespace zorv::testing {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace engine;
-
-std::string compareGolden(const platform::ClientImage* got, const std::string& name) {
-  return testing::compareGolden(got, name, "save-golden");
-}
 
 class SavePictures : public ::testing::Test {
  protected:
@@ -75,7 +69,7 @@ TEST_F(SavePictures, APageSavedInItsMiddleComesBackFromItsStart) {
   EXPECT_FALSE(samePicture(h.snapshot(900), h.snapshot(2000)));
   // The loaded page is the saved page as it first showed, before its first click.
   EXPECT_TRUE(samePicture(h.snapshot(900), h.snapshot(3500)));
-  EXPECT_EQ(compareGolden(h.snapshot(3500), "loaded-page"), "");
+  EXPECT_EQ(compareGolden(h.snapshot(3500), "tests/system/golden/loaded-page.png"), "");
   const std::vector<std::string> sounds = h.lines("sound");
   ASSERT_FALSE(sounds.empty());
   EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "wave\tplay\tloop.wav\t1"), 2);
@@ -106,7 +100,7 @@ TEST_F(SavePictures, TheSlotMenu) {
   int got = -2;
   h.attempt([&] { got = slotMenu(h.engine(), SlotMenuKind::Load); });
   EXPECT_EQ(got, 2);
-  EXPECT_EQ(compareGolden(h.snapshot(250), "slot-menu"), "");
+  EXPECT_EQ(compareGolden(h.snapshot(250), "tests/system/golden/slot-menu.png"), "");
   // The save menu takes any slot; a right click leaves it with none.
   h.attempt([&] { got = slotMenu(h.engine(), SlotMenuKind::Save); });
   EXPECT_EQ(got, -1);

@@ -6,16 +6,12 @@
 #include "tests/graphics/pictures.h"
 #include "tests/platform_glyphs/installed_fonts.h"
 #include "tests/support/script_harness.h"
-#include "tests/system/golden_picture.h"
+#include "tests/support/golden_picture.h"
 
 namespace zorv::testing {
 namespace {
 
 using namespace engine;
-
-std::string compareGolden(const platform::ClientImage* got, const std::string& name) {
-  return testing::compareGolden(got, name, "system-menu-golden");
-}
 
 // Empty when the window at time t showed exactly what it showed at time `was`.
 std::string samePicture(const ScriptHarness& h, uint32_t t, uint32_t was) {
@@ -73,9 +69,9 @@ TEST_F(SystemMenuPictures, TheMenuTheBoxAndThePageBelow) {
   int drawn = 0;
   for (int x = 8; x < 190; ++x) drawn += h.snapshot(250)->at(x, 30) != 0x1c3043u;
   EXPECT_GT(drawn, 10);
-  EXPECT_EQ(compareGolden(h.snapshot(450), "right-click-menu"), "");
+  EXPECT_EQ(compareGolden(h.snapshot(450), "tests/system/golden/right-click-menu.png"), "");
   EXPECT_EQ(samePicture(h, 750, 250), "");
-  EXPECT_EQ(compareGolden(h.snapshot(1650), "confirm"), "");
+  EXPECT_EQ(compareGolden(h.snapshot(1650), "tests/system/golden/confirm.png"), "");
   EXPECT_EQ(samePicture(h, 1950, 450), "");
   for (uint32_t t : {2250u, 2850u, 3450u, 4650u}) EXPECT_EQ(samePicture(h, t, 250), "");
   for (uint32_t t : {4050u, 4350u}) EXPECT_EQ(onlyBackground(h, t, 0x305070), "");

@@ -1,16 +1,13 @@
 // The built engine drawing text, headless with a pinned font: screenshots at the tape's moments
 // against golden pictures kept in git. The games' pictures are made with them (patterns, not data).
 //
-// A screenshot that differs from its golden picture (or has none yet) is named in the failure; the
-// run's folder stays in the build tree, so that the new picture can be looked at and, once right,
-// copied over the golden one.
+// The run's folder stays in the build tree, so that what a failed run did can be looked at.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 
-#include "platform/png_file.h"
 #include "tests/platform_glyphs/installed_fonts.h"
+#include "tests/support/golden_picture.h"
 #include "tests/support/program_run.h"
 #include "tests/support/scratch.h"
 #include "tests/support/script_harness.h"
@@ -41,23 +38,9 @@ class WindowPictures : public ::testing::Test {
   // The screenshot against the golden picture of the same name, or of another (a state that must
   // look exactly as an earlier one did).
   std::string compareShot(const std::string& shot, const std::string& golden = "") const {
-    std::string why;
-    const fs::path gotPath = dir_ / "shots" / (shot + ".png");
-    auto got = platform::readPng(gotPath.string(), &why);
-    if (!got) return "no screenshot " + shot + ": " + why;
-    const std::string goldenName = golden.empty() ? shot : golden;
-    auto want = platform::readPng((kScenarios / name_ / "golden" / (goldenName + ".png")).string(), &why);
-    if (!want) return "no golden picture " + goldenName + " (" + why + "); this run's is " + gotPath.string();
-    if (got->width != want->width || got->height != want->height) return shot + ": sizes differ";
-    for (int y = 0; y < got->height; ++y)
-      for (int x = 0; x < got->width; ++x)
-        if (got->at(x, y) != want->at(x, y)) {
-          char buf[256];
-          std::snprintf(buf, sizeof buf, "%s: (%d,%d) is %06x, golden %06x; this run's is %s", shot.c_str(), x, y,
-                        got->at(x, y), want->at(x, y), gotPath.c_str());
-          return buf;
-        }
-    return "";
+    return testing::compareGoldenFile((dir_ / "shots" / (shot + ".png")).string(),
+                                      "tests/text/scenarios/" + name_ + "/golden/" + (golden.empty() ? shot : golden) +
+                                          ".png");
   }
 
   testing::ScopedEnv font_{"ZORV_FONT_FILE", testing::kIpaGothic};
