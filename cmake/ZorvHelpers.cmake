@@ -20,12 +20,16 @@ function(zorv_test name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
 
-# zorv_bench(NAME sources... LIBS libs...): a Google Benchmark program (run by ./zorv bench).
+# zorv_bench(NAME sources... LIBS libs...): a Google Benchmark program (run by ./zorv bench) whose
+# main calls zorv::bench::runWithSummary (bench/bench_summary.h). The tests run it once, briefly, so
+# that a benchmark that breaks fails them.
 function(zorv_bench name)
   cmake_parse_arguments(B "" "" "LIBS" ${ARGN})
   add_executable(${name} ${B_UNPARSED_ARGUMENTS})
-  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark)
+  target_link_libraries(${name} PRIVATE ${B_LIBS} bench_summary)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
+  add_test(NAME bench.${name} COMMAND ${name} --benchmark_min_time=0.001 --benchmark_repetitions=1)
+  set_tests_properties(bench.${name} PROPERTIES TIMEOUT 300 ENVIRONMENT ZORV_BENCH_SUMMARY=)
 endfunction()
 
 # zorv_fuzz(NAME sources... LIBS libs...): a libFuzzer target (clang, ZORV_FUZZ=ON; run by ./zorv fuzz).

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 
+#include "bench/bench_summary.h"
 #include "bench/script/big_scenario.h"
 #include "engine/script/label_table.h"
 #include "engine/script/script_text.h"
@@ -69,4 +70,4 @@ void CheckGame(benchmark::State& state) {
 BENCHMARK(CheckGame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return zorv::bench::runWithSummary(argc, argv, {}); }

@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "bench/graphics/bench_summary.h"
+#include "bench/bench_summary.h"
 #include "engine/graphics/effect_frames.h"
 #include "engine/graphics/layers.h"
 #include "engine/graphics/surface.h"

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_summary.h"
 #include "engine/media/midi_file.h"
 #include "engine/media/midi_synth.h"
 #include "engine/media/mixer.h"
@@ -203,4 +204,4 @@ BENCHMARK(BM_MixerWaveAndPcm)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace zorv::engine
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return zorv::bench::runWithSummary(argc, argv, {}); }

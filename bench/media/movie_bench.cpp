@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_summary.h"
 #include "engine/media/movie_file.h"
 #include "platform/headless/headless_platform.h"
 #include "tests/support/scratch.h"
@@ -79,4 +80,4 @@ BENCHMARK(BM_MovieMpeg4)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace zorv::engine
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return zorv::bench::runWithSummary(argc, argv, {}); }

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "bench/graphics/bench_summary.h"
+#include "bench/bench_summary.h"
 #include "bench/text/freetype_anchor.h"
 #include "engine/graphics/layers.h"
 #include "engine/script/statement_loop.h"
@@ -123,5 +123,5 @@ int main(int argc, char** argv) {
                                      {{"CellFirstDraw", "FreeTypeRender78", 1.5},
                                       {"CellFromCache", "FreeTypeRender78", 0.07},
                                       {"FullPageAtSpeedZero", "WholeScreenCompose", 0},
-                                      {"SkipThousandPages", "WholeScreenCompose", 0}});
+                                      {"SkipThousandPages", "WholeScreenCompose", 2000}});  // two composes a page
 }

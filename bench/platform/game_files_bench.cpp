@@ -9,6 +9,7 @@
 #include <ctime>
 #include <string>
 
+#include "bench/bench_summary.h"
 #include "platform/game_files.h"
 #include "tests/support/scratch.h"
 
@@ -69,4 +70,4 @@ BENCHMARK(StatTheFile)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return zorv::bench::runWithSummary(argc, argv, {}); }

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "bench/graphics/bench_summary.h"
+#include "bench/bench_summary.h"
 #include "player/graphics/graphics.h"
 #include "player/vm/machine.h"
 #include "player/vm/program_files.h"

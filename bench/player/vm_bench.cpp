@@ -11,7 +11,7 @@
 #include <new>
 #include <string>
 
-#include "bench/graphics/bench_summary.h"
+#include "bench/bench_summary.h"
 #include "player/vm/machine.h"
 #include "player/vm/program_files.h"
 #include "tools/vmasm/assembler.h"

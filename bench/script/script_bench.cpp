@@ -14,7 +14,7 @@
 
 #include <lua.hpp>
 
-#include "bench/graphics/bench_summary.h"
+#include "bench/bench_summary.h"
 #include "bench/script/big_scenario.h"
 #include "engine/script/label_table.h"
 #include "engine/script/statement_loop.h"
@@ -138,5 +138,11 @@ BENCHMARK(LuaGotoLoop)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  return zorv::bench::runWithSummary(argc, argv, {{"GameLoopMidPage", "LuaGotoLoop", 8}});
+  return zorv::bench::runWithSummary(argc, argv,
+                                     {
+                                         // The page top, with its snapshot before every statement,
+                                         // against the same loop mid-page.
+                                         {"GameLoopTopOfPage", "GameLoopMidPage", 1.5},
+                                         {"GameLoopMidPage", "LuaGotoLoop", 8},
+                                     });
 }

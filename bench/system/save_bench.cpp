@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/bench_summary.h"
 #include "engine/script/statement_loop.h"
 #include "engine/system/save_slots.h"
 #include "tests/support/script_harness.h"
@@ -81,4 +82,9 @@ BENCHMARK(SavedGameBytes);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return zorv::bench::runWithSummary(argc, argv,
+                                     {
+                                         {"PageTopSnapshot", "MemcpyOfSnapshotSize", 0.1},
+                                     });
+}

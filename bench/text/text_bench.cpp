@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "bench/graphics/bench_summary.h"
+#include "bench/bench_summary.h"
 #include "bench/text/freetype_anchor.h"
 #include "engine/text/glyph_cache.h"
 
