@@ -26,7 +26,7 @@ double FastestReporter::fastestNs(const std::string& name) const {
 
 namespace {
 
-constexpr const char* kRowFormat = "%-22s %-30s %12s  %-28s %12s %8s %8s  %s\n";
+constexpr const char* kRowFormat = "%-22s %-30s %12s  %-28s %12s %10s %10s  %s\n";
 
 std::string row(const char* program, const Comparison& c, double ns, double anchorNs) {
   auto number = [](const char* format, double v) {
