@@ -1,12 +1,15 @@
 // The programs keep their Japanese texts as hand-escaped Shift-JIS, each with its reading in UTF-8
-// in a comment beside it: the comment is what a developer reads and edits, the bytes are what the
-// reader sees. Every such line in the sources must decode to exactly its comment.
+// in a comment beside it (or, for a long text, in the comment lines right above it): the comment is
+// what a developer reads and edits, the bytes are what the reader sees. Every such text in the
+// sources must decode to exactly its comment.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "common/sjis.h"
 
@@ -78,8 +81,10 @@ std::optional<Parsed> parseLine(std::string_view line) {
   return out;
 }
 
-// "" when the line holds no escaped Shift-JIS, or holds it with the right comment; else the fault.
-std::string checkLine(std::string_view line) {
+// "" when the line holds no escaped Shift-JIS, or holds it with the right reading; else the fault.
+// The reading is the comment after the text on its line or, for a text too long for one line, the
+// comment lines right above it (`above`), joined by line feeds.
+std::string checkLine(std::string_view line, const std::string& above) {
   if (line.find("\\x") == std::string_view::npos) return "";
   std::optional<Parsed> p = parseLine(line);
   if (!p) return "a string that does not end on its line";
@@ -87,9 +92,34 @@ std::string checkLine(std::string_view line) {
   for (char c : p->bytes) sjis = sjis || static_cast<unsigned char>(c) >= 0x80;
   if (!sjis) return "";
   const std::string reading = sjisToUtf8(p->bytes);
-  if (!p->comment) return "the text " + reading + " has no comment";
-  if (*p->comment != reading) return "the bytes read " + reading + ", the comment says " + *p->comment;
+  const std::string comment = p->comment ? *p->comment : above;
+  if (comment.empty()) return "the text " + reading + " has no comment";
+  if (comment != reading) return "the bytes read " + reading + ", the comment says " + comment;
   return "";
+}
+
+// Each fault of a source file, "LINE: FAULT"; `texts` counts the Shift-JIS texts that read right.
+std::vector<std::string> checkSource(std::istream& in, size_t* texts = nullptr) {
+  std::vector<std::string> faults;
+  std::string line, above;
+  for (int number = 1; std::getline(in, line); ++number) {
+    const size_t first = line.find_first_not_of(" \t");
+    if (first != std::string::npos && line.compare(first, 2, "//") == 0) {
+      if (!above.empty()) above += '\n';
+      above += *parseLine(line)->comment;
+      continue;
+    }
+    const std::string fault = checkLine(line, above);
+    if (!fault.empty()) faults.push_back(std::to_string(number) + ": " + fault);
+    if (texts && fault.empty() && line.find("\\x") != std::string::npos) ++*texts;
+    above.clear();
+  }
+  return faults;
+}
+
+std::vector<std::string> checkSource(const std::string& text) {
+  std::istringstream in(text);
+  return checkSource(in);
 }
 
 TEST(MessageTexts, ALineIsCheckedAgainstItsComment) {
@@ -111,7 +141,18 @@ TEST(MessageTexts, ALineIsCheckedAgainstItsComment) {
       // A lead byte without its trail cannot read as its comment.
       {R"(bad = "\x82";  // あ)", "the bytes read \xEF\xBF\xBD, the comment says あ"},
   };
-  for (const Case& c : cases) EXPECT_EQ(checkLine(c.line), c.fault) << c.line;
+  for (const Case& c : cases) EXPECT_EQ(checkLine(c.line, ""), c.fault) << c.line;
+}
+
+// A long text reads as the comment lines right above it, one line of comment to each line feed; a
+// comment further up, or a text with its own comment, takes nothing from them.
+TEST(MessageTexts, ALongTextReadsAsTheCommentAboveIt) {
+  EXPECT_EQ(checkSource("// あ\n//  い\nk = \"\\x82\\xa0\\n\\x82\\xa2\";\n"), std::vector<std::string>{});
+  EXPECT_EQ(checkSource("// あ\nk = \"\\x82\\xa0\\n\\x82\\xa2\";\n"),
+            std::vector<std::string>{"2: the bytes read あ\nい, the comment says あ"});
+  EXPECT_EQ(checkSource("// あ\n\nk = \"\\x82\\xa0\";\n"), std::vector<std::string>{"3: the text あ has no comment"});
+  EXPECT_EQ(checkSource("// A note.\nk = \"\\x82\\xa0\";  // あ\nj = \"\\x82\\xa2\";\n"),
+            std::vector<std::string>{"3: the text い has no comment"});
 }
 
 TEST(MessageTexts, EveryEscapedTextReadsAsItsComment) {
@@ -121,13 +162,8 @@ TEST(MessageTexts, EveryEscapedTextReadsAsItsComment) {
       const std::string ext = f.path().extension().string();
       if (!f.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
       std::ifstream in(f.path());
-      std::string line;
-      for (int number = 1; std::getline(in, line); ++number) {
-        const std::string fault = checkLine(line);
-        EXPECT_TRUE(fault.empty()) << fs::relative(f.path(), ZORV_SOURCE_DIR).string() << ":" << number << ": "
-                                   << fault;
-        texts += line.find("\\x") != std::string::npos && fault.empty();
-      }
+      for (const std::string& fault : checkSource(in, &texts))
+        ADD_FAILURE() << fs::relative(f.path(), ZORV_SOURCE_DIR).string() << ":" << fault;
     }
   }
   // None found would mean the walk looked in the wrong place.
