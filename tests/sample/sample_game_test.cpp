@@ -17,6 +17,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A screenshot of the run against the golden picture of the same name.
+std::string compareShot(const fs::path& shots, const std::string& name) {
+  return compareGoldenFile((shots / (name + ".png")).string(), "tests/sample/golden/" + name + ".png");
+}
+
 TEST(SampleGame, TheReaderPlaysEveryRouteToItsEnding) {
   ASSERT_NO_FATAL_FAILURE(requireIpaFonts());
   ScopedEnv font{"ZORV_FONT_FILE", kIpaGothic};
@@ -47,9 +52,7 @@ TEST(SampleGame, TheReaderPlaysEveryRouteToItsEnding) {
 
   // The screens the real-window test waits for are these pictures too.
   for (const char* name : {"title", "title-hover", "links", "choice", "ending-in", "ending-out"})
-    EXPECT_EQ(compareGoldenFile((shots / (std::string(name) + ".png")).string(),
-                                std::string("tests/sample/golden/") + name + ".png"),
-              "");
+    EXPECT_EQ(compareShot(shots, name), "");
 }
 
 // The same reader with a game pad alone (games/sample/pad.tape, no pointer event in it): the D-pad
@@ -78,7 +81,7 @@ TEST(SampleGame, AGamePadAlonePlaysBothRoutes) {
   EXPECT_LT(note, secondEnd);
   EXPECT_NE(secondEnd, std::string::npos);
   // A button stepped to by the D-pad looks as one under the pointer does.
-  for (const char* name : {"title", "title-hover", "choice", "ending-out"}) EXPECT_EQ(compareGolden(shots, name), "");
+  for (const char* name : {"title", "title-hover", "choice", "ending-out"}) EXPECT_EQ(compareShot(shots, name), "");
 }
 
 }  // namespace
