@@ -94,7 +94,9 @@ std::string checkLine(std::string_view line, const std::string& above) {
   const std::string reading = sjisToUtf8(p->bytes);
   const std::string comment = p->comment ? *p->comment : above;
   if (comment.empty()) return "the text " + reading + " has no comment";
-  if (comment != reading) return "the bytes read " + reading + ", the comment says " + comment;
+  // A reading that is hard to see (a blank) may carry a note in brackets after it.
+  const bool noted = comment.starts_with(reading + " (") && comment.ends_with(")");
+  if (comment != reading && !noted) return "the bytes read " + reading + ", the comment says " + comment;
   return "";
 }
 
@@ -134,6 +136,8 @@ TEST(MessageTexts, ALineIsCheckedAgainstItsComment) {
       {R"(x = "\x81""B\x81\102" "A";   //   。。A   )", ""},
       {R"(kYes = "\x82\xcd\x82\xa2\x81@";  // はい　)", ""},
       {R"(kNo = "\x82\xa2\x82\xa2\x82\xa6";)", "the text いいえ has no comment"},
+      {R"(kBlank = "\x81@";  // 　 (a full-width space))", ""},
+      {R"(kBlank = "\x81@";  // (a full-width space))", "the bytes read 　, the comment says (a full-width space)"},
       {R"(x = "\x82\xa0//\x82\xa2";  // あ//い)", ""},
       {R"(if (c == '"') s = "\x82\xa0";  // あ)", ""},
       {R"(plain = "\x41\x42";  // not Shift-JIS at all)", ""},
