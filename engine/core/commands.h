@@ -1,11 +1,13 @@
 // The command words of the scenario language, as data: one row per word with the block it is valid
 // in and its handler. Each subsystem exports its own rows (engine/<sub>/<sub>_commands.h); the host
 // composes them into the one table with its index at compile time. Every row has its handler (the
-// statement loop calls it without asking). Handlers read their own operands with the readers
-// (engine/script/reader.h).
+// statement loop calls it without asking).
 //
-// Each row also states the kinds of its operands, so that a tool can read a statement without running
-// its handler (tools/zorvel-check). The notation, one character per operand:
+// Each row states the kinds of its operands, and that statement is the only one there is: the
+// dispatcher hands the handler a cursor over the row's operands (engine/script/operands.h), which
+// reads each operand as the row states it and ends the run when a handler asks for another kind, so
+// a handler cannot read what its row does not say. A tool reads a statement without running its
+// handler through the same cursor (tools/zorvel-check). The notation, one character per operand:
 //   n number     s string     l label (`*name`, or a string starting with `*`)
 //   % numeric variable (`%` and an index)         $ string variable (`$` and an index)
 //   c colour (`#rrggbb`)      t name (a token, as alias names are written)
@@ -23,7 +25,9 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "engine/core/name_hash.h"
@@ -31,8 +35,59 @@
 namespace zorv::engine {
 
 struct Engine;
+class Operands;
 
-using CommandHandler = void (*)(Engine&);
+using CommandHandler = void (*)(Engine&, Operands&);
+
+enum class OperandKind : char {
+  Number = 'n',
+  String = 's',
+  Label = 'l',
+  NumVar = '%',
+  StrVar = '$',
+  Colour = 'c',
+  Name = 't',
+  Image = 'i',
+  Sound = 'a',
+  Movie = 'm',
+  Cursor = 'u',
+  Plugin = 'p',
+  Archive = 'r',
+  Letter = 'L',
+  Effect = 'e',
+  EffectKind = 'D',
+  Conditions = '?',
+  Keyword = '=',
+};
+
+// One operand as it was read.
+struct OperandSeen {
+  OperandKind kind = OperandKind::Number;
+  int32_t start = 0;          // where the operand begins (its first byte after blanks)
+  bool fromVariable = false;  // a string or label taken from a `$` variable: its value is unknown to a tool
+  bool written = false;       // a number written out in the text (not a variable or an alias)
+  std::string text;           // strings, labels (without `*`), names, keywords, mask tags; Shift-JIS
+  int32_t number = 0;         // numbers (variables read as 0 unless set)
+};
+
+// An error box's title and message (Shift-JIS; a `%s` in the message stands for the command's word).
+struct Refusal {
+  std::string_view title, message;
+};
+
+// The engine's own message for an operand (counted from 0 among the statement's operands) that does
+// not fit its kind: a variable that is not there, a colour without `#`, a word outside the keywords,
+// an operand none of the alternatives can start with. Where it gives nothing, the general syntax
+// errors stand.
+using RefusalOf = std::optional<Refusal> (*)(size_t operand);
+// The values a command refuses: nothing, or the refusal of `value` read as operand `operand`. The
+// cursor applies it to every number it reads, before the handler sees the number; a tool applies it to
+// the numbers written out.
+using ValueRule = std::optional<Refusal> (*)(size_t operand, int32_t value);
+// What a statement does that a reader of the scenario can know without running it, applied by the
+// handler and by a tool that walks the scenario (engine/core/static_step.h).
+struct StaticStep;
+using StaticRule = void (*)(Engine&, std::span<const OperandSeen>, StaticStep&);
 
 // The two modes of the statement loop: the `*define` block sets the game up, the game block plays it.
 enum class Block : uint8_t { Define, Game };
@@ -45,7 +100,12 @@ struct CommandRow {
   std::string_view word;  // lower case
   Group group = Group::Common;
   CommandHandler handler = nullptr;
-  std::string_view operands;         // the operand kinds, in the notation above
+  std::string_view operands;  // the operand kinds, in the notation above
+  RefusalOf refusal = nullptr;
+  ValueRule refuses = nullptr;
+  StaticRule step = nullptr;
+  // The statements after it run only when jumped to (unless an `if` on its line skips it).
+  bool endsFlow = false;
 };
 
 // The rows and their word index: open addressing over kSlots slots (a power of two), each slot a row

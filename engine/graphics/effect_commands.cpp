@@ -4,48 +4,44 @@
 #include "engine/graphics/effects.h"
 #include "engine/graphics/graphics_commands.h"
 #include "engine/graphics/graphics_texts.h"
-#include "engine/script/reader.h"
+#include "engine/script/operands.h"
 
 namespace zorv::engine {
 
 namespace {
 
 // kind ["," duration ["," mask]]: kind 1 takes no duration; only kinds 15 and 18 take a mask.
-EffectSlot readEffectDefinition(Engine& e, std::string_view command) {
+EffectSlot effectDefinition(Engine& e, Operands& op, std::string_view command) {
+  const EffectOperands d = op.effectKind();
   EffectSlot slot;
-  slot.kind = readNumberOperand(e);
-  if (slot.kind == 1) return slot;
-  expectComma(e);
-  slot.duration = checkedValue(e, command, bound::kEffectDuration, readNumberOperand(e));
-  if (slot.kind == 15 || slot.kind == 18) {
-    expectComma(e);
-    OperandText mask;
-    readStringOperand(e, mask);
-    slot.mask = mask.view();
-  }
+  slot.kind = d.number;
+  if (d.direct) slot.duration = checkedValue(e, command, bound::kEffectDuration, d.duration);
+  if (d.mask) slot.mask = d.mask->view();
   return slot;
 }
 
-void quakeCommand(Engine& e, bool vertical) {
-  int32_t amplitude = readNumberOperand(e);
-  expectComma(e);
-  quake(e, vertical, amplitude, readNumberOperand(e));
+void quakeCommand(Engine& e, Operands& op, bool vertical) {
+  const int32_t amplitude = op.number();
+  quake(e, vertical, amplitude, op.number());
 }
 
 }  // namespace
 
-void cmdEffect(Engine& e) {
-  int32_t n = readNumberOperand(e);
-  if (n < 2 || n >= kEffectSlots) errorBox(e, gfxtext::kParameterErrorTitle, gfxtext::kEffectSlotRange);
-  expectComma(e);
-  e.graphics.effects[n] = readEffectDefinition(e, "effect");
+std::optional<Refusal> effectSlotRefused(size_t operand, int32_t value) {
+  if (operand == 0 && (value < 2 || value >= kEffectSlots)) return Refusal{gfxtext::kParameterErrorTitle, gfxtext::kEffectSlotRange};
+  return std::nullopt;
 }
 
-void cmdWindoweffect(Engine& e) { e.graphics.screen.edit().windowEffect = readEffectDefinition(e, "windoweffect"); }
+void cmdEffect(Engine& e, Operands& op) {
+  const int32_t n = op.number();
+  e.graphics.effects[n] = effectDefinition(e, op, "effect");
+}
 
-void cmdEffectblank(Engine& e) { e.graphics.effectBlank = readNumberOperand(e); }
+void cmdWindoweffect(Engine& e, Operands& op) { e.graphics.screen.edit().windowEffect = effectDefinition(e, op, "windoweffect"); }
 
-void cmdQuakex(Engine& e) { quakeCommand(e, false); }
-void cmdQuakey(Engine& e) { quakeCommand(e, true); }
+void cmdEffectblank(Engine& e, Operands& op) { e.graphics.effectBlank = op.number(); }
+
+void cmdQuakex(Engine& e, Operands& op) { quakeCommand(e, op, false); }
+void cmdQuakey(Engine& e, Operands& op) { quakeCommand(e, op, true); }
 
 }  // namespace zorv::engine

@@ -1,41 +1,61 @@
-// The script commands of the pictures subsystem, one handler per command word; each reads its own
-// operands at the ScriptPosition.
+// The script commands of the pictures subsystem, one handler per command word, with the rules they
+// share with tools that read a scenario without running it.
 #pragma once
 
+#include <span>
+
 #include "engine/core/commands.h"
+#include "engine/core/error_box.h"
+#include "engine/core/static_step.h"
+#include "engine/graphics/graphics_texts.h"
+#include "engine/graphics/surface.h"
+#include "engine/script/script_texts.h"
 
 namespace zorv::engine {
 
 struct Engine;
 
 // Image tags.
-void cmdTransmode(Engine&);
-void cmdBw2a(Engine&);
+void cmdTransmode(Engine&, Operands&);
+void cmdBw2a(Engine&, Operands&);
 
 // Layers.
-void cmdBg(Engine&);
-void cmdLd(Engine&);
-void cmdCl(Engine&);
-void cmdTal(Engine&);
-void cmdLsp(Engine&);
-void cmdLsph(Engine&);
-void cmdCsp(Engine&);
-void cmdVsp(Engine&);
-void cmdMsp(Engine&);
-void cmdPrint(Engine&);
-void cmdMonocro(Engine&);
-void cmdNega(Engine&);
-void cmdHumanz(Engine&);
-void cmdUnderline(Engine&);
-void cmdBgalia(Engine&);
+void cmdBg(Engine&, Operands&);
+void cmdLd(Engine&, Operands&);
+void cmdCl(Engine&, Operands&);
+void cmdTal(Engine&, Operands&);
+void cmdLsp(Engine&, Operands&);
+void cmdLsph(Engine&, Operands&);
+void cmdCsp(Engine&, Operands&);
+void cmdVsp(Engine&, Operands&);
+void cmdMsp(Engine&, Operands&);
+void cmdPrint(Engine&, Operands&);
+void cmdMonocro(Engine&, Operands&);
+void cmdNega(Engine&, Operands&);
+void cmdHumanz(Engine&, Operands&);
+void cmdUnderline(Engine&, Operands&);
+void cmdBgalia(Engine&, Operands&);
 
 // Effects.
-void cmdEffect(Engine&);
-void cmdWindoweffect(Engine&);
-void cmdEffectblank(Engine&);
-void cmdQuakex(Engine&);
-void cmdQuakey(Engine&);
+void cmdEffect(Engine&, Operands&);
+void cmdWindoweffect(Engine&, Operands&);
+void cmdEffectblank(Engine&, Operands&);
+void cmdQuakex(Engine&, Operands&);
+void cmdQuakey(Engine&, Operands&);
 
+
+// The default mode of image tags a `transmode` word names, and what the command does for a reader
+// of the scenario (the pictures it sizes afterwards).
+TransMode transModeNamed(std::string_view word);
+void transmodeStep(Engine&, std::span<const OperandSeen>, StaticStep&);
+
+// The effect slots a script may define, and the depth of the human layer.
+std::optional<Refusal> effectSlotRefused(size_t operand, int32_t value);
+std::optional<Refusal> humanzRefused(size_t operand, int32_t value);
+
+inline constexpr RefusalOf kMonocroRefusal = [](size_t) -> std::optional<Refusal> {
+  return Refusal{title::kSyntax, gfxtext::kBadMonocro};
+};
 
 // The rows of the command table this subsystem owns.
 inline constexpr CommandRow kGraphicsCommands[] = {
@@ -43,13 +63,16 @@ inline constexpr CommandRow kGraphicsCommands[] = {
     {"windoweffect", Group::Common, cmdWindoweffect, "D"},
     {"effectblank", Group::Define, cmdEffectblank, "n"},
     {"bgalia", Group::Define, cmdBgalia, "n,n,n,n"},
-    {"effect", Group::Define, cmdEffect, "n,D"},
-    {"transmode", Group::Define, cmdTransmode, "=leftup/copy/alpha"},
-    {"humanz", Group::Define, cmdHumanz, "n"},
+    {"effect", Group::Define, cmdEffect, "n,D", nullptr, effectSlotRefused},
+    {"transmode", Group::Define, cmdTransmode, "=leftup/copy/alpha",
+     // Any other word makes the command one the engine does not know.
+     [](size_t) -> std::optional<Refusal> { return Refusal{title::kSyntax, scripttext::kUnknownCommand}; }, nullptr,
+     transmodeStep},
+    {"humanz", Group::Define, cmdHumanz, "n", nullptr, humanzRefused},
     {"underline", Group::Define, cmdUnderline, "n"},
     {"quakex", Group::Game, cmdQuakex, "n,n"},
     {"quakey", Group::Game, cmdQuakey, "n,n"},
-    {"monocro", Group::Game, cmdMonocro, "c|=off"},
+    {"monocro", Group::Game, cmdMonocro, "c|=off", kMonocroRefusal},
     {"nega", Group::Game, cmdNega, "n"},
     {"bg", Group::Game, cmdBg, "(c|=black/white|i),e"},
     {"ld", Group::Game, cmdLd, "(=l/c/r,i,e|L,e)"},

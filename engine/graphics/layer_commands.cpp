@@ -7,7 +7,7 @@
 #include "engine/graphics/graphics_texts.h"
 #include "engine/graphics/layer_ops.h"
 #include "engine/graphics/layers.h"
-#include "engine/script/reader.h"
+#include "engine/script/operands.h"
 #include "engine/script/script_texts.h"
 
 namespace zorv::engine {
@@ -15,170 +15,139 @@ namespace zorv::engine {
 namespace {
 
 // The effect operands: a number, optionally "," a duration and then optionally "," a mask tag.
-void effectOperands(Engine& e) {
-  e.hooks.messageWindow.call.hide(e);
+void showEffect(Engine& e, const EffectOperands& o) {
   EffectRequest r;
-  r.number = readNumberOperand(e);
-  if (readOptionalComma(e)) {
-    r.direct = true;
-    r.duration = readNumberOperand(e);
-    if (readOptionalComma(e)) {
-      OperandText mask;
-      readStringOperand(e, mask);
-      r.mask = mask.view();
-    }
-  }
+  r.number = o.number;
+  r.direct = o.direct;
+  r.duration = o.duration;
+  if (o.mask) r.mask = o.mask->view();
   showEffect(e, r);
 }
 
-// One letter operand (l, c, r, a and the like), lower-cased; a line end is not taken.
-char readLetter(Engine& e) {
-  skipBlanks(e);
-  char c = currentByte(e);
-  if (c == '\0' || c == '\n') return '\0';
-  ++e.script.position;
-  return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-}
-
-void spriteDefinition(Engine& e, bool visible) {
+void spriteDefinition(Engine& e, Operands& op, bool visible) {
   e.hooks.messageWindow.call.hide(e);
-  int32_t n = readNumberOperand(e);
-  expectComma(e);
+  const int32_t n = op.number();
   OperandText tag;
-  readStringOperand(e, tag);
-  expectComma(e);
-  int32_t x = readNumberOperand(e);
-  expectComma(e);
-  int32_t y = readNumberOperand(e);
+  op.string(tag, OperandKind::Image);
+  const int32_t x = op.number();
+  const int32_t y = op.number();
   std::optional<int32_t> level;
-  if (readOptionalComma(e)) level = readNumberOperand(e);
+  if (op.optional()) level = op.number();
   loadSprite(e, n, tag.view(), x, y, level, visible);
 }
 
 }  // namespace
 
-void cmdBg(Engine& e) {
+void cmdBg(Engine& e, Operands& op) {
   e.hooks.messageWindow.call.hide(e);
-  skipBlanks(e);
-  if (currentByte(e) == '#') {
-    uint32_t rgb = readColourOperand(e, title::kSyntax, scripttext::kBadColour);
+  const size_t which = op.alternative();
+  if (which == 0) {
+    const uint32_t rgb = op.colour();
     // The seven characters just read, as written.
     setBackgroundColour(e, std::string_view(e.script.text.data() + e.script.position - 7, 7), rgb);
-  } else {
-    const int32_t start = e.script.position;
+  } else if (which == 1) {
     OperandText word;
-    readToken(e, word);
-    if (word.view() == "black" || word.view() == "white") {
-      setBackgroundColour(e, word.view(), word.view() == "white" ? 0xFFFFFF : 0);
-    } else {
-      // Any other word is a string operand after all (an alias); quoted strings and `$` start here.
-      e.script.position = start;
-      OperandText tag;
-      readStringOperand(e, tag);
-      setBackgroundImage(e, tag.view());
-    }
-  }
-  finishBackground(e);
-  expectComma(e);
-  effectOperands(e);
-}
-
-void cmdLd(Engine& e) {
-  e.hooks.messageWindow.call.hide(e);
-  const int slot = standSlotOf(readLetter(e));
-  expectComma(e);
-  if (slot >= 0) {
+    op.keyword(word);
+    setBackgroundColour(e, word.view(), word.view() == "white" ? 0xFFFFFF : 0);
+  } else {
     OperandText tag;
-    readStringOperand(e, tag);
-    loadStand(e, slot, tag.view());
-    expectComma(e);
+    op.string(tag, OperandKind::Image);
+    setBackgroundImage(e, tag.view());
   }
-  effectOperands(e);
+  const EffectOperands effect = op.effect();
+  finishBackground(e);
+  showEffect(e, effect);
 }
 
-void cmdCl(Engine& e) {
+void cmdLd(Engine& e, Operands& op) {
   e.hooks.messageWindow.call.hide(e);
-  const char letter = readLetter(e);
+  if (op.alternative() == 0) {
+    OperandText letter, tag;
+    op.keyword(letter);
+    op.string(tag, OperandKind::Image);
+    const EffectOperands effect = op.effect();
+    loadStand(e, standSlotOf(letter[0]), tag.view());
+    return showEffect(e, effect);
+  }
+  // Any other letter names no stand: only the effect is shown.
+  op.letter();
+  showEffect(e, op.effect());
+}
+
+void cmdCl(Engine& e, Operands& op) {
+  e.hooks.messageWindow.call.hide(e);
+  const char letter = op.letter();
+  const EffectOperands effect = op.effect();
   if (letter == 'a') {
     clearStand(e, -1);
   } else if (int slot = standSlotOf(letter); slot >= 0) {
     clearStand(e, slot);
   }
-  expectComma(e);
-  effectOperands(e);
+  showEffect(e, effect);
 }
 
-void cmdTal(Engine& e) {
+void cmdTal(Engine& e, Operands& op) {
   e.hooks.messageWindow.call.hide(e);
-  const int slot = standSlotOf(readLetter(e));
-  expectComma(e);
-  const int32_t level = readNumberOperand(e);
+  const int slot = standSlotOf(op.letter());
+  const int32_t level = op.number();
+  const EffectOperands effect = op.effect();
   if (slot >= 0) setStandLevel(e, slot, level);
-  expectComma(e);
-  effectOperands(e);
+  showEffect(e, effect);
 }
 
-void cmdLsp(Engine& e) { spriteDefinition(e, true); }
-void cmdLsph(Engine& e) { spriteDefinition(e, false); }
+void cmdLsp(Engine& e, Operands& op) { spriteDefinition(e, op, true); }
+void cmdLsph(Engine& e, Operands& op) { spriteDefinition(e, op, false); }
 
-void cmdCsp(Engine& e) {
+void cmdCsp(Engine& e, Operands& op) {
   e.hooks.messageWindow.call.hide(e);
-  clearSprite(e, readNumberOperand(e));
+  clearSprite(e, op.number());
 }
 
-void cmdVsp(Engine& e) {
+void cmdVsp(Engine& e, Operands& op) {
   e.hooks.messageWindow.call.hide(e);
-  int32_t n = readNumberOperand(e);
-  expectComma(e);
-  showSprite(e, n, readNumberOperand(e));
+  const int32_t n = op.number();
+  showSprite(e, n, op.number());
 }
 
-void cmdMsp(Engine& e) {
+void cmdMsp(Engine& e, Operands& op) {
   e.hooks.messageWindow.call.hide(e);
-  int32_t n = readNumberOperand(e);
-  expectComma(e);
-  int32_t dx = readNumberOperand(e);
-  expectComma(e);
-  int32_t dy = readNumberOperand(e);
+  const int32_t n = op.number();
+  const int32_t dx = op.number();
+  const int32_t dy = op.number();
   std::optional<int32_t> dlevel;
-  if (readOptionalComma(e)) dlevel = readNumberOperand(e);
+  if (op.optional()) dlevel = op.number();
   moveSprite(e, n, dx, dy, dlevel);
 }
 
-void cmdPrint(Engine& e) { effectOperands(e); }
+void cmdPrint(Engine& e, Operands& op) {
+  e.hooks.messageWindow.call.hide(e);
+  showEffect(e, op.effect());
+}
 
-void cmdMonocro(Engine& e) {
-  skipBlanks(e);
-  const char c = currentByte(e);
-  if (c == '#') {
-    setMonochrome(e, readColourOperand(e, title::kSyntax, gfxtext::kBadMonocro));
-    return;
-  }
+void cmdMonocro(Engine& e, Operands& op) {
+  if (op.alternative() == 0) return setMonochrome(e, op.colour());
   OperandText word;
-  if (c == 'o' || c == 'O') readToken(e, word);
-  if (word.view() != "off") errorBox(e, title::kSyntax, gfxtext::kBadMonocro);
+  op.keyword(word);
   setMonochrome(e, std::nullopt);
 }
 
-void cmdNega(Engine& e) { setNega(e, readNumberOperand(e)); }
+void cmdNega(Engine& e, Operands& op) { setNega(e, op.number()); }
 
-void cmdHumanz(Engine& e) {
-  int32_t z = readNumberOperand(e);
-  if (z < 0 || z > 255) errorBox(e, title::kError, gfxtext::kHumanzOutOfRange);
-  e.graphics.humanz = z;
+std::optional<Refusal> humanzRefused(size_t, int32_t value) {
+  if (value < 0 || value > 255) return Refusal{title::kError, gfxtext::kHumanzOutOfRange};
+  return std::nullopt;
 }
 
-void cmdUnderline(Engine& e) { e.graphics.underline = readNumberOperand(e); }
+void cmdHumanz(Engine& e, Operands& op) { e.graphics.humanz = op.number(); }
 
-void cmdBgalia(Engine& e) {
+void cmdUnderline(Engine& e, Operands& op) { e.graphics.underline = op.number(); }
+
+void cmdBgalia(Engine& e, Operands& op) {
   BgWindow w;
-  w.x = readNumberOperand(e);
-  expectComma(e);
-  w.y = readNumberOperand(e);
-  expectComma(e);
-  w.w = readNumberOperand(e);
-  expectComma(e);
-  w.h = readNumberOperand(e);
+  w.x = op.number();
+  w.y = op.number();
+  w.w = op.number();
+  w.h = op.number();
   e.graphics.bgWindow = w;
 }
 

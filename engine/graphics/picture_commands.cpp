@@ -3,29 +3,28 @@
 #include "engine/core/error_box.h"
 #include "engine/graphics/bw2a.h"
 #include "engine/graphics/graphics_commands.h"
-#include "engine/script/reader.h"
+#include "engine/script/operands.h"
 #include "engine/script/script_texts.h"
 
 namespace zorv::engine {
 
-void cmdTransmode(Engine& e) {
-  OperandText word;
-  readToken(e, word);
-  if (word.view() == "leftup") {
-    e.graphics.defaultTransMode = TransMode::LeftUp;
-  } else if (word.view() == "copy") {
-    e.graphics.defaultTransMode = TransMode::Copy;
-  } else if (word.view() == "alpha") {
-    e.graphics.defaultTransMode = TransMode::Alpha;
-  } else {
-    // Any other word makes the command one the engine does not know.
-    errorBox(e, title::kSyntax, formatMessage(scripttext::kUnknownCommand.data(), "transmode"));
-  }
+TransMode transModeNamed(std::string_view word) {
+  return word == "alpha" ? TransMode::Alpha : word == "copy" ? TransMode::Copy : TransMode::LeftUp;
 }
 
-void cmdBw2a(Engine& e) {
+void cmdTransmode(Engine& e, Operands& op) {
+  OperandText word;
+  op.keyword(word);
+  e.graphics.defaultTransMode = transModeNamed(word.view());
+}
+
+void transmodeStep(Engine& e, std::span<const OperandSeen> ops, StaticStep&) {
+  e.graphics.defaultTransMode = transModeNamed(ops[0].text);
+}
+
+void cmdBw2a(Engine& e, Operands& op) {
   OperandText base;
-  readStringOperand(e, base);
+  op.string(base);
   buildAlphaPicture(e, base.view());
 }
 

@@ -6,23 +6,21 @@
 #include "engine/host/host_commands.h"
 #include "engine/host/host_texts.h"
 #include "engine/resources/game_file.h"
-#include "engine/script/reader.h"
+#include "engine/script/operands.h"
 #include "platform/cursor_file.h"
 
 namespace zorv::engine {
 
-void cmdMousecursor(Engine& e) {
-  skipBlanks(e);
-  if (currentByte(e) == 'o') {
+void cmdMousecursor(Engine& e, Operands& op) {
+  if (op.alternative() == 0) {
     OperandText word;
-    readToken(e, word);
-    if (word.view() != "off") errorBox(e, title::kError, hosttext::kCursorParameter);
+    op.keyword(word);
     e.host.scriptCursor.reset();
     e.platform.window().setCursor(nullptr);
     return;
   }
   OperandText name;
-  readStringOperand(e, name);
+  op.string(name, OperandKind::Cursor);
   std::optional<GameFile> file = GameFile::open(e, name.view());
   if (!file) errorBox(e, title::kError, hosttext::kCursorNotFound);
   // A file that is no cursor leaves the cursor as it was, rather than showing none at all.

@@ -2,20 +2,23 @@
 #pragma once
 
 #include "engine/core/commands.h"
+#include "engine/core/error_box.h"
+#include "engine/host/host_texts.h"
 
 namespace zorv::engine {
 
 struct Engine;
 
-void cmdMousecursor(Engine&);
-void cmdMenuFull(Engine&);
-void cmdMenuWindow(Engine&);
-void cmdMenuClickPage(Engine&);
-void cmdMenuClickDef(Engine&);
+void cmdMousecursor(Engine&, Operands&);
+void cmdMenuFull(Engine&, Operands&);
+void cmdMenuWindow(Engine&, Operands&);
+void cmdMenuClickPage(Engine&, Operands&);
+void cmdMenuClickDef(Engine&, Operands&);
 
 // The rows of the command table this subsystem owns.
 inline constexpr CommandRow kHostCommands[] = {
-    {"mousecursor", Group::Common, cmdMousecursor, "=off|u"},
+    {"mousecursor", Group::Common, cmdMousecursor, "=off|u",
+     [](size_t) -> std::optional<Refusal> { return Refusal{title::kError, hosttext::kCursorParameter}; }},
     {"menu_full", Group::Game, cmdMenuFull, ""},
     {"menu_click_page", Group::Game, cmdMenuClickPage, ""},
     {"menu_click_def", Group::Game, cmdMenuClickDef, ""},

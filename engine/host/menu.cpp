@@ -171,10 +171,10 @@ void menuCommand(Engine& e, int32_t id) {
   }
 }
 
-void cmdMenuFull(Engine& e) { chooseFromScript(e, menu::kFullScreen, 1); }
-void cmdMenuWindow(Engine& e) { chooseFromScript(e, menu::kWindowed, 0); }
-void cmdMenuClickPage(Engine& e) { chooseFromScript(e, menu::kPageAtATime, 1); }
-void cmdMenuClickDef(Engine& e) { chooseFromScript(e, menu::kDefaultDisplay, 1); }
+void cmdMenuFull(Engine& e, Operands&) { chooseFromScript(e, menu::kFullScreen, 1); }
+void cmdMenuWindow(Engine& e, Operands&) { chooseFromScript(e, menu::kWindowed, 0); }
+void cmdMenuClickPage(Engine& e, Operands&) { chooseFromScript(e, menu::kPageAtATime, 1); }
+void cmdMenuClickDef(Engine& e, Operands&) { chooseFromScript(e, menu::kDefaultDisplay, 1); }
 
 void showReadingMode(Engine& e) {
   const ReaderState& r = e.reader;

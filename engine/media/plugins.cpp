@@ -17,7 +17,6 @@
 #include "engine/core/error_box.h"
 #include "engine/media/dib_check.h"
 #include "engine/media/media_texts.h"
-#include "engine/script/reader.h"
 
 namespace zorv::engine {
 
@@ -158,13 +157,11 @@ std::optional<int> findPlugin(const Engine& e, PluginTable table, std::string_vi
 
 std::string_view entryLibrary(std::string_view entry) { return entry.substr(0, entry.find('|')); }
 
-void registerPlugin(Engine& e, PluginTable table) {
+void addPluginEntry(Engine& e, PluginTable table, std::string_view text) {
   std::vector<std::string>& entries = e.media.tables[static_cast<int>(table)];
   if (entries.size() >= kPluginEntries)
     errorBox(e, title::kError, table == PluginTable::Sound ? mediatext::kTooManySoundPlugins : mediatext::kTooManySpi);
-  OperandText text;
-  readStringOperand(e, text);
-  entries.push_back(asciiLower(text.view()));
+  entries.push_back(asciiLower(text));
 }
 
 namespace {

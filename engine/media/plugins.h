@@ -52,8 +52,10 @@ std::optional<int> findPlugin(const Engine& e, PluginTable table, std::string_vi
 // The library part of an image or sound entry.
 std::string_view entryLibrary(std::string_view entry);
 
-// The `spi`, `arc` and `soundpressplgin` commands: the string operand added to the table.
-void registerPlugin(Engine& e, PluginTable table);
+// What `spi`, `arc` and `soundpressplgin` do, in the engine and for a reader of the scenario: the
+// entry added to the table, lower-cased; a table already holding kPluginEntries refuses it (the
+// error box). No library is loaded here.
+void addPluginEntry(Engine& e, PluginTable table, std::string_view text);
 
 // Extracts `name` (Shift-JIS, "/" or "\" between folders) from the first registered archive that has
 // it into the temporary folder; on success `name` is the copy's path (the caller deletes it).

@@ -6,7 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/error_box.h"
 #include "engine/script/label_table.h"
-#include "engine/script/operand_signature.h"
+#include "engine/script/operands.h"
 #include "engine/script/reader.h"
 #include "engine/script/script_commands.h"
 #include "engine/script/script_texts.h"
@@ -14,37 +14,6 @@
 namespace zorv::engine {
 
 namespace {
-
-[[noreturn]] void skipOutside(Engine& e) { errorBox(e, title::kSyntax, scripttext::kSkipOutside); }
-
-void skipForward(Engine& e, int32_t lines) {
-  const ScriptText& t = e.script.text;
-  int32_t pos = e.script.position;
-  for (; lines > 0; --lines) {
-    const void* lf = std::memchr(t.data() + pos, '\n', static_cast<size_t>(std::max(0, t.end - pos)));
-    if (!lf) skipOutside(e);
-    pos = static_cast<int32_t>(static_cast<const char*>(lf) - t.data()) + 1;
-  }
-  e.script.position = pos;
-}
-
-// To the start of the line `lines` above the current one (the first line when the text begins
-// before the last line end to pass).
-void skipBack(Engine& e, int64_t lines) {
-  const char* p = e.script.text.data();
-  int32_t pos = e.script.position;
-  if (p[pos] == '\n') --pos;
-  for (int64_t passes = 1 + lines; passes > 0; --passes) {
-    while (pos >= 0 && p[pos] != '\n') --pos;
-    if (pos < 0) {
-      if (passes > 1) skipOutside(e);
-      e.script.position = 0;
-      return;
-    }
-    --pos;  // over that line end
-  }
-  e.script.position = pos + 1;  // onto the last line end passed; the loop steps over it
-}
 
 // The rest of the line is not run: on to the start of the next line (or the end of the text).
 void skipLine(Engine& e) {
@@ -126,32 +95,65 @@ void readConditionsOnly(Engine& e) {
   }
 }
 
-void cmdGoto(Engine& e) {
+std::optional<int32_t> skipLanding(const ScriptText& t, int32_t position, int32_t lines) {
+  const char* p = t.data();
+  int32_t pos = position;
+  if (lines > 0) {
+    for (int32_t k = 0; k < lines; ++k) {
+      const void* lf = std::memchr(p + pos, '\n', static_cast<size_t>(std::max(0, t.end - pos)));
+      if (!lf) return std::nullopt;
+      pos = static_cast<int32_t>(static_cast<const char*>(lf) - p) + 1;
+    }
+    return pos;
+  }
+  if (lines == 0) return pos;
+  // To the start of the line `-lines` above the current one (the first line when the text begins
+  // before the last line end to pass).
+  if (p[pos] == '\n') --pos;
+  for (int64_t passes = 1 - static_cast<int64_t>(lines); passes > 0; --passes) {
+    while (pos >= 0 && p[pos] != '\n') --pos;
+    if (pos < 0) {
+      if (passes > 1) return std::nullopt;
+      return 0;
+    }
+    --pos;  // over that line end
+  }
+  return pos + 1;  // onto the last line end passed; the statement loop steps over it
+}
+
+void cmdGoto(Engine& e, Operands& op) {
   OperandText label;
-  readLabelOperand(e, label);
+  op.label(label);
   jumpToLabel(e, label.view());
 }
 
-void cmdSkip(Engine& e) {
-  int32_t n = readNumberOperand(e);
-  if (n > 0) skipForward(e, n);
-  if (n < 0) skipBack(e, -static_cast<int64_t>(n));
+void cmdSkip(Engine& e, Operands& op) {
+  const int32_t n = op.number();
+  const std::optional<int32_t> to = skipLanding(e.script.text, e.script.position, n);
+  if (!to) errorBox(e, title::kSyntax, scripttext::kSkipOutside);
+  e.script.position = *to;
 }
 
-void cmdGosub(Engine& e) {
+void cmdGosub(Engine& e, Operands& op) {
   if (e.script.stack.full()) errorBox(e, title::kStack, scripttext::kStackOverflow);
   OperandText label;
-  readLabelOperand(e, label);
+  op.label(label);
   e.script.stack.push(e.script.position);
   jumpToLabel(e, label.view());
 }
 
-void cmdReturn(Engine& e) {
+void cmdReturn(Engine& e, Operands&) {
   if (e.script.stack.empty()) errorBox(e, title::kStack, scripttext::kStackUnderflow);
   e.script.position = e.script.stack.pop();
 }
 
-void cmdIf(Engine& e) { conditional(e, true); }
-void cmdNotif(Engine& e) { conditional(e, false); }
+void cmdIf(Engine& e, Operands& op) {
+  op.conditions();
+  conditional(e, true);
+}
+void cmdNotif(Engine& e, Operands& op) {
+  op.conditions();
+  conditional(e, false);
+}
 
 }  // namespace zorv::engine

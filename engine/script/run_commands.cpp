@@ -4,16 +4,16 @@
 #include "engine/core/engine.h"
 #include "engine/core/error_box.h"
 #include "engine/core/message_pump.h"
-#include "engine/script/reader.h"
+#include "engine/script/operands.h"
 #include "engine/script/script_commands.h"
 #include "engine/script/script_texts.h"
 
 namespace zorv::engine {
 
-void cmdResettimer(Engine& e) { e.script.timerBase = e.platform.clock().now(); }
+void cmdResettimer(Engine& e, Operands&) { e.script.timerBase = e.platform.clock().now(); }
 
-void cmdWaittimer(Engine& e) {
-  uint32_t target = e.script.timerBase + static_cast<uint32_t>(readNumberOperand(e));
+void cmdWaittimer(Engine& e, Operands& op) {
+  uint32_t target = e.script.timerBase + static_cast<uint32_t>(op.number());
   Hook animateTick = e.hooks.animateTick.call;
   // Clicks do not end this wait; messages are still handled so the window stays alive, and between
   // them the program sleeps in the platform rather than polling.
@@ -25,43 +25,41 @@ void cmdWaittimer(Engine& e) {
   }
 }
 
-void cmdGettimer(Engine& e) {
-  int32_t v = readVariableOperand(e, true, false, scripttext::kOnlyNumVar, "gettimer").index;
+void cmdGettimer(Engine& e, Operands& op) {
+  int32_t v = op.variable(OperandKind::NumVar);
   e.script.vars.setNum(v, static_cast<int32_t>(e.platform.clock().now() - e.script.timerBase));
   e.script.vars.applyLimits();
 }
 
-void cmdCaption(Engine& e) {
+void cmdCaption(Engine& e, Operands& op) {
   OperandText text;
-  readStringOperand(e, text);
+  op.string(text);
   e.platform.window().setTitle(text.view());
 }
 
-void cmdMesbox(Engine& e) {
+void cmdMesbox(Engine& e, Operands& op) {
   OperandText text, boxTitle;
-  readStringOperand(e, text);
-  expectComma(e);
-  readStringOperand(e, boxTitle);
+  op.string(text);
+  op.string(boxTitle);
   // The music timer rests while the box is open.
   e.platform.queue().killTimer(kMusicTimer);
   e.platform.window().messageBox(boxTitle.view(), text.view(), platform::Buttons::Ok);
   e.platform.queue().setTimer(kMusicTimer, kMusicTimerPeriodMs);
 }
 
-void cmdVersionstr(Engine& e) {
+void cmdVersionstr(Engine& e, Operands& op) {
   OperandText first, second;
-  readStringOperand(e, first);
-  expectComma(e);
-  readStringOperand(e, second);
+  op.string(first);
+  op.string(second);
   e.script.versionLine1 = first.view();
   e.script.versionLine2 = second.view();
 }
 
-void cmdEnd(Engine& e) { endProgram(e); }
+void cmdEnd(Engine& e, Operands&) { endProgram(e); }
 
-void cmdDefinereset(Engine& e) { e.script.restart = true; }
+void cmdDefinereset(Engine& e, Operands&) { e.script.restart = true; }
 
 // What ends the define block for the other subsystems follows in the start-up sequence's afterDefine.
-void cmdGame(Engine& e) { e.script.endOfDefine = true; }
+void cmdGame(Engine& e, Operands&) { e.script.endOfDefine = true; }
 
 }  // namespace zorv::engine

@@ -1,74 +1,106 @@
 // The handlers of the scenario language's own commands: variables, arithmetic, control flow, timers
-// and the run itself. Each reads its operands at the ScriptPosition.
+// and the run itself, with the rules they share with tools that read a scenario without running it.
 #pragma once
 
+#include <optional>
+
 #include "engine/core/commands.h"
+#include "engine/core/error_box.h"
+#include "engine/script/script_text.h"
+#include "engine/script/script_texts.h"
 
 namespace zorv::engine {
 
 struct Engine;
 
 // Variables and arithmetic.
-void cmdMov(Engine&);
-void cmdAdd(Engine&);
-void cmdSub(Engine&);
-void cmdMul(Engine&);
-void cmdDiv(Engine&);
-void cmdMod(Engine&);
-void cmdInc(Engine&);
-void cmdDec(Engine&);
-void cmdRnd(Engine&);
-void cmdRnd2(Engine&);
-void cmdLen(Engine&);
-void cmdCmp(Engine&);
-void cmdGetreg(Engine&);
-void cmdGetini(Engine&);
-void cmdNumalias(Engine&);
-void cmdStralias(Engine&);
-void cmdIntlimit(Engine&);
+void cmdMov(Engine&, Operands&);
+void cmdAdd(Engine&, Operands&);
+void cmdSub(Engine&, Operands&);
+void cmdMul(Engine&, Operands&);
+void cmdDiv(Engine&, Operands&);
+void cmdMod(Engine&, Operands&);
+void cmdInc(Engine&, Operands&);
+void cmdDec(Engine&, Operands&);
+void cmdRnd(Engine&, Operands&);
+void cmdRnd2(Engine&, Operands&);
+void cmdLen(Engine&, Operands&);
+void cmdCmp(Engine&, Operands&);
+void cmdGetreg(Engine&, Operands&);
+void cmdGetini(Engine&, Operands&);
+void cmdNumalias(Engine&, Operands&);
+void cmdStralias(Engine&, Operands&);
+void cmdIntlimit(Engine&, Operands&);
 
 // Control flow.
-void cmdGoto(Engine&);
-void cmdSkip(Engine&);
-void cmdGosub(Engine&);
-void cmdReturn(Engine&);
-void cmdIf(Engine&);
-void cmdNotif(Engine&);
+void cmdGoto(Engine&, Operands&);
+void cmdSkip(Engine&, Operands&);
+void cmdGosub(Engine&, Operands&);
+void cmdReturn(Engine&, Operands&);
+void cmdIf(Engine&, Operands&);
+void cmdNotif(Engine&, Operands&);
 
 // Timers, the window and the run.
-void cmdResettimer(Engine&);
-void cmdWaittimer(Engine&);
-void cmdGettimer(Engine&);
-void cmdCaption(Engine&);
-void cmdMesbox(Engine&);
-void cmdVersionstr(Engine&);
-void cmdEnd(Engine&);
-void cmdDefinereset(Engine&);
-void cmdGame(Engine&);
+void cmdResettimer(Engine&, Operands&);
+void cmdWaittimer(Engine&, Operands&);
+void cmdGettimer(Engine&, Operands&);
+void cmdCaption(Engine&, Operands&);
+void cmdMesbox(Engine&, Operands&);
+void cmdVersionstr(Engine&, Operands&);
+void cmdEnd(Engine&, Operands&);
+void cmdDefinereset(Engine&, Operands&);
+void cmdGame(Engine&, Operands&);
+
+// Where `skip` with `lines` lands from `position` (the start of the line so many lines on, or back);
+// nothing when that lies outside the text.
+std::optional<int32_t> skipLanding(const ScriptText& text, int32_t position, int32_t lines);
+
+// The divisors and moduli the arithmetic refuses.
+std::optional<Refusal> divisorRefused(size_t operand, int32_t value);
+std::optional<Refusal> moduloRefused(size_t operand, int32_t value);
+std::optional<Refusal> rndRefused(size_t operand, int32_t value);
+
+// The engine's messages for a first operand that is not the variable the command stores into.
+inline constexpr RefusalOf kFirstNumVarRefusal = [](size_t operand) -> std::optional<Refusal> {
+  if (operand != 0) return std::nullopt;
+  return Refusal{title::kSyntax, scripttext::kFirstNumVar};
+};
+inline constexpr RefusalOf kOnlyNumVarRefusal = [](size_t operand) -> std::optional<Refusal> {
+  if (operand != 0) return std::nullopt;
+  return Refusal{title::kSyntax, scripttext::kOnlyNumVar};
+};
+inline constexpr RefusalOf kFirstStrVarRefusal = [](size_t operand) -> std::optional<Refusal> {
+  if (operand != 0) return std::nullopt;
+  return Refusal{title::kSyntax, scripttext::kFirstStrVar};
+};
+inline constexpr RefusalOf kFirstVarRefusal = [](size_t operand) -> std::optional<Refusal> {
+  if (operand != 0) return std::nullopt;
+  return Refusal{title::kSyntax, scripttext::kFirstNumOrStrVar};
+};
 
 // The rows of the command table this subsystem owns.
 inline constexpr CommandRow kScriptCommands[] = {
-    {"definereset", Group::Common, cmdDefinereset, ""},
+    {.word = "definereset", .group = Group::Common, .handler = cmdDefinereset, .operands = "", .endsFlow = true},
     {"caption", Group::Common, cmdCaption, "s"},
-    {"end", Group::Common, cmdEnd, ""},
-    {"mov", Group::Common, cmdMov, "%,n|$,s"},
-    {"rnd", Group::Common, cmdRnd, "%,n"},
-    {"rnd2", Group::Common, cmdRnd2, "%,n,n"},
-    {"getreg", Group::Common, cmdGetreg, "$,s,s"},
-    {"getini", Group::Common, cmdGetini, "$,s,s,s"},
-    {"add", Group::Common, cmdAdd, "%,n|$,s"},
-    {"sub", Group::Common, cmdSub, "%,n"},
-    {"inc", Group::Common, cmdInc, "%"},
-    {"dec", Group::Common, cmdDec, "%"},
-    {"mul", Group::Common, cmdMul, "%,n"},
-    {"div", Group::Common, cmdDiv, "%,n"},
-    {"mod", Group::Common, cmdMod, "%,n"},
-    {"goto", Group::Common, cmdGoto, "l"},
+    {.word = "end", .group = Group::Common, .handler = cmdEnd, .operands = "", .endsFlow = true},
+    {"mov", Group::Common, cmdMov, "%,n|$,s", kFirstVarRefusal},
+    {"rnd", Group::Common, cmdRnd, "%,n", kFirstNumVarRefusal, rndRefused},
+    {"rnd2", Group::Common, cmdRnd2, "%,n,n", kFirstNumVarRefusal},
+    {"getreg", Group::Common, cmdGetreg, "$,s,s", kFirstStrVarRefusal},
+    {"getini", Group::Common, cmdGetini, "$,s,s,s", kFirstStrVarRefusal},
+    {"add", Group::Common, cmdAdd, "%,n|$,s", kFirstVarRefusal},
+    {"sub", Group::Common, cmdSub, "%,n", kFirstNumVarRefusal},
+    {"inc", Group::Common, cmdInc, "%", kOnlyNumVarRefusal},
+    {"dec", Group::Common, cmdDec, "%", kOnlyNumVarRefusal},
+    {"mul", Group::Common, cmdMul, "%,n", kFirstNumVarRefusal},
+    {"div", Group::Common, cmdDiv, "%,n", kFirstNumVarRefusal, divisorRefused},
+    {"mod", Group::Common, cmdMod, "%,n", kFirstNumVarRefusal, moduloRefused},
+    {.word = "goto", .group = Group::Common, .handler = cmdGoto, .operands = "l", .endsFlow = true},
     {"skip", Group::Common, cmdSkip, "n"},
     {"gosub", Group::Common, cmdGosub, "l"},
-    {"return", Group::Common, cmdReturn, ""},
-    {"len", Group::Common, cmdLen, "%,s"},
-    {"cmp", Group::Common, cmdCmp, "%,s,s"},
+    {.word = "return", .group = Group::Common, .handler = cmdReturn, .operands = "", .endsFlow = true},
+    {"len", Group::Common, cmdLen, "%,s", kFirstNumVarRefusal},
+    {"cmp", Group::Common, cmdCmp, "%,s,s", kFirstNumVarRefusal},
     {"notif", Group::Common, cmdNotif, "?"},
     {"if", Group::Common, cmdIf, "?"},
     {"mesbox", Group::Common, cmdMesbox, "s,s"},
@@ -76,10 +108,10 @@ inline constexpr CommandRow kScriptCommands[] = {
     {"versionstr", Group::Define, cmdVersionstr, "s,s"},
     {"stralias", Group::Define, cmdStralias, "t,s"},
     {"numalias", Group::Define, cmdNumalias, "t,n"},
-    {"game", Group::Define, cmdGame, ""},
+    {.word = "game", .group = Group::Define, .handler = cmdGame, .operands = "", .endsFlow = true},
     {"resettimer", Group::Game, cmdResettimer, ""},
     {"waittimer", Group::Game, cmdWaittimer, "n"},
-    {"gettimer", Group::Game, cmdGettimer, "%"},
+    {"gettimer", Group::Game, cmdGettimer, "%", kOnlyNumVarRefusal},
 };
 
 }  // namespace zorv::engine

@@ -1,5 +1,5 @@
 // What the statement loop learnt about the command words it has read: for a text position, the
-// handler of the word that starts there and where its operands begin. Reading the word and looking
+// row of the word that starts there and where its operands begin. Reading the word and looking
 // it up is most of what a short statement costs, and loops run the same few positions again and
 // again. An entry holds the bytes it was made from, the word, its blanks and the first byte behind
 // them, and is used only while the text there still reads the same, for the same block and command
@@ -19,9 +19,9 @@ class StatementCache {
   // The bytes of an entry: up to 16 from the word's start to the first byte behind its blanks.
   static constexpr int32_t kHeadBytes = 16;
 
-  // The handler for the word at `position` of `text` (`size` bytes and its NUL), and `after`, where
+  // The row of the word at `position` of `text` (`size` bytes and its NUL), and `after`, where
   // reading the word leaves the position; nullptr when nothing is known about it.
-  CommandHandler find(const char* text, int32_t size, int32_t position, Block block, const CommandTable* table,
+  const CommandRow* find(const char* text, int32_t size, int32_t position, Block block, const CommandTable* table,
                       int32_t& after) const {
     const Entry& en = entries_[slotOf(position)];
     if (en.position != position || en.block != block || en.table != table || !fits(size, position)) return nullptr;
@@ -30,13 +30,13 @@ class StatementCache {
     std::memcpy(&hi, text + position + 8, 8);
     if (((lo & en.maskLo) != en.lo) | ((hi & en.maskHi) != en.hi)) return nullptr;
     after = en.after;
-    return en.handler;
+    return en.row;
   }
 
-  // Remembers that the word at `position` reads as far as `after` (blanks included) and runs
-  // `handler`; positions whose bytes do not fit an entry are not kept.
+  // Remembers that the word at `position` reads as far as `after` (blanks included) and is the word
+  // of `row`; positions whose bytes do not fit an entry are not kept.
   void remember(const char* text, int32_t size, int32_t position, int32_t after, Block block, const CommandTable* table,
-                CommandHandler handler) {
+                const CommandRow* row) {
     const int32_t n = after - position + 1;  // the first byte behind the blanks belongs to it
     if (n > kHeadBytes || !fits(size, position)) return;
     Entry& en = entries_[slotOf(position)];
@@ -50,7 +50,7 @@ class StatementCache {
     en.after = after;
     en.block = block;
     en.table = table;
-    en.handler = handler;
+    en.row = row;
   }
 
  private:
@@ -59,7 +59,7 @@ class StatementCache {
     uint64_t lo = 0, hi = 0, maskLo = 0, maskHi = 0;
     int32_t position = -1, after = 0;
     const CommandTable* table = nullptr;
-    CommandHandler handler = nullptr;
+    const CommandRow* row = nullptr;
     Block block = Block::Define;
   };
   static size_t slotOf(int32_t position) { return static_cast<uint32_t>(position) % kSlots; }

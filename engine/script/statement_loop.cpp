@@ -4,6 +4,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/error_box.h"
 #include "engine/script/label_table.h"
+#include "engine/script/operands.h"
 #include "engine/script/reader.h"
 #include "engine/script/script_texts.h"
 
@@ -86,16 +87,23 @@ const CommandRow& rowOf(Engine& e, const OperandText& word, Block block) {
   return *row;
 }
 
-// Reads the command word at the ScriptPosition and finds its handler, which the cache then knows for
+// Reads the command word at the ScriptPosition and finds its row, which the cache then knows for
 // that position. While a reset is pending the word is not looked up (nullptr): the reset runs instead.
-CommandHandler readCommand(Engine& e, OperandText& word, Block block) {
+const CommandRow* readCommand(Engine& e, OperandText& word, Block block) {
   ScriptState& s = e.script;
   const int32_t start = s.position;
   readToken(e, word);
   if (s.resetRequested) return nullptr;
-  const CommandHandler handler = rowOf(e, word, block).handler;
-  s.statementCache.remember(s.text.data(), s.text.size(), start, s.position, block, e.commands, handler);
-  return handler;
+  const CommandRow* row = &rowOf(e, word, block);
+  s.statementCache.remember(s.text.data(), s.text.size(), start, s.position, block, e.commands, row);
+  return row;
+}
+
+// The row's handler with the cursor over the row's operands; a handler that returns has read them all.
+void runRow(Engine& e, const CommandRow& row) {
+  Operands operands(e, row);
+  row.handler(e, operands);
+  operands.finish();
 }
 
 }  // namespace
@@ -125,15 +133,15 @@ void runBlock(Engine& e, Block block) {
       continue;
     }
     int32_t after;
-    CommandHandler handler = s.statementCache.find(s.text.data(), s.text.size(), s.position, block, e.commands, after);
-    if (handler)
+    const CommandRow* row = s.statementCache.find(s.text.data(), s.text.size(), s.position, block, e.commands, after);
+    if (row)
       s.position = after;
     else
-      handler = readCommand(e, word, block);
+      row = readCommand(e, word, block);
     if (s.resetRequested)
       reset(e);
     else
-      handler(e);
+      runRow(e, *row);
     if (block == Block::Define && s.endOfDefine) return;
   }
 }
@@ -143,7 +151,7 @@ void dispatch(Engine& e, const OperandText& word, Block block) {
     reset(e);
     return;
   }
-  rowOf(e, word, block).handler(e);
+  runRow(e, rowOf(e, word, block));
 }
 
 void requestReset(Engine& e) { e.script.resetRequested = true; }

@@ -6,7 +6,7 @@
 #include "common/sjis.h"
 #include "engine/core/engine.h"
 #include "engine/core/error_box.h"
-#include "engine/script/reader.h"
+#include "engine/script/operands.h"
 #include "engine/script/script_commands.h"
 #include "engine/script/script_texts.h"
 #include "platform/game_files.h"
@@ -20,10 +20,6 @@ int32_t wrapAdd(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<
 int32_t wrapSub(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b)); }
 int32_t wrapMul(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b)); }
 
-int32_t readNumVariable(Engine& e, const char* word, std::string_view message = scripttext::kFirstNumVar) {
-  return readVariableOperand(e, true, false, message, word).index;
-}
-
 void store(Engine& e, int32_t index, int32_t value) {
   e.script.vars.setNum(index, value);
   e.script.vars.applyLimits();
@@ -31,25 +27,15 @@ void store(Engine& e, int32_t index, int32_t value) {
 
 // `%v, n`: v = op(v, n). The operand may name v itself (add %0, %0 doubles it).
 template <class Op>
-void update(Engine& e, const char* word, Op op) {
-  int32_t v = readNumVariable(e, word);
-  expectComma(e);
-  int32_t n = readNumberOperand(e);
-  store(e, v, op(e.script.vars.num(v), n));
+void update(Engine& e, Operands& op, Op apply) {
+  int32_t v = op.variable(OperandKind::NumVar);
+  int32_t n = op.number();
+  store(e, v, apply(e.script.vars.num(v), n));
 }
 
-int32_t divide(Engine& e, int32_t a, int32_t b) {
-  if (b == 0) errorBox(e, title::kDivision, scripttext::kDivideByZero);
-  return (a == INT32_MIN && b == -1) ? INT32_MIN : a / b;  // the quotient wraps like the other operations
-}
-
-int32_t remainder(Engine& e, int32_t a, int32_t b) {
-  if (b == 0) errorBox(e, title::kDivision, scripttext::kModuloByZero);
-  return b == -1 ? 0 : a % b;
-}
-
-// `$v, ...`: the string variable a read fills.
-int32_t readStrVariable(Engine& e, const char* word) { return readVariableOperand(e, false, true, scripttext::kFirstStrVar, word).index; }
+// Quotients wrap like the other operations; the row refuses a divisor of 0.
+int32_t divide(int32_t a, int32_t b) { return (a == INT32_MIN && b == -1) ? INT32_MIN : a / b; }
+int32_t remainder(int32_t a, int32_t b) { return b == -1 ? 0 : a % b; }
 
 // Profile files named without a folder are read from the user's configuration folder, which stands in
 // for the system folder such files lived in; names with a folder are game files.
@@ -65,132 +51,136 @@ std::string profilePath(std::string_view sjisName) {
 }
 
 template <class Table, class ReadValue>
-void defineAlias(Engine& e, Table& table, std::string_view tooMany, std::string_view duplicate, ReadValue readValue) {
+void defineAlias(Engine& e, Operands& op, Table& table, std::string_view tooMany, std::string_view duplicate,
+                 ReadValue readValue) {
   if (table.full()) errorBox(e, title::kError, tooMany);
   OperandText name;
-  readToken(e, name);
+  op.name(name);
   if (table.find(name.view())) errorBox(e, title::kError, formatMessage(duplicate.data(), name.c_str()));
-  expectComma(e);
   table.add(name.view(), readValue());
 }
 
 }  // namespace
 
-void cmdMov(Engine& e) {
-  VariableOperand v = readVariableOperand(e, true, true, scripttext::kFirstNumOrStrVar, "mov");
-  expectComma(e);
-  if (!v.isString) return store(e, v.index, readNumberOperand(e));
+void cmdMov(Engine& e, Operands& op) {
+  if (op.alternative() == 0) {
+    const int32_t v = op.variable(OperandKind::NumVar);
+    return store(e, v, op.number());
+  }
+  const int32_t v = op.variable(OperandKind::StrVar);
   OperandText s;
-  readStringOperand(e, s);
-  e.script.vars.setStr(v.index, s.view());
+  op.string(s);
+  e.script.vars.setStr(v, s.view());
 }
 
-void cmdAdd(Engine& e) {
-  VariableOperand v = readVariableOperand(e, true, true, scripttext::kFirstNumOrStrVar, "add");
-  expectComma(e);
-  if (!v.isString) return store(e, v.index, wrapAdd(e.script.vars.num(v.index), readNumberOperand(e)));
+void cmdAdd(Engine& e, Operands& op) {
+  if (op.alternative() == 0) {
+    const int32_t v = op.variable(OperandKind::NumVar);
+    return store(e, v, wrapAdd(e.script.vars.num(v), op.number()));
+  }
+  const int32_t v = op.variable(OperandKind::StrVar);
   OperandText s;
-  readStringOperand(e, s);
-  e.script.vars.appendStr(v.index, s.view());
+  op.string(s);
+  e.script.vars.appendStr(v, s.view());
 }
 
-void cmdSub(Engine& e) { update(e, "sub", wrapSub); }
-void cmdMul(Engine& e) { update(e, "mul", wrapMul); }
-void cmdDiv(Engine& e) { update(e, "div", [&e](int32_t a, int32_t b) { return divide(e, a, b); }); }
-void cmdMod(Engine& e) { update(e, "mod", [&e](int32_t a, int32_t b) { return remainder(e, a, b); }); }
+void cmdSub(Engine& e, Operands& op) { update(e, op, wrapSub); }
+void cmdMul(Engine& e, Operands& op) { update(e, op, wrapMul); }
+void cmdDiv(Engine& e, Operands& op) { update(e, op, divide); }
+void cmdMod(Engine& e, Operands& op) { update(e, op, remainder); }
 
-void cmdInc(Engine& e) {
-  int32_t v = readNumVariable(e, "inc", scripttext::kOnlyNumVar);
+void cmdInc(Engine& e, Operands& op) {
+  int32_t v = op.variable(OperandKind::NumVar);
   store(e, v, wrapAdd(e.script.vars.num(v), 1));
 }
 
-void cmdDec(Engine& e) {
-  int32_t v = readNumVariable(e, "dec", scripttext::kOnlyNumVar);
+void cmdDec(Engine& e, Operands& op) {
+  int32_t v = op.variable(OperandKind::NumVar);
   store(e, v, wrapSub(e.script.vars.num(v), 1));
 }
 
-void cmdRnd(Engine& e) {
-  int32_t v = readNumVariable(e, "rnd");
-  expectComma(e);
-  int32_t m = readNumberOperand(e);
-  if (m == 0) errorBox(e, title::kDivision, scripttext::kRndByZero);
+void cmdRnd(Engine& e, Operands& op) {
+  int32_t v = op.variable(OperandKind::NumVar);
+  int32_t m = op.number();
   store(e, v, e.script.random.next() % m);
 }
 
-void cmdRnd2(Engine& e) {
-  int32_t v = readNumVariable(e, "rnd2");
-  expectComma(e);
-  int32_t a = readNumberOperand(e);
-  expectComma(e);
-  int32_t b = readNumberOperand(e);
+void cmdRnd2(Engine& e, Operands& op) {
+  int32_t v = op.variable(OperandKind::NumVar);
+  int32_t a = op.number();
+  int32_t b = op.number();
   int32_t range = wrapAdd(wrapSub(b, a), 1);
   if (range == 0) errorBox(e, title::kDivision, scripttext::kRnd2Empty);
   store(e, v, wrapAdd(a, e.script.random.next() % range));
 }
 
-void cmdLen(Engine& e) {
-  int32_t v = readNumVariable(e, "len");
-  expectComma(e);
+void cmdLen(Engine& e, Operands& op) {
+  int32_t v = op.variable(OperandKind::NumVar);
   OperandText s;
-  readStringOperand(e, s);
+  op.string(s);
   e.script.vars.setNum(v, static_cast<int32_t>(s.size()));
 }
 
-void cmdCmp(Engine& e) {
-  int32_t v = readNumVariable(e, "cmp");
-  expectComma(e);
+void cmdCmp(Engine& e, Operands& op) {
+  int32_t v = op.variable(OperandKind::NumVar);
   OperandText a, b;
-  readStringOperand(e, a);
-  expectComma(e);
-  readStringOperand(e, b);
+  op.string(a);
+  op.string(b);
   int order = a.view().compare(b.view());  // bytes compared as unsigned values
   e.script.vars.setNum(v, order < 0 ? -1 : (order > 0 ? 1 : 0));
 }
 
-void cmdGetreg(Engine& e) {
-  int32_t v = readStrVariable(e, "getreg");
+void cmdGetreg(Engine& e, Operands& op) {
+  int32_t v = op.variable(OperandKind::StrVar);
   OperandText key, name;
-  expectComma(e);
-  readStringOperand(e, key);
-  expectComma(e);
-  readStringOperand(e, name);
+  op.string(key);
+  op.string(name);
   OperandText value(platform::readRegistry(key.view(), name.view()).value_or(""));
   e.script.vars.setStr(v, value.view());
 }
 
-void cmdGetini(Engine& e) {
-  int32_t v = readStrVariable(e, "getini");
+void cmdGetini(Engine& e, Operands& op) {
+  int32_t v = op.variable(OperandKind::StrVar);
   OperandText file, section, key;
-  expectComma(e);
-  readStringOperand(e, file);
-  expectComma(e);
-  readStringOperand(e, section);
-  expectComma(e);
-  readStringOperand(e, key);
+  op.string(file);
+  op.string(section);
+  op.string(key);
   OperandText value(platform::readProfileString(profilePath(file.view()), section.view(), key.view()).value_or(""));
   e.script.vars.setStr(v, value.view());
 }
 
-void cmdNumalias(Engine& e) {
-  defineAlias(e, e.script.numAliases, scripttext::kTooManyNumAliases, scripttext::kDuplicateNumAlias,
-              [&e] { return readNumberOperand(e); });
+void cmdNumalias(Engine& e, Operands& op) {
+  defineAlias(e, op, e.script.numAliases, scripttext::kTooManyNumAliases, scripttext::kDuplicateNumAlias,
+              [&op] { return op.number(); });
 }
 
-void cmdStralias(Engine& e) {
-  defineAlias(e, e.script.strAliases, scripttext::kTooManyStrAliases, scripttext::kDuplicateStrAlias, [&e] {
+void cmdStralias(Engine& e, Operands& op) {
+  defineAlias(e, op, e.script.strAliases, scripttext::kTooManyStrAliases, scripttext::kDuplicateStrAlias, [&op] {
     OperandText s;
-    readStringOperand(e, s);
+    op.string(s);
     return std::string(s.view());
   });
 }
 
-void cmdIntlimit(Engine& e) {
-  int32_t i = readVariableIndex(e);
-  expectComma(e);
-  int32_t lower = readNumberOperand(e);
-  expectComma(e);
-  int32_t upper = readNumberOperand(e);
+void cmdIntlimit(Engine& e, Operands& op) {
+  int32_t i = op.number();
+  if (!validVariable(i)) errorBox(e, title::kRuntime, formatMessage(scripttext::kIndexOutOfRange.data(), i));
+  int32_t lower = op.number();
+  int32_t upper = op.number();
   e.script.vars.setLimits(i, lower, upper);
+}
+
+std::optional<Refusal> divisorRefused(size_t operand, int32_t value) {
+  if (operand == 1 && value == 0) return Refusal{title::kDivision, scripttext::kDivideByZero};
+  return std::nullopt;
+}
+std::optional<Refusal> moduloRefused(size_t operand, int32_t value) {
+  if (operand == 1 && value == 0) return Refusal{title::kDivision, scripttext::kModuloByZero};
+  return std::nullopt;
+}
+std::optional<Refusal> rndRefused(size_t operand, int32_t value) {
+  if (operand == 1 && value == 0) return Refusal{title::kDivision, scripttext::kRndByZero};
+  return std::nullopt;
 }
 
 }  // namespace zorv::engine

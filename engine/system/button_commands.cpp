@@ -7,7 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/error_box.h"
 #include "engine/graphics/image_loader.h"
-#include "engine/script/reader.h"
+#include "engine/script/operands.h"
 #include "engine/system/button_wait.h"
 #include "engine/system/choice_texts.h"
 #include "engine/text/text_window.h"
@@ -16,8 +16,8 @@ namespace zorv::engine {
 
 namespace {
 
-void waitForButton(Engine& e, bool keepButtons) {
-  const int32_t v = readVariableOperand(e, true, false, choicetext::kBtnwaitNotVariable, "btnwait").index;
+void waitForButton(Engine& e, Operands& op, bool keepButtons) {
+  const int32_t v = op.variable(OperandKind::NumVar);
   const int32_t got = buttonWait(e);
   e.script.vars.setNum(v, got);
   if (got > 0 && !keepButtons) {
@@ -29,22 +29,19 @@ void waitForButton(Engine& e, bool keepButtons) {
 
 }  // namespace
 
-void cmdBtndef(Engine& e) {
+void cmdBtndef(Engine& e, Operands& op) {
   ButtonState& b = e.system.buttons;
   OperandText name;
-  readStringOperand(e, name);
+  op.string(name, OperandKind::Image);
   b.count = 0;
   if (name.view().empty()) b.picture.release();
   else loadTag(e, b.picture, name.view());
 }
 
-void cmdBtn(Engine& e) {
+void cmdBtn(Engine& e, Operands& op) {
   ButtonState& b = e.system.buttons;
   int32_t v[7];
-  for (int i = 0; i < 7; ++i) {
-    if (i) expectComma(e);
-    v[i] = readNumberOperand(e);
-  }
+  for (int32_t& n : v) n = op.number();
   if (b.count == kButtonSlots) errorBox(e, title::kError, choicetext::kTooManyButtons);
   // The far corners in 64 bits first: a rectangle reaching past the numbers' range stops at their end.
   auto far = [](int32_t at, int32_t size) {
@@ -53,11 +50,11 @@ void cmdBtn(Engine& e) {
   b.entries[static_cast<size_t>(b.count++)] = {v[0], v[1], v[2], v[3], v[4], v[5], v[6], far(v[1], v[3]), far(v[2], v[4])};
 }
 
-void cmdBtnwait(Engine& e) { waitForButton(e, false); }
-void cmdBtnwait2(Engine& e) { waitForButton(e, true); }
+void cmdBtnwait(Engine& e, Operands& op) { waitForButton(e, op, false); }
+void cmdBtnwait2(Engine& e, Operands& op) { waitForButton(e, op, true); }
 
-void cmdTbtnwait(Engine& e) {
-  const int32_t v = readVariableOperand(e, true, false, choicetext::kTbtnwaitNotVariable, "tbtnwait").index;
+void cmdTbtnwait(Engine& e, Operands& op) {
+  const int32_t v = op.variable(OperandKind::NumVar);
   const int32_t got = linkWait(e);
   e.script.vars.setNum(v, got);
   clearLinks(e);

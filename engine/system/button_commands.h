@@ -1,14 +1,16 @@
 // The script commands of the picture buttons and the text links.
 #pragma once
 
+#include "engine/core/commands.h"
+
 namespace zorv::engine {
 
 struct Engine;
 
-void cmdBtndef(Engine&);
-void cmdBtn(Engine&);
-void cmdBtnwait(Engine&);
-void cmdBtnwait2(Engine&);
-void cmdTbtnwait(Engine&);
+void cmdBtndef(Engine&, Operands&);
+void cmdBtn(Engine&, Operands&);
+void cmdBtnwait(Engine&, Operands&);
+void cmdBtnwait2(Engine&, Operands&);
+void cmdTbtnwait(Engine&, Operands&);
 
 }  // namespace zorv::engine

@@ -12,7 +12,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/error_box.h"
 #include "engine/script/label_table.h"
-#include "engine/script/reader.h"
+#include "engine/script/operands.h"
+#include "engine/text/window_geometry.h"
 #include "engine/script/script_texts.h"
 #include "engine/script/statement_loop.h"
 #include "engine/system/choice_list.h"
@@ -26,27 +27,24 @@ namespace {
 
 // The items of one choice as written, empty ones left out; `labels` says whether each text is
 // followed by a label. Returns how many were kept; the written positions go into `numbers`.
-int32_t readItems(Engine& e, bool labels, std::array<int32_t, kChoiceSlots>& numbers) {
+int32_t readItems(Engine& e, Operands& op, bool labels, std::array<int32_t, kChoiceSlots>& numbers) {
   ChoiceState& c = e.system.choices;
   int32_t kept = 0;
   OperandText text, label;
-  for (int32_t written = 0;; ++written) {
-    skipBlanksAndLines(e);
-    readStringOperand(e, text);
-    if (labels) {
-      expectComma(e);
-      skipBlanksAndLines(e);
-      readLabelOperand(e, label);
-    }
+  int32_t written = 0;
+  do {
+    op.string(text);
+    if (labels) op.label(label);
     if (!text.view().empty()) {
-      if (kept == kChoiceSlots) errorBox(e, title::kError, choicetext::kTooManyItems);
+      checkChoiceRoom(e, kept);
       ChoiceItem& item = c.items[static_cast<size_t>(kept)];
       item.text.assign(text.view());
       item.label.assign(labels ? label.view() : std::string_view{});
       numbers[static_cast<size_t>(kept++)] = written;
     }
-    if (!readOptionalComma(e)) return kept;
-  }
+    ++written;
+  } while (op.more());
+  return kept;
 }
 
 int32_t choose(Engine& e, int32_t count) {
@@ -59,9 +57,9 @@ int32_t choose(Engine& e, int32_t count) {
 // False when the choice gave way to a reset (run here) or a load.
 bool goOnAfterChoice(Engine& e) { return !giveWayAfterWait(e); }
 
-void selectAndJump(Engine& e, bool gosub) {
+void selectAndJump(Engine& e, Operands& op, bool gosub) {
   std::array<int32_t, kChoiceSlots> numbers{};
-  const int32_t count = readItems(e, true, numbers);
+  const int32_t count = readItems(e, op, true, numbers);
   if (count == 0) return;
   const int32_t chosen = choose(e, count);
   if (!goOnAfterChoice(e) || chosen < 0) return;
@@ -74,34 +72,48 @@ void selectAndJump(Engine& e, bool gosub) {
   jumpToLabel(e, e.system.choices.items[static_cast<size_t>(chosen)].label);
 }
 
-uint32_t readSelectColour(Engine& e, std::string_view message) {
-  skipBlanks(e);
-  return readColourOperand(e, title::kError, message);
-}
-
-void readSounds(Engine& e, std::initializer_list<std::string*> sounds) {
+void readSounds(Operands& op, std::initializer_list<std::string*> sounds) {
   OperandText name;
-  bool first = true;
   for (std::string* s : sounds) {
-    if (!first) expectComma(e);
-    first = false;
-    readStringOperand(e, name);
+    op.string(name, OperandKind::Sound);
     s->assign(name.view());
   }
 }
 
+// What a choice tells a reader of the scenario: its items with their labels, the engine's limit on
+// them (counting the texts written out; one from a variable may be empty), and the page it leaves
+// empty.
+void choiceStep(Engine& e, std::span<const OperandSeen> ops, StaticStep& step, bool labels) {
+  int32_t kept = 0;
+  for (size_t i = 0; i < ops.size(); ++i) {
+    const OperandSeen& text = ops[i];
+    if (text.kind != OperandKind::String) continue;
+    if (!text.fromVariable && !text.text.empty()) checkChoiceRoom(e, kept++);
+    if (labels && i + 1 < ops.size() && !text.fromVariable && !ops[i + 1].fromVariable) {
+      step.choices.push_back({text.text, ops[i + 1].text, text.start});
+    }
+  }
+  homeCursor(e.text.window.edit());
+}
+
 }  // namespace
+
+void checkChoiceRoom(Engine& e, int32_t kept) {
+  if (kept == kChoiceSlots) errorBox(e, title::kError, choicetext::kTooManyItems);
+}
+
+void selectStep(Engine& e, std::span<const OperandSeen> ops, StaticStep& step) { choiceStep(e, ops, step, true); }
+void selnumStep(Engine& e, std::span<const OperandSeen> ops, StaticStep& step) { choiceStep(e, ops, step, false); }
 
 void startChoices(Engine& e) { e.system.choices = ChoiceState{}; }
 
-void cmdSelect(Engine& e) { selectAndJump(e, false); }
-void cmdSelgosub(Engine& e) { selectAndJump(e, true); }
+void cmdSelect(Engine& e, Operands& op) { selectAndJump(e, op, false); }
+void cmdSelgosub(Engine& e, Operands& op) { selectAndJump(e, op, true); }
 
-void cmdSelnum(Engine& e) {
-  const int32_t v = readVariableOperand(e, true, false, choicetext::kSelnumNotVariable, "selnum").index;
-  expectComma(e);
+void cmdSelnum(Engine& e, Operands& op) {
+  const int32_t v = op.variable(OperandKind::NumVar);
   std::array<int32_t, kChoiceSlots> numbers{};
-  const int32_t count = readItems(e, false, numbers);
+  const int32_t count = readItems(e, op, false, numbers);
   if (count == 0) return;
   const int32_t chosen = choose(e, count);
   // The page ends before the reset and load tests, unlike `select`'s: after a load from inside the
@@ -113,30 +125,27 @@ void cmdSelnum(Engine& e) {
   e.script.vars.applyLimits();
 }
 
-void cmdSelectcolor(Engine& e) {
+void cmdSelectcolor(Engine& e, Operands& op) {
   ChoiceState& c = e.system.choices;
-  c.selectOn = readSelectColour(e, choicetext::kBadSelectColour);
-  expectComma(e);
-  c.selectOff = readSelectColour(e, choicetext::kBadSelectColour);
+  c.selectOn = op.colour();
+  c.selectOff = op.colour();
 }
 
-void cmdMenuselectcolor(Engine& e) {
+void cmdMenuselectcolor(Engine& e, Operands& op) {
   ChoiceState& c = e.system.choices;
-  c.menuOn = readSelectColour(e, choicetext::kBadMenuSelectColour);
-  expectComma(e);
-  c.menuOff = readSelectColour(e, choicetext::kBadMenuSelectColour);
-  expectComma(e);
-  c.menuDisabled = readSelectColour(e, choicetext::kBadMenuSelectColour);
+  c.menuOn = op.colour();
+  c.menuOff = op.colour();
+  c.menuDisabled = op.colour();
 }
 
-void cmdSelectvoice(Engine& e) {
+void cmdSelectvoice(Engine& e, Operands& op) {
   ChoiceState& c = e.system.choices;
-  readSounds(e, {&c.selectEnter, &c.selectMove, &c.selectDecide});
+  readSounds(op, {&c.selectEnter, &c.selectMove, &c.selectDecide});
 }
 
-void cmdMenuselectvoice(Engine& e) {
+void cmdMenuselectvoice(Engine& e, Operands& op) {
   ChoiceState& c = e.system.choices;
-  readSounds(e, {&c.menuOpen, &c.menuCancel, &c.menuMove, &c.menuDecide, &c.menuRefuse, &c.menuYes, &c.menuNo});
+  readSounds(op, {&c.menuOpen, &c.menuCancel, &c.menuMove, &c.menuDecide, &c.menuRefuse, &c.menuYes, &c.menuNo});
   setLookbackRefusal(e, c.menuRefuse);
 }
 

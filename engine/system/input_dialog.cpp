@@ -5,7 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/message_pump.h"
-#include "engine/script/reader.h"
+#include "engine/script/operands.h"
 #include "engine/system/input_texts.h"
 
 namespace zorv::engine {
@@ -17,16 +17,13 @@ constexpr size_t kTypedBytes = 255;  // the dialog's text buffer, less its termi
 bool isLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
 // The optional four numbers after the command's own operands.
-std::optional<platform::InputRequest::Points> readLayout(Engine& e) {
-  if (!readOptionalComma(e)) return std::nullopt;
+std::optional<platform::InputRequest::Points> readLayout(Operands& op) {
+  if (!op.optional()) return std::nullopt;
   platform::InputRequest::Points p;
-  p.dialogW = readNumberOperand(e);
-  expectComma(e);
-  p.dialogH = readNumberOperand(e);
-  expectComma(e);
-  p.editW = readNumberOperand(e);
-  expectComma(e);
-  p.editH = readNumberOperand(e);
+  p.dialogW = op.number();
+  p.dialogH = op.number();
+  p.editW = op.number();
+  p.editH = op.number();
   return p;
 }
 
@@ -76,29 +73,25 @@ std::optional<std::string_view> refusalOf(std::string_view typed, int maxLength,
   return std::nullopt;
 }
 
-void cmdInputstr(Engine& e) {
-  int32_t v = readVariableOperand(e, false, true, inputtext::kInputstrNeedsStr, "inputstr").index;
+void cmdInputstr(Engine& e, Operands& op) {
+  int32_t v = op.variable(OperandKind::StrVar);
   platform::InputRequest request;
   OperandText prompt;
-  expectComma(e);
-  readStringOperand(e, prompt);
+  op.string(prompt);
   request.prompt = prompt.view();
-  expectComma(e);
-  int32_t maxLength = std::max(readNumberOperand(e), 0);
-  expectComma(e);
-  bool fullWidthOnly = readNumberOperand(e) != 0;
-  request.layoutPoints = readLayout(e);
+  int32_t maxLength = std::max(op.number(), 0);
+  bool fullWidthOnly = op.number() != 0;
+  request.layoutPoints = readLayout(op);
   e.script.vars.setStr(v, ask(e, std::move(request), maxLength, fullWidthOnly));
 }
 
-void cmdInputnum(Engine& e) {
-  int32_t v = readVariableOperand(e, true, false, inputtext::kInputnumNeedsNum, "inputnum").index;
+void cmdInputnum(Engine& e, Operands& op) {
+  int32_t v = op.variable(OperandKind::NumVar);
   platform::InputRequest request;
   OperandText prompt;
-  expectComma(e);
-  readStringOperand(e, prompt);
+  op.string(prompt);
   request.prompt = prompt.view();
-  request.layoutPoints = readLayout(e);
+  request.layoutPoints = readLayout(op);
   request.digitsOnly = false;  // the button's check, not the edit line, refuses other characters
   // Stored as typed: the variable's limits are not applied.
   e.script.vars.setNum(v, decimal(ask(e, std::move(request), -1, false)));

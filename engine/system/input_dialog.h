@@ -2,6 +2,8 @@
 // The dialog has no way out but an accepted input: each refusal shows its message box and asks again.
 #pragma once
 
+#include "engine/core/commands.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -11,8 +13,8 @@ namespace zorv::engine {
 
 struct Engine;
 
-void cmdInputstr(Engine&);
-void cmdInputnum(Engine&);
+void cmdInputstr(Engine&, Operands&);
+void cmdInputnum(Engine&, Operands&);
 
 // The message a typed text is refused with (nothing: accepted). `maxLength` -1 asks for a number.
 std::optional<std::string_view> refusalOf(std::string_view typed, int maxLength, bool fullWidthOnly);

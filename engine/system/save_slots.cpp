@@ -17,6 +17,7 @@
 #include "engine/graphics/layer_ops.h"
 #include "engine/graphics/layers.h"
 #include "engine/media/sound_player.h"
+#include "engine/script/operands.h"
 #include "engine/script/reader.h"
 #include "engine/script/script_snapshot.h"
 #include "engine/system/save_folder.h"
@@ -247,22 +248,21 @@ bool readSlot(Engine& e, int number) {
   return true;
 }
 
-void cmdSavenumber(Engine& e) {
-  const int32_t n = readNumberOperand(e);
-  if (n > kMaxSlots) errorBox(e, title::kError, savetext::kTooManySlots);
-  e.system.saves.slotCount = std::max(n, 0);
+std::optional<Refusal> saveSlotsRefused(size_t, int32_t n) {
+  if (n > kMaxSlots) return Refusal{title::kError, savetext::kTooManySlots};
+  return std::nullopt;
 }
 
-void cmdSavename(Engine& e) {
+void cmdSavenumber(Engine& e, Operands& op) { e.system.saves.slotCount = std::max(op.number(), 0); }
+
+void cmdSavename(Engine& e, Operands& op) {
   SaveState& s = e.system.saves;
   OperandText text;
-  readStringOperand(e, text);
+  op.string(text);
   s.saveTitle = text.view();
-  expectComma(e);
-  readStringOperand(e, text);
+  op.string(text);
   s.loadTitle = text.view();
-  expectComma(e);
-  readStringOperand(e, text);
+  op.string(text);
   s.prefix = text.view();
 }
 

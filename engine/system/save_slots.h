@@ -2,6 +2,8 @@
 // file ("save%d.dat") from the snapshot taken at the top of the current page.
 #pragma once
 
+#include "engine/core/commands.h"
+
 #include <cstdint>
 #include <span>
 #include <string>
@@ -38,8 +40,10 @@ bool loadSavedGame(Engine& e, std::span<const uint8_t> bytes, std::string* why =
 
 // `savenumber` (more than 20 slots is a script error: the menu has no label for them) and
 // `savename` save title, load title, slot prefix.
-void cmdSavenumber(Engine& e);
-void cmdSavename(Engine& e);
+void cmdSavenumber(Engine&, Operands&);
+// The save slots a game may ask for.
+std::optional<Refusal> saveSlotsRefused(size_t operand, int32_t value);
+void cmdSavename(Engine&, Operands&);
 
 // Refreshes the page-top copy of the state (after the scenario's own part).
 void takePageSnapshot(Engine& e);

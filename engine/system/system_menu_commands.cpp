@@ -9,6 +9,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/error_box.h"
+#include "engine/script/operands.h"
 #include "engine/script/reader.h"
 #include "engine/script/statement_loop.h"
 #include "engine/system/choice_texts.h"
@@ -41,91 +42,91 @@ std::optional<SystemFunction> functionOf(std::string_view word) {
 }
 
 // The keyword as a bare word, or (as some games write it) a string operand.
-SystemFunction readFunction(Engine& e, std::string_view badMessage) {
-  skipBlanks(e);
+SystemFunction readFunction(Engine& e, Operands& op, std::string_view badMessage) {
   OperandText word;
-  const char c = currentByte(e);
-  std::string lower;
-  if (c == '"' || c == '$') {
-    readStringOperand(e, word);
-    for (char ch : word.view()) lower += ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
-  } else {
-    readToken(e, word);
-    lower = word.view();
+  if (op.alternative() == 0) {
+    op.keyword(word);
+    return *functionOf(word.view());
   }
+  op.string(word);
+  std::string lower;
+  for (char ch : word.view()) lower += ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
   const std::optional<SystemFunction> f = functionOf(lower);
   if (!f) errorBox(e, title::kError, badMessage);
   return *f;
 }
 
-int32_t nextNumber(Engine& e) {
-  expectComma(e);
-  return readNumberOperand(e);
-}
-
 }  // namespace
 
-void cmdRmenu(Engine& e) {
+void cmdRmenu(Engine& e, Operands& op) {
   SystemMenuState& s = e.system.systemMenu;
   s.rightClickMode = RightClickMode::Menu;
   int32_t count = 0;
   OperandText label;
   do {
-    // A line ending in a comma goes on on the next, as a choice's items do.
-    skipBlanksAndLines(e);
-    readStringOperand(e, label);
-    expectComma(e);
-    const SystemFunction f = readFunction(e, menutext::kBadRmenu);
-    if (count == kRightMenuSlots) errorBox(e, title::kError, choicetext::kTooManyItems);
+    op.string(label);
+    const SystemFunction f = readFunction(e, op, menutext::kBadRmenu);
+    checkRightMenuRoom(e, count);
     RightMenuEntry& entry = s.entries[static_cast<size_t>(count++)];
     entry.label.assign(label.view());
     entry.function = f;
-  } while (readOptionalComma(e));
+  } while (op.more());
   s.entryCount = count;
 }
 
-void cmdRlookback(Engine& e) { e.system.systemMenu.rightClickMode = RightClickMode::Lookback; }
-void cmdRoff(Engine& e) { e.system.systemMenu.rightClickMode = RightClickMode::Off; }
-void cmdRmode(Engine& e) { e.system.systemMenu.rightClickEnabled.edit() = readNumberOperand(e); }
+void checkRightMenuRoom(Engine& e, int32_t count) {
+  if (count == kRightMenuSlots) errorBox(e, title::kError, choicetext::kTooManyItems);
+}
 
-void cmdSystemcall(Engine& e) {
-  const SystemFunction f = readFunction(e, menutext::kBadSystemcall);
+void rmenuStep(Engine& e, std::span<const OperandSeen> ops, StaticStep&) {
+  // Every second operand is an entry's label; each entry takes a place.
+  for (size_t entry = 0; entry * 2 < ops.size(); ++entry) checkRightMenuRoom(e, static_cast<int32_t>(entry));
+}
+
+void cmdRlookback(Engine& e, Operands&) { e.system.systemMenu.rightClickMode = RightClickMode::Lookback; }
+void cmdRoff(Engine& e, Operands&) { e.system.systemMenu.rightClickMode = RightClickMode::Off; }
+void cmdRmode(Engine& e, Operands& op) { e.system.systemMenu.rightClickEnabled.edit() = op.number(); }
+
+void cmdSystemcall(Engine& e, Operands& op) {
+  const SystemFunction f = readFunction(e, op, menutext::kBadSystemcall);
   systemMenu(e, static_cast<int>(f));
   giveWayAfterWait(e);
 }
 
-void cmdMenusetwindow(Engine& e) {
+void cmdMenusetwindow(Engine& e, Operands& op) {
   MenuLook& m = e.system.choices.menu;
   // The menus' characters meet the same limits as the message window's.
   constexpr std::string_view kCommand = "menusetwindow";
-  const int32_t fontW = checkedValue(e, kCommand, bound::kFontW, readNumberOperand(e));
-  const int32_t fontH = checkedValue(e, kCommand, bound::kFontH, nextNumber(e));
-  const int32_t pitchX = checkedValue(e, kCommand, bound::kPitchX, int64_t{fontW} + nextNumber(e));
-  const int32_t pitchY = checkedValue(e, kCommand, bound::kPitchY, int64_t{fontH} + nextNumber(e));
-  const int32_t bold = nextNumber(e), shadow = nextNumber(e);
+  const int32_t fontW = checkedValue(e, kCommand, bound::kFontW, op.number());
+  const int32_t fontH = checkedValue(e, kCommand, bound::kFontH, op.number());
+  const int32_t pitchX = checkedValue(e, kCommand, bound::kPitchX, int64_t{fontW} + op.number());
+  const int32_t pitchY = checkedValue(e, kCommand, bound::kPitchY, int64_t{fontH} + op.number());
+  const int32_t bold = op.number(), shadow = op.number();
   m.fontW = fontW;
   m.fontH = fontH;
   m.pitchX = pitchX;
   m.pitchY = pitchY;
   m.bold = bold;
   m.shadow = shadow;
-  if (!readOptionalComma(e)) return;
-  skipBlanks(e);
-  const char c = currentByte(e);
-  if (c == '#') {
-    m.tint = readColourOperand(e, title::kError, choicetext::kBadMenuSelectColour);
-  } else if (c == '"' || c == '$') {
-    // A string operand sets the tint only when it is a colour.
-    OperandText text;
-    readStringOperand(e, text);
-    if (!text.view().empty() && text.view().front() == '#') m.tint = parseColour(e, text.view().substr(1));
-  } else if (c != '\n' && c != '\r' && c != ':' && c != ';' && c != '\0') {
-    readNumberOperand(e);  // any other operand leaves the tint as it is
+  if (!op.optional() || !op.optional()) return;
+  switch (op.alternative()) {
+    case 0:
+      m.tint = op.colour();
+      return;
+    case 1:
+      op.number();  // any other operand leaves the tint as it is
+      return;
+    default: {
+      // A string operand sets the tint only when it is a colour.
+      OperandText text;
+      op.string(text);
+      if (!text.view().empty() && text.view().front() == '#') m.tint = parseColour(e, text.view().substr(1));
+    }
   }
 }
 
-void cmdKillmenu(Engine& e) {
-  const int32_t n = readNumberOperand(e);
+void cmdKillmenu(Engine& e, Operands& op) {
+  const int32_t n = op.number();
   SystemMenuState& s = e.system.systemMenu;
   // The bar outlives a `definereset`: a removal an earlier start-up made is not made twice.
   if (++s.menuKillsThisRun <= s.menuKillsApplied) return;

@@ -138,7 +138,7 @@ void writeFilesAtExit(Engine& e) {
   }
 }
 
-void cmdGlobalon(Engine& e) { e.system.globalOn = true; }
-void cmdFilelog(Engine& e) { e.system.fileLog.on = true; }
+void cmdGlobalon(Engine& e, Operands&) { e.system.globalOn = true; }
+void cmdFilelog(Engine& e, Operands&) { e.system.fileLog.on = true; }
 
 }  // namespace zorv::engine

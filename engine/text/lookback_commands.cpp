@@ -2,32 +2,30 @@
 #include "engine/core/engine.h"
 #include "engine/core/error_box.h"
 #include "engine/graphics/image_loader.h"
-#include "engine/script/reader.h"
+#include <array>
+
+#include "engine/script/operands.h"
 #include "engine/text/text_commands.h"
 #include "engine/text/text_texts.h"
 
 namespace zorv::engine {
 
-void cmdLookbackbutton(Engine& e) {
+void cmdLookbackbutton(Engine& e, Operands& op) {
   LookbackLook& look = e.text.lookbackLook;
-  OperandText tag;
-  for (size_t i = 0; i < look.buttons.size(); ++i) {
-    if (i > 0) expectComma(e);
-    readStringOperand(e, tag);
-    loadTag(e, look.buttons[i], tag.view());
-  }
+  std::array<OperandText, std::tuple_size_v<decltype(look.buttons)>> tags;
+  for (OperandText& tag : tags) op.string(tag, OperandKind::Image);
+  for (size_t i = 0; i < tags.size(); ++i) loadTag(e, look.buttons[i], tags[i].view());
   look.buttonsLoaded = true;
 }
 
-void cmdLookbackcolor(Engine& e) {
-  skipBlanks(e);
-  const uint32_t rgb = readColourOperand(e, title::kError, texttext::kLookbackColourNotRgb);
+void cmdLookbackcolor(Engine& e, Operands& op) {
+  const uint32_t rgb = op.colour();
   e.text.lookbackLook.colour = Rgb{static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8), static_cast<uint8_t>(rgb)};
 }
 
-void cmdLookbackvoice(Engine& e) {
+void cmdLookbackvoice(Engine& e, Operands& op) {
   OperandText name;
-  readStringOperand(e, name);
+  op.string(name, OperandKind::Sound);
   e.text.lookbackLook.pageSound = name.view();
 }
 

@@ -1,5 +1,7 @@
 #include "engine/text/text_window.h"
 
+#include "engine/text/window_geometry.h"
+
 #include <algorithm>
 
 #include "engine/core/engine.h"
@@ -88,7 +90,7 @@ void newLine(Engine& e) {
 
 void clearWindow(Engine& e) {
   TextWindow& w = e.text.window.edit();
-  w.cursorCol = w.cursorRow = 0;
+  homeCursor(w);
   emptyTextLayers(e);
   w.fontFace = e.reader.menuFontName;
   if (!w.shown) return;
