@@ -16,7 +16,7 @@
 //   L one letter (l, c, r, a)                     e effect operands (number [, duration [, mask tag]])
 //   D an effect kind and what that kind takes (duration unless kind 1, mask tag for kinds 15 and 18)
 //   ? the conditions of `if`/`notif`; the rest of the line is statements again
-//   =w1/w2 one of these keywords
+//   =w1/w2 one of these keywords        =+w1/w2 the same, and any other word here is a wrong keyword
 // "," between operands is a comma that must be there; [,x] is optional, present when a comma follows;
 // [x] is optional, present when the next byte can start it; {x} repeats x while a comma follows;
 // ^x lets line ends come before x; a|b takes whichever alternative the next operand can start, the

@@ -41,20 +41,24 @@ void spriteDefinition(Engine& e, Operands& op, bool visible) {
 void cmdBg(Engine& e, Operands& op) {
   e.hooks.messageWindow.call.hide(e);
   const size_t which = op.alternative();
+  uint32_t rgb = 0;
+  OperandText named;  // the colour as written, the word, or the image tag
   if (which == 0) {
-    const uint32_t rgb = op.colour();
-    // The seven characters just read, as written.
-    setBackgroundColour(e, std::string_view(e.script.text.data() + e.script.position - 7, 7), rgb);
+    rgb = op.colour();
+    // The seven characters just read.
+    named.assign(std::string_view(e.script.text.data() + e.script.position - 7, 7));
   } else if (which == 1) {
-    OperandText word;
-    op.keyword(word);
-    setBackgroundColour(e, word.view(), word.view() == "white" ? 0xFFFFFF : 0);
+    op.keyword(named);
+    rgb = named.view() == "white" ? 0xFFFFFF : 0;
   } else {
-    OperandText tag;
-    op.string(tag, OperandKind::Image);
-    setBackgroundImage(e, tag.view());
+    op.string(named, OperandKind::Image);
   }
   const EffectOperands effect = op.effect();
+  if (which == 2) {
+    setBackgroundImage(e, named.view());
+  } else {
+    setBackgroundColour(e, named.view(), rgb);
+  }
   finishBackground(e);
   showEffect(e, effect);
 }

@@ -17,7 +17,7 @@ void cmdMenuClickDef(Engine&, Operands&);
 
 // The rows of the command table this subsystem owns.
 inline constexpr CommandRow kHostCommands[] = {
-    {"mousecursor", Group::Common, cmdMousecursor, "=off|u",
+    {"mousecursor", Group::Common, cmdMousecursor, "=+off|u",
      [](size_t) -> std::optional<Refusal> { return Refusal{title::kError, hosttext::kCursorParameter}; }},
     {"menu_full", Group::Game, cmdMenuFull, ""},
     {"menu_click_page", Group::Game, cmdMenuClickPage, ""},

@@ -121,6 +121,13 @@ std::optional<int32_t> skipLanding(const ScriptText& t, int32_t position, int32_
   return pos + 1;  // onto the last line end passed; the statement loop steps over it
 }
 
+void skipStep(Engine& e, std::span<const OperandSeen> ops, StaticStep& step) {
+  // Only a count written out says where; a count of 0 goes on where it stands.
+  if (!ops[0].written || ops[0].number == 0) return;
+  step.landsAt = skipLanding(e.script.text, e.script.position, ops[0].number);
+  if (!step.landsAt) errorBox(e, title::kSyntax, scripttext::kSkipOutside);
+}
+
 void cmdGoto(Engine& e, Operands& op) {
   OperandText label;
   op.label(label);

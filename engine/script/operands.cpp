@@ -63,6 +63,7 @@ bool hasAlternatives(std::string_view group) { return alternativeOf(group, 1).ha
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 bool keywordListHas(std::string_view list, std::string_view word) {
+  if (!list.empty() && list[0] == '+') list.remove_prefix(1);
   while (!list.empty()) {
     size_t slash = list.find('/');
     if (list.substr(0, slash) == word) return true;
@@ -334,7 +335,7 @@ void Operands::keyword(OperandText& out) {
   s.fromVariable = false;
   readToken(e_, out);
   if (!keywordListHas(list, out.view())) {
-    std::string words(list);
+    std::string words(list.substr(list[0] == '+' ? 1 : 0));
     for (char& c : words) c = c == '/' ? ' ' : c;
     refuseOperand(title::kSyntax, "one of these words is due here: " + words);
   }
@@ -472,6 +473,8 @@ bool Operands::canStart(std::string_view s, int32_t at) const {
       for (int32_t i = at; isTokenStart(p[i]) || (i > at && isDigit(p[i])); ++i) {
         word += static_cast<char>(p[i] >= 'A' && p[i] <= 'Z' ? p[i] + 32 : p[i]);
       }
+      // `=+`: every word here is meant as one of the keywords.
+      if (it.size() > 1 && it[1] == '+') return isTokenStart(c);
       return keywordListHas(it.substr(1), word);
     }
     case '%':

@@ -61,5 +61,6 @@ void cmdDefinereset(Engine& e, Operands&) { e.script.restart = true; }
 
 // What ends the define block for the other subsystems follows in the start-up sequence's afterDefine.
 void cmdGame(Engine& e, Operands&) { e.script.endOfDefine = true; }
+void gameStep(Engine& e, std::span<const OperandSeen>, StaticStep&) { e.script.endOfDefine = true; }
 
 }  // namespace zorv::engine

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <optional>
+#include <span>
 
 #include "engine/core/commands.h"
 #include "engine/core/error_box.h"
+#include "engine/core/static_step.h"
 #include "engine/script/script_text.h"
 #include "engine/script/script_texts.h"
 
@@ -55,6 +57,13 @@ void cmdGame(Engine&, Operands&);
 // nothing when that lies outside the text.
 std::optional<int32_t> skipLanding(const ScriptText& text, int32_t position, int32_t lines);
 
+// What `skip`, `game` and the aliases do for a reader of the scenario: where a count written out
+// lands, the end of the define block, the alias tables as the engine fills them.
+void skipStep(Engine&, std::span<const OperandSeen>, StaticStep&);
+void gameStep(Engine&, std::span<const OperandSeen>, StaticStep&);
+void numaliasStep(Engine&, std::span<const OperandSeen>, StaticStep&);
+void straliasStep(Engine&, std::span<const OperandSeen>, StaticStep&);
+
 // The divisors and moduli the arithmetic refuses.
 std::optional<Refusal> divisorRefused(size_t operand, int32_t value);
 std::optional<Refusal> moduloRefused(size_t operand, int32_t value);
@@ -96,7 +105,7 @@ inline constexpr CommandRow kScriptCommands[] = {
     {"div", Group::Common, cmdDiv, "%,n", kFirstNumVarRefusal, divisorRefused},
     {"mod", Group::Common, cmdMod, "%,n", kFirstNumVarRefusal, moduloRefused},
     {.word = "goto", .group = Group::Common, .handler = cmdGoto, .operands = "l", .endsFlow = true},
-    {"skip", Group::Common, cmdSkip, "n"},
+    {"skip", Group::Common, cmdSkip, "n", nullptr, nullptr, skipStep},
     {"gosub", Group::Common, cmdGosub, "l"},
     {.word = "return", .group = Group::Common, .handler = cmdReturn, .operands = "", .endsFlow = true},
     {"len", Group::Common, cmdLen, "%,s", kFirstNumVarRefusal},
@@ -106,9 +115,9 @@ inline constexpr CommandRow kScriptCommands[] = {
     {"mesbox", Group::Common, cmdMesbox, "s,s"},
     {"intlimit", Group::Define, cmdIntlimit, "n,n,n"},
     {"versionstr", Group::Define, cmdVersionstr, "s,s"},
-    {"stralias", Group::Define, cmdStralias, "t,s"},
-    {"numalias", Group::Define, cmdNumalias, "t,n"},
-    {.word = "game", .group = Group::Define, .handler = cmdGame, .operands = "", .endsFlow = true},
+    {"stralias", Group::Define, cmdStralias, "t,s", nullptr, nullptr, straliasStep},
+    {"numalias", Group::Define, cmdNumalias, "t,n", nullptr, nullptr, numaliasStep},
+    {.word = "game", .group = Group::Define, .handler = cmdGame, .operands = "", .step = gameStep, .endsFlow = true},
     {"resettimer", Group::Game, cmdResettimer, ""},
     {"waittimer", Group::Game, cmdWaittimer, "n"},
     {"gettimer", Group::Game, cmdGettimer, "%", kOnlyNumVarRefusal},

@@ -50,14 +50,11 @@ std::string profilePath(std::string_view sjisName) {
   return platform::findGameFile(sjisName).value_or(platform::gamePathFor(sjisName));
 }
 
-template <class Table, class ReadValue>
-void defineAlias(Engine& e, Operands& op, Table& table, std::string_view tooMany, std::string_view duplicate,
-                 ReadValue readValue) {
+// The engine's rules for a new alias: a full table and a name given twice end the run.
+template <class Table>
+void checkAlias(Engine& e, const Table& table, std::string_view tooMany, std::string_view duplicate, std::string_view name) {
   if (table.full()) errorBox(e, title::kError, tooMany);
-  OperandText name;
-  op.name(name);
-  if (table.find(name.view())) errorBox(e, title::kError, formatMessage(duplicate.data(), name.c_str()));
-  table.add(name.view(), readValue());
+  if (table.find(name)) errorBox(e, title::kError, formatMessage(duplicate.data(), std::string(name).c_str()));
 }
 
 }  // namespace
@@ -150,16 +147,28 @@ void cmdGetini(Engine& e, Operands& op) {
 }
 
 void cmdNumalias(Engine& e, Operands& op) {
-  defineAlias(e, op, e.script.numAliases, scripttext::kTooManyNumAliases, scripttext::kDuplicateNumAlias,
-              [&op] { return op.number(); });
+  OperandText name;
+  op.name(name);
+  checkAlias(e, e.script.numAliases, scripttext::kTooManyNumAliases, scripttext::kDuplicateNumAlias, name.view());
+  e.script.numAliases.add(name.view(), op.number());
 }
 
 void cmdStralias(Engine& e, Operands& op) {
-  defineAlias(e, op, e.script.strAliases, scripttext::kTooManyStrAliases, scripttext::kDuplicateStrAlias, [&op] {
-    OperandText s;
-    op.string(s);
-    return std::string(s.view());
-  });
+  OperandText name, value;
+  op.name(name);
+  checkAlias(e, e.script.strAliases, scripttext::kTooManyStrAliases, scripttext::kDuplicateStrAlias, name.view());
+  op.string(value);
+  e.script.strAliases.add(name.view(), std::string(value.view()));
+}
+
+void numaliasStep(Engine& e, std::span<const OperandSeen> ops, StaticStep&) {
+  checkAlias(e, e.script.numAliases, scripttext::kTooManyNumAliases, scripttext::kDuplicateNumAlias, ops[0].text);
+  e.script.numAliases.add(ops[0].text, ops[1].number);
+}
+
+void straliasStep(Engine& e, std::span<const OperandSeen> ops, StaticStep&) {
+  checkAlias(e, e.script.strAliases, scripttext::kTooManyStrAliases, scripttext::kDuplicateStrAlias, ops[0].text);
+  e.script.strAliases.add(ops[0].text, ops[1].text);
 }
 
 void cmdIntlimit(Engine& e, Operands& op) {

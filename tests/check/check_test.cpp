@@ -48,7 +48,7 @@ const Case kCases[] = {
      Severity::Error, "a command of the game block", {{"0.txt", "*define\ngame\n*start\nquakex 4,100\nend\n"}}},
     {"missing comma", {{"0.txt", head("quakey 4 100\nend\n")}}, "0.txt:4", Severity::Error, "コンマが必要",
      {{"0.txt", head("quakey 4, 100\nend\n")}}},
-    {"wrong operand kind", {{"0.txt", head("inc 5\nend\n")}}, "0.txt:4", Severity::Error, "numeric variable",
+    {"wrong operand kind", {{"0.txt", head("inc 5\nend\n")}}, "0.txt:4", Severity::Error, "incの引数は数字変数です",
      {{"0.txt", head("inc %5\nend\n")}}},
     {"text in the define block", {{"0.txt", "*define\nこんにちは\ngame\n*start\nend\n"}}, "0.txt:2", Severity::Error,
      "表示文はおけません", {{"0.txt", head("こんにちは\nend\n")}}},
@@ -100,7 +100,7 @@ const Case kCases[] = {
      {{"0.txt", head("<1あ>い\nうえ\nend\n")}}},
     {"menu items on the next line, by variable or in quotes; a menu look without its tint",
      {{"0.txt", "*define\nrmenu \"あ\",save,\n  \"い\",quit\ngame\n*start\nend\n"}}, "0.txt:3", Severity::Error,
-     "文字列が来るべきところに文字列がありません。", {{"0.txt", "*define\nrmenu \"あ\",save,\n  $1,\"Reset\"\nmenusetwindow 20,22,4,6,0,0\nmenusetwindow 20,22,4,6,0,0,0\n"
+     "rmenu命令へのパラメータが間違っています。", {{"0.txt", "*define\nrmenu \"あ\",save,\n  $1,\"Reset\"\nmenusetwindow 20,22,4,6,0,0\nmenusetwindow 20,22,4,6,0,0,0\n"
                 "game\n*start\nsystemcall \"load\"\nend\n"}}},
     {"a stand letter that names no stand takes no picture", {{"0.txt", head("ld c,1\nend\n")}}, "0.txt:4",
      Severity::Error, "文字列が来るべきところに文字列がありません。", {{"0.txt", head("ld x,1\ntal q,5,1\nend\n")}}},

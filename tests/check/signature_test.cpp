@@ -1,14 +1,16 @@
-// The operand kinds of the command rows: every row's signature reads a statement that uses the command
-// correctly to its end, refuses statements that the command refuses, and reads as far as the
-// command's own handler reads.
+// The operand kinds of the command rows, which the handlers read through: every row's signature reads
+// a statement that uses the command correctly to its end, refuses statements that the command
+// refuses, and its handler asks the cursor for exactly those operands, in that order (a handler that
+// asks for another kind, or stops early, ends the run).
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <map>
 #include <set>
 #include <string>
 
 #include "engine/host/command_table.h"
-#include "engine/script/operand_signature.h"
+#include "engine/script/operands.h"
 #include "engine/script/reader.h"
 #include "tests/support/script_harness.h"
 
@@ -78,13 +80,14 @@ constexpr std::string_view kLabels = "*define\n*start\n";
 
 struct Read {
   Outcome outcome;
-  int32_t end = 0;     // where the reading stopped
+  int32_t end = 0;      // where the reading stopped
   int32_t lineEnd = 0;  // the end of the statement's last line
+  bool allRead = false;  // the handler asked for every operand of its row
   std::vector<OperandSeen> seen;
 };
 
-// Loads the statement below two labels and reads its operands, from just behind the word, either by
-// the signature or with the handler.
+// Loads the statement below two labels and reads its operands, from just behind the word, either as
+// a tool reads them or with the handler, stopped once the cursor has handed it its last operand.
 Read readStatement(ScriptHarness& h, const std::string& word, const std::string& operands, bool handler,
                    std::string_view stringVariable3 = {}) {
   h.load(std::string(kLabels) + word + " " + operands + "\n");
@@ -96,11 +99,20 @@ Read readStatement(ScriptHarness& h, const std::string& word, const std::string&
   h.script().position = start;
   h.script().block = engineCommands().find(word, engine::Block::Game) ? engine::Block::Game : engine::Block::Define;
   const CommandRow* row = engineCommands().find(word, h.script().block);
+  engine::OperandWatch watch;
+  watch.seen = [&](const OperandSeen& o) { r.seen.push_back(o); };
+  watch.stopWhenRead = handler;
   r.outcome = h.attempt([&] {
-    if (handler) {
-      row->handler(h.engine());
-    } else {
-      engine::readBySignature(h.engine(), row->operands, [&](const OperandSeen& o) { r.seen.push_back(o); });
+    try {
+      if (handler) {
+        engine::Operands op(h.engine(), *row, &watch);
+        row->handler(h.engine(), op);
+      } else {
+        engine::readOperands(h.engine(), *row, watch);
+      }
+    } catch (const engine::OperandsRead& done) {
+      r.allRead = true;
+      h.script().position = done.position;
     }
   });
   r.end = h.script().position;
@@ -137,26 +149,64 @@ TEST(Signatures, RefuseWhatTheCommandRefuses) {
   }
 }
 
-// Where the handler can run in the harness without ending the run, it must read exactly as far as its
-// signature does; commands that move the position on purpose are left out.
-TEST(Signatures, ReadAsFarAsTheHandler) {
-  // Jumps, conditions that skip the line, and waits for the reader.
-  const std::set<std::string> moves = {"goto", "gosub", "skip", "return", "select", "selgosub", "end", "definereset",
-                                       "trap", "selnum", "btnwait", "btnwait2", "tbtnwait", "click", "clickpos",
-                                       "if", "notif", "inputstr", "inputnum"};
-  int compared = 0;
+// Every use of every row, run through its handler up to the moment the cursor has handed over the
+// last operand (before the handler's first effect that follows its reading): the handler asks for
+// exactly what the row states, and the reading ends where a tool's reading ends.
+TEST(Signatures, EveryHandlerReadsWhatItsRowStates) {
+  size_t compared = 0;
+  std::set<std::string> words;
   for (const auto& [word, use] : kCorrectUses) {
-    const CommandRow* row = engineCommands().find(word, engine::Block::Game);
-    if (!row) row = engineCommands().find(word, engine::Block::Define);
-    if (!row->handler || moves.count(word)) continue;
     ScriptHarness bySignature, byHandler;
     const Read s = readStatement(bySignature, word, sjis(use), false);
     const Read r = readStatement(byHandler, word, sjis(use), true);
-    if (r.outcome.ended) continue;  // a file the harness does not have, say
+    EXPECT_TRUE(r.allRead) << word << " " << use << ": " << r.outcome.message;
     EXPECT_EQ(s.end, r.end) << word << " " << use;
-    ++compared;
+    EXPECT_EQ(s.seen.size(), r.seen.size()) << word << " " << use;
+    if (r.allRead && s.end == r.end) {
+      ++compared;
+      words.insert(word);
+    }
   }
-  EXPECT_GT(compared, 60);
+  std::cout << "compared " << compared << " uses of " << words.size() << " command words with their handlers\n";
+  EXPECT_EQ(compared, kCorrectUses.size());
+  EXPECT_EQ(words.size(), engineCommands().rows.size());
+}
+
+// A handler and its row that disagree end the run in the syntax-error box naming the word: a read of
+// another kind, a decision the row has not got, or a handler that stops before the row's end.
+void readsString(engine::Engine&, engine::Operands& op) {
+  engine::OperandText text;
+  op.string(text);
+}
+void readsNothing(engine::Engine&, engine::Operands&) {}
+void readsOptional(engine::Engine&, engine::Operands& op) {
+  op.number();
+  op.optional();
+}
+
+TEST(Signatures, TheCursorRefusesAHandlerThatDisagreesWithItsRow) {
+  struct Case {
+    CommandRow row;
+    std::string operands;
+  };
+  const Case cases[] = {
+      {{"probe", engine::Group::Common, readsString, "n"}, "12"},
+      {{"probe", engine::Group::Common, readsNothing, "n"}, "12"},
+      {{"probe", engine::Group::Common, readsOptional, "n,n"}, "1,2"},
+  };
+  for (const Case& c : cases) {
+    ScriptHarness h;
+    h.load(std::string(kLabels) + "probe " + c.operands + "\n");
+    h.script().position = static_cast<int32_t>(kLabels.size() + 5);
+    const Outcome o = h.attempt([&] {
+      engine::Operands op(h.engine(), c.row);
+      c.row.handler(h.engine(), op);
+      op.finish();
+    });
+    EXPECT_TRUE(o.ended) << c.row.operands;
+    EXPECT_EQ(o.title, "構文エラー") << c.row.operands;
+    EXPECT_NE(o.message.find("probe"), std::string::npos) << o.message;
+  }
 }
 
 TEST(Signatures, TellWhatTheOperandsAre) {

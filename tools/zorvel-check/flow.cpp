@@ -39,11 +39,6 @@ void Flow::blockFallThrough() {
   if (current_ >= 0) sections_[static_cast<size_t>(current_)].fallsThrough = false;
 }
 
-bool Flow::endsFlow(std::string_view word) {
-  return word == "goto" || word == "return" || word == "end" || word == "select" || word == "game" ||
-         word == "definereset";
-}
-
 int Flow::sectionAt(int32_t position) const {
   // The last label whose statements begin at or before the position.
   auto it = std::upper_bound(bodies_.begin(), bodies_.end(), position);

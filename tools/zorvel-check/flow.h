@@ -1,6 +1,5 @@
 // Which labels a reader can reach: the scenario cut into sections at its labels, each section going
-// on into the next unless it ends the flow (`goto`, `return`, `select` and the like, not behind an
-// `if`), and jumping to the labels its label operands name; reached are the sections that `*define`
+// on into the next unless it ends the flow (a command whose row says so, not behind an `if`), and jumping to the labels its label operands name; reached are the sections that `*define`
 // and `*start` lead to. A label that only a jump through a variable might reach is "unknown".
 #pragma once
 
@@ -34,7 +33,6 @@ class Flow {
   void blockFallThrough();
   // Whether the statements read so far run on into the next label.
   bool fallsThrough() const { return current_ < 0 || sections_[static_cast<size_t>(current_)].fallsThrough; }
-  static bool endsFlow(std::string_view word);
 
   struct Unreached {
     std::string name;

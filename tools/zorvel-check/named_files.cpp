@@ -4,6 +4,7 @@
 #include "engine/graphics/bmp_file.h"
 #include "engine/core/engine.h"
 #include "engine/graphics/image_tag.h"
+#include "engine/media/media_commands.h"
 #include "engine/media/plugins.h"
 #include "platform/game_files.h"
 
@@ -44,8 +45,8 @@ std::optional<TextProblem> NamedFiles::check(const engine::OperandSeen& o) {
       break;
     }
     case OperandKind::Sound:
-      // "*n" is a CD track; an empty name stops the sound.
-      if (!name.empty() && name[0] == '*') return std::nullopt;
+      // A CD track is no file; an empty name stops the sound.
+      if (engine::cdTrackOf(name)) return std::nullopt;
       what = "sound";
       missing = Severity::Warning;  // a sound that cannot be read plays nothing
       break;
@@ -63,8 +64,6 @@ std::optional<TextProblem> NamedFiles::check(const engine::OperandSeen& o) {
       missing = Severity::Warning;  // a shipped plug-in serves the formats it reads
       break;
     case OperandKind::Archive: {
-      auto& table = e_.media.tables[static_cast<int>(engine::PluginTable::Archive)];
-      if (table.size() < engine::kPluginEntries) table.push_back(asciiLower(name));
       name = name.substr(0, name.find('|'));
       if (platform::findGameFile(name, folder_)) archives_.push_back(name);
       if (size_t bar = o.text.find('|'); bar != std::string::npos)

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/graphics/surface.h"
-#include "engine/script/operand_signature.h"
+#include "engine/core/commands.h"
 #include "tools/zorvel-check/text_lint.h"
 
 namespace zorv::engine {
@@ -25,8 +25,8 @@ class NamedFiles {
 
   // What is wrong with the file operand `o` (a literal): a picture's tag that cannot be read, or a
   // file that neither the folder nor an archive registered before holds (only a warning for what the
-  // engine passes over, and for archives that cannot be asked). An `arc` operand registers its
-  // archive.
+  // engine passes over, and for archives that cannot be asked). An `arc` operand's archive is asked
+  // from then on.
   std::optional<TextProblem> check(const engine::OperandSeen& o);
 
  private:

@@ -1,0 +1,128 @@
+#include <algorithm>
+#include <filesystem>
+
+#include "common/sjis.h"
+#include "engine/core/error_box.h"
+#include "engine/host/command_table.h"
+#include "engine/script/scenario_keys.h"
+#include "engine/script/script_texts.h"
+#include "engine/script/statement_loop.h"
+#include "platform/headless/headless_platform.h"
+#include "tools/zorvel-check/walk.h"
+
+namespace zorv::check {
+
+using namespace zorv::engine;
+
+int Report::errors() const {
+  return static_cast<int>(std::count_if(findings.begin(), findings.end(),
+                                        [](const Finding& f) { return f.severity == Severity::Error; }));
+}
+int Report::warnings() const { return static_cast<int>(findings.size()) - errors(); }
+
+void Checker::add(int32_t position, Severity severity, std::string message) {
+  if (relayout_) return;  // a second layout of a part of the text reports only its overflows
+  pending_.push_back({position, severity, std::move(message)});
+}
+
+void Checker::rootMissing(const char* label, int32_t position) {
+  add(position, Severity::Error, sjisToUtf8(formatMessage(scripttext::kNoSuchLabel.data(), label)));
+}
+
+void Checker::namedFile(const OperandSeen& o) {
+  if (std::optional<TextProblem> p = files_.check(o)) add(p->position, p->severity, std::move(p->message));
+}
+
+void Checker::lintFiles() {
+  const ScriptText& t = e_.script.text;
+  std::vector<TextProblem> problems;
+  for (const LineMap::Span& f : map_->files()) {
+    lintEncoding(std::string_view(t.data() + f.begin, static_cast<size_t>(f.end - f.begin)), f.begin, problems);
+  }
+  for (TextProblem& p : problems) add(p.position, p.severity, std::move(p.message));
+}
+
+void Checker::reportFlow() {
+  const Flow::Result r = flow_->solve(e_.script.text);
+  for (const Flow::Unreached& u : r.unreached) {
+    add(u.position, Severity::Warning, "the label *" + sjisToUtf8(u.name) + " is never reached from *start");
+  }
+  if (r.runsOffTheEnd) add(e_.script.text.end, Severity::Error, sjisToUtf8(scripttext::kEndOfText));
+  report_.labels = static_cast<int>(e_.script.labels.size());
+  report_.unknownLabels = r.unknown;
+}
+
+Place Checker::placeOf(int32_t position) const {
+  const LineMap::Place at = map_->at(position);
+  return {e_.script.text.fromArchive ? archiveName_ : std::to_string(at.file) + ".txt", at.file, at.line};
+}
+
+void Checker::finish() {
+  for (int32_t start : statementStarts_) {
+    Place p = placeOf(start);
+    if (report_.statementLines.empty() || report_.statementLines.back().fileNumber != p.fileNumber ||
+        report_.statementLines.back().line != p.line) {
+      report_.statementLines.push_back(std::move(p));
+    }
+  }
+  for (const auto& [name, start] : labelStarts_) report_.labelLines.emplace_back(name, placeOf(start));
+  for (const StaticStep::Choice& c : choiceStarts_) {
+    report_.choiceItems.push_back({sjisToUtf8(c.text), asciiLower(c.label, false), placeOf(c.at)});
+  }
+  for (const TextProblem& p : pending_) {
+    const Place place = placeOf(p.position);
+    report_.findings.push_back({place.file, place.fileNumber, place.line, p.severity, p.message});
+  }
+  std::stable_sort(report_.findings.begin(), report_.findings.end(), [](const Finding& a, const Finding& b) {
+    return a.fileNumber != b.fileNumber ? a.fileNumber < b.fileNumber : a.line < b.line;
+  });
+}
+
+std::optional<Report> checkGame(const std::string& folder, std::string* why) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(folder, ec)) {
+    if (why) *why = "no such folder: " + folder;
+    return std::nullopt;
+  }
+  platform::HeadlessSetup setup;
+  std::unique_ptr<platform::Platform> headless = platform::createHeadlessPlatform(setup, why);
+  if (!headless) return std::nullopt;
+  auto engine = std::make_unique<Engine>(*headless);
+  engine->commands = &engineCommands();
+  engine->hooks.showError.standIn("zorvel-check", refuse);
+
+  // The engine finds the files a script names in its current folder, archives among them.
+  const std::filesystem::path before = std::filesystem::current_path(ec);
+  std::filesystem::current_path(folder, ec);
+  if (ec) {
+    if (why) *why = "cannot enter " + folder + ": " + ec.message();
+    return std::nullopt;
+  }
+  struct Back {
+    const std::filesystem::path& to;
+    ~Back() {
+      std::error_code ignored;
+      std::filesystem::current_path(to, ignored);
+    }
+  } back{before};
+  Report report;
+  Checker checker(*engine, report, ".");
+  if (!loadScenario(".", engine->script.text)) {
+    Finding f;
+    f.file = "0.txt";
+    f.message = sjisToUtf8(scripttext::kScenarioTooLong);
+    report.findings.push_back(f);
+    return report;
+  }
+  if (engine->script.text.end == 0 && !engine->script.text.fromArchive && !std::filesystem::exists("0.txt")) {
+    if (why) *why = "no scenario in " + folder + " (0.txt, zorv_sec.dat or zorvmain.dat)";
+    return std::nullopt;
+  }
+  if (engine->script.text.fromArchive) {
+    checker.archiveName_ = std::filesystem::exists(kFiveByteArchiveName) ? kFiveByteArchiveName : kOneByteArchiveName;
+  }
+  checker.run();
+  return report;
+}
+
+}  // namespace zorv::check
