@@ -80,6 +80,17 @@ struct Refusal {
 // an operand none of the alternatives can start with. Where it gives nothing, the general syntax
 // errors stand.
 using RefusalOf = std::optional<Refusal> (*)(size_t operand);
+// A row's refusal that gives one message for every operand, or for the first only.
+template <const std::string_view& Title, const std::string_view& Message>
+constexpr std::optional<Refusal> refusedWith(size_t) {
+  return Refusal{Title, Message};
+}
+template <const std::string_view& Title, const std::string_view& Message>
+constexpr std::optional<Refusal> firstRefusedWith(size_t operand) {
+  if (operand != 0) return std::nullopt;
+  return Refusal{Title, Message};
+}
+
 // The values a command refuses: nothing, or the refusal of `value` read as operand `operand`. The
 // cursor applies it to every number it reads, before the handler sees the number; a tool applies it to
 // the numbers written out.

@@ -53,10 +53,6 @@ void transmodeStep(Engine&, std::span<const OperandSeen>, StaticStep&);
 std::optional<Refusal> effectSlotRefused(size_t operand, int32_t value);
 std::optional<Refusal> humanzRefused(size_t operand, int32_t value);
 
-inline constexpr RefusalOf kMonocroRefusal = [](size_t) -> std::optional<Refusal> {
-  return Refusal{title::kSyntax, gfxtext::kBadMonocro};
-};
-
 // The rows of the command table this subsystem owns.
 inline constexpr CommandRow kGraphicsCommands[] = {
     {"bw2a", Group::Common, cmdBw2a, "s"},
@@ -66,13 +62,13 @@ inline constexpr CommandRow kGraphicsCommands[] = {
     {"effect", Group::Define, cmdEffect, "n,D", nullptr, effectSlotRefused},
     {"transmode", Group::Define, cmdTransmode, "=leftup/copy/alpha",
      // Any other word makes the command one the engine does not know.
-     [](size_t) -> std::optional<Refusal> { return Refusal{title::kSyntax, scripttext::kUnknownCommand}; }, nullptr,
+     refusedWith<title::kSyntax, scripttext::kUnknownCommand>, nullptr,
      transmodeStep},
     {"humanz", Group::Define, cmdHumanz, "n", nullptr, humanzRefused},
     {"underline", Group::Define, cmdUnderline, "n"},
     {"quakex", Group::Game, cmdQuakex, "n,n"},
     {"quakey", Group::Game, cmdQuakey, "n,n"},
-    {"monocro", Group::Game, cmdMonocro, "c|=off", kMonocroRefusal},
+    {"monocro", Group::Game, cmdMonocro, "c|=off", refusedWith<title::kSyntax, gfxtext::kBadMonocro>},
     {"nega", Group::Game, cmdNega, "n"},
     {"bg", Group::Game, cmdBg, "(c|=black/white|i),e"},
     {"ld", Group::Game, cmdLd, "(=l/c/r,i,e|L,e)"},

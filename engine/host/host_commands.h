@@ -18,7 +18,7 @@ void cmdMenuClickDef(Engine&, Operands&);
 // The rows of the command table this subsystem owns.
 inline constexpr CommandRow kHostCommands[] = {
     {"mousecursor", Group::Common, cmdMousecursor, "=+off|u",
-     [](size_t) -> std::optional<Refusal> { return Refusal{title::kError, hosttext::kCursorParameter}; }},
+     refusedWith<title::kError, hosttext::kCursorParameter>},
     {"menu_full", Group::Game, cmdMenuFull, ""},
     {"menu_click_page", Group::Game, cmdMenuClickPage, ""},
     {"menu_click_def", Group::Game, cmdMenuClickDef, ""},

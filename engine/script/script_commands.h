@@ -70,22 +70,10 @@ std::optional<Refusal> moduloRefused(size_t operand, int32_t value);
 std::optional<Refusal> rndRefused(size_t operand, int32_t value);
 
 // The engine's messages for a first operand that is not the variable the command stores into.
-inline constexpr RefusalOf kFirstNumVarRefusal = [](size_t operand) -> std::optional<Refusal> {
-  if (operand != 0) return std::nullopt;
-  return Refusal{title::kSyntax, scripttext::kFirstNumVar};
-};
-inline constexpr RefusalOf kOnlyNumVarRefusal = [](size_t operand) -> std::optional<Refusal> {
-  if (operand != 0) return std::nullopt;
-  return Refusal{title::kSyntax, scripttext::kOnlyNumVar};
-};
-inline constexpr RefusalOf kFirstStrVarRefusal = [](size_t operand) -> std::optional<Refusal> {
-  if (operand != 0) return std::nullopt;
-  return Refusal{title::kSyntax, scripttext::kFirstStrVar};
-};
-inline constexpr RefusalOf kFirstVarRefusal = [](size_t operand) -> std::optional<Refusal> {
-  if (operand != 0) return std::nullopt;
-  return Refusal{title::kSyntax, scripttext::kFirstNumOrStrVar};
-};
+inline constexpr RefusalOf kFirstNumVarRefusal = firstRefusedWith<title::kSyntax, scripttext::kFirstNumVar>;
+inline constexpr RefusalOf kOnlyNumVarRefusal = firstRefusedWith<title::kSyntax, scripttext::kOnlyNumVar>;
+inline constexpr RefusalOf kFirstStrVarRefusal = firstRefusedWith<title::kSyntax, scripttext::kFirstStrVar>;
+inline constexpr RefusalOf kFirstVarRefusal = firstRefusedWith<title::kSyntax, scripttext::kFirstNumOrStrVar>;
 
 // The rows of the command table this subsystem owns.
 inline constexpr CommandRow kScriptCommands[] = {

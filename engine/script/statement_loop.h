@@ -1,6 +1,7 @@
 // The interpreter: runs the scenario statement by statement from the ScriptPosition, in the define
 // block (settings, until `game`) or the game block (from `start` until `definereset`). A statement is
-// a command word, whose handler reads its own operands, or a display line for the message drawer.
+// a command word, whose handler reads its operands through the cursor over its row's operand kinds,
+// or a display line for the message drawer.
 #pragma once
 
 #include "engine/script/bounded_text.h"

@@ -19,17 +19,6 @@ struct Engine;
 void cmdGlobalon(Engine&, Operands&);
 void cmdFilelog(Engine&, Operands&);
 
-// The engine's messages for operands of the wrong kind, one command each.
-template <const std::string_view& Title, const std::string_view& Message>
-constexpr std::optional<Refusal> refusedWith(size_t) {
-  return Refusal{Title, Message};
-}
-// The same for the first operand only.
-template <const std::string_view& Title, const std::string_view& Message>
-constexpr std::optional<Refusal> firstRefusedWith(size_t operand) {
-  if (operand != 0) return std::nullopt;
-  return Refusal{Title, Message};
-}
 
 // The rows of the command table this subsystem owns.
 inline constexpr CommandRow kSystemCommands[] = {
