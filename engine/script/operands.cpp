@@ -1,5 +1,7 @@
 #include "engine/script/operands.h"
 
+#include <array>
+
 #include "engine/core/engine.h"
 #include "engine/core/error_box.h"
 #include "engine/script/reader.h"
@@ -9,7 +11,13 @@ namespace zorv::engine {
 
 namespace {
 
-constexpr std::string_view kKinds = "nsl%$ctiamuprLeD?";
+// The bytes that are an operand kind of their own; a table, as the statement loop asks for every
+// operand of every statement.
+constexpr std::array<bool, 256> kIsKind = [] {
+  std::array<bool, 256> t{};
+  for (char c : std::string_view("nsl%$ctiamuprLeD?")) t[static_cast<uint8_t>(c)] = true;
+  return t;
+}();
 
 bool isTokenStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -39,7 +47,7 @@ size_t itemLength(std::string_view s, size_t at) {
     }
     return 0;
   }
-  return kKinds.find(c) != std::string_view::npos ? 1 : 0;
+  return kIsKind[static_cast<uint8_t>(c)] ? 1 : 0;
 }
 
 // The alternative `which` of a group (split at its own `|`), or nothing past its last.
@@ -58,7 +66,12 @@ std::optional<std::string_view> alternativeOf(std::string_view group, size_t whi
   return std::nullopt;
 }
 
-bool hasAlternatives(std::string_view group) { return alternativeOf(group, 1).has_value(); }
+bool hasAlternatives(std::string_view group) {
+  // Most signatures have no `|` at all: one pass over their bytes says so.
+  bool bar = false;
+  for (char c : group) bar |= c == '|';
+  return bar && alternativeOf(group, 1).has_value();
+}
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -208,6 +221,15 @@ void Operands::seen(OperandSeen& s) {
 }
 
 int32_t Operands::numberOperand(OperandKind kind) {
+  if (!watch_) {
+    // The engine alone: nothing to tell, the value rule to apply.
+    const int32_t v = readNumberOperand(e_);
+    if (row_.refuses) {
+      if (std::optional<Refusal> r = row_.refuses(operand_, v)) refuse(r->title, r->message);
+    }
+    ++operand_;
+    return v;
+  }
   OperandSeen s = begin(kind);
   s.fromVariable = false;
   const char c = currentByte(e_);

@@ -76,11 +76,12 @@ class Operands {
   std::string_view word() const { return row_.word; }
 
  private:
+  // Left uninitialized until pushed: a cursor is made for every statement.
   struct Frame {
     std::string_view seq;
-    uint16_t at = 0;
-    bool repeat = false;  // a repeated part: at its end, more() decides
-    bool choose = false;  // a group of alternatives not yet decided
+    uint16_t at;
+    bool repeat;  // a repeated part: at its end, more() decides
+    bool choose;  // a group of alternatives not yet decided
   };
   struct Point {
     Next what = Next::End;
@@ -103,7 +104,7 @@ class Operands {
   Engine& e_;
   const CommandRow& row_;
   const OperandWatch* watch_;
-  std::array<Frame, 8> frames_{};
+  std::array<Frame, 8> frames_;
   uint8_t depth_ = 0;
   size_t operand_ = 0;  // operands read so far
 };

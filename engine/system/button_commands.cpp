@@ -42,13 +42,26 @@ void cmdBtn(Engine& e, Operands& op) {
   ButtonState& b = e.system.buttons;
   int32_t v[7];
   for (int32_t& n : v) n = op.number();
-  if (b.count == kButtonSlots) errorBox(e, title::kError, choicetext::kTooManyButtons);
+  checkButtonRoom(e);
   // The far corners in 64 bits first: a rectangle reaching past the numbers' range stops at their end.
   auto far = [](int32_t at, int32_t size) {
     return static_cast<int32_t>(std::clamp<int64_t>(int64_t{at} + size - 1, INT32_MIN, INT32_MAX));
   };
   b.entries[static_cast<size_t>(b.count++)] = {v[0], v[1], v[2], v[3], v[4], v[5], v[6], far(v[1], v[3]), far(v[2], v[4])};
 }
+
+void checkButtonRoom(Engine& e) {
+  if (e.system.buttons.count == kButtonSlots) errorBox(e, title::kError, choicetext::kTooManyButtons);
+}
+
+// For a reader of the scenario, the table as the engine fills it: emptied by `btndef` and by a
+// `btnwait` (which empties it when a button is hit, as it mostly is), one place more for each `btn`.
+void btndefStep(Engine& e, std::span<const OperandSeen>, StaticStep&) { e.system.buttons.count = 0; }
+void btnStep(Engine& e, std::span<const OperandSeen>, StaticStep&) {
+  checkButtonRoom(e);
+  ++e.system.buttons.count;
+}
+void btnwaitStep(Engine& e, std::span<const OperandSeen>, StaticStep&) { e.system.buttons.count = 0; }
 
 void cmdBtnwait(Engine& e, Operands& op) { waitForButton(e, op, false); }
 void cmdBtnwait2(Engine& e, Operands& op) { waitForButton(e, op, true); }

@@ -45,9 +45,9 @@ inline constexpr CommandRow kSystemCommands[] = {
      .endsFlow = true},
     {"selgosub", Group::Game, cmdSelgosub, "{^s,^l}", nullptr, nullptr, selectStep},
     {"selnum", Group::Game, cmdSelnum, "%,{^s}", firstRefusedWith<title::kSyntax, choicetext::kSelnumNotVariable>, nullptr, selnumStep},
-    {"btndef", Group::Game, cmdBtndef, "i"},
-    {"btn", Group::Game, cmdBtn, "n,n,n,n,n,n,n"},
-    {"btnwait", Group::Game, cmdBtnwait, "%", refusedWith<title::kSyntax, choicetext::kBtnwaitNotVariable>},
+    {"btndef", Group::Game, cmdBtndef, "i", nullptr, nullptr, btndefStep},
+    {"btn", Group::Game, cmdBtn, "n,n,n,n,n,n,n", nullptr, nullptr, btnStep},
+    {"btnwait", Group::Game, cmdBtnwait, "%", refusedWith<title::kSyntax, choicetext::kBtnwaitNotVariable>, nullptr, btnwaitStep},
     {"btnwait2", Group::Game, cmdBtnwait2, "%", refusedWith<title::kSyntax, choicetext::kBtnwaitNotVariable>},
     {"tbtnwait", Group::Game, cmdTbtnwait, "%", refusedWith<title::kSyntax, choicetext::kTbtnwaitNotVariable>},
 };

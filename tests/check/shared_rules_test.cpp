@@ -11,6 +11,7 @@
 #include "engine/host/command_table.h"
 #include "engine/script/operands.h"
 #include "engine/text/line_layout.h"
+#include "engine/system/button_state.h"
 #include "engine/system/system_menu_state.h"
 #include "engine/text/text_window.h"
 #include "tests/support/game_folder.h"
@@ -175,6 +176,12 @@ std::string menu(size_t n) {
   return text + "\n";
 }
 
+std::string buttons(int n) {
+  std::string text = "btndef \"\"\n";
+  for (int i = 0; i < n; ++i) text += "btn " + std::to_string(i + 1) + ",0,0,10,10,0,0\n";
+  return text;
+}
+
 // One more than the engine takes is refused by both with the engine's message, at the same line; as
 // many as it takes pass both.
 TEST(SharedRules, TheCountsTheEngineRefusesTheCheckerReports) {
@@ -193,6 +200,7 @@ TEST(SharedRules, TheCountsTheEngineRefusesTheCheckerReports) {
   }
   cases.push_back({registrations("soundpressplgin", 51), "", registrations("soundpressplgin", 50), "",
                    "Sound press plug-in設定が多すぎます。"});
+  cases.push_back({"", buttons(engine::kButtonSlots + 1), "", buttons(engine::kButtonSlots), "btnで定義できるボタンは256個までです。"});
   for (const Case& c : cases) {
     const std::string fault = "*define\n" + c.define + "game\n*start\n" + c.game + "end\n";
     const std::string twin = "*define\n" + c.twinDefine + "game\n*start\n" + c.twinGame + "end\n";
