@@ -66,12 +66,19 @@ std::optional<std::string_view> alternativeOf(std::string_view group, size_t whi
   return std::nullopt;
 }
 
-bool hasAlternatives(std::string_view group) {
-  // Most signatures have no `|` at all: one pass over their bytes says so.
-  bool bar = false;
-  for (char c : group) bar |= c == '|';
-  return bar && alternativeOf(group, 1).has_value();
+// Where the group's first `|` of its own lies at or after `from` (brackets counted), or its end.
+size_t nextBar(std::string_view group, size_t from) {
+  int depth = 0;
+  for (size_t i = from; i < group.size(); ++i) {
+    const char c = group[i];
+    if (c == '(' || c == '[' || c == '{') ++depth;
+    else if (c == ')' || c == ']' || c == '}') --depth;
+    else if (c == '|' && depth == 0) return i;
+  }
+  return group.size();
 }
+
+bool hasAlternatives(std::string_view group) { return nextBar(group, 0) < group.size(); }
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -119,7 +126,13 @@ Operands::Operands(Engine& engine, const CommandRow& row, const OperandWatch* wa
 
 void Operands::push(std::string_view seq, bool repeat) {
   if (depth_ == frames_.size()) errorBox(e_, title::kSyntax, "the operands of " + std::string(row_.word) + " nest too deep");
-  frames_[depth_++] = Frame{seq, 0, repeat, !repeat && hasAlternatives(seq)};
+  // Written in place, field by field: a frame built aside and copied in costs a stalled load.
+  Frame& f = frames_[depth_];
+  f.seq = seq;
+  f.at = 0;
+  f.repeat = repeat;
+  f.choose = !repeat && hasAlternatives(seq);
+  ++depth_;
 }
 
 Operands::Point Operands::settle() {
@@ -133,6 +146,7 @@ Operands::Point Operands::settle() {
       continue;
     }
     const char c = f.seq[f.at];
+    if (kIsKind[static_cast<uint8_t>(c)]) return {Next::Kind, f.seq.substr(f.at, 1)};
     if (c == ',') {
       expectComma(e_);
       ++f.at;
@@ -243,6 +257,11 @@ int32_t Operands::numberOperand(OperandKind kind) {
 }
 
 void Operands::stringOperand(OperandKind kind, OperandText& out) {
+  if (!watch_) {
+    readStringOperand(e_, out);
+    ++operand_;
+    return;
+  }
   OperandSeen s = begin(kind);
   readStringOperand(e_, out);
   if (watch_) s.text = out.view();
@@ -270,6 +289,12 @@ void Operands::string(OperandText& out, OperandKind kind) {
 void Operands::label(OperandText& out) {
   const Point p = settle();
   if (p.what != Next::Kind || p.item[0] != 'l') mismatch("a label", p);
+  if (!watch_) {
+    readLabelOperand(e_, out);
+    ++operand_;
+    take('l');
+    return;
+  }
   OperandSeen s = begin(OperandKind::Label);
   if (s.fromVariable && watch_ && watch_->onlyWrittenValues) {
     // What the variable will hold is not known before the run: only the index is read here.
@@ -289,6 +314,18 @@ int32_t Operands::variable(OperandKind kind) {
   const Point p = settle();
   const char k = static_cast<char>(kind);
   if (p.what != Next::Kind || p.item[0] != k) mismatch(describe(std::string_view(&k, 1)), p);
+  if (!watch_) {
+    skipBlanks(e_);
+    if (e_.script.text.data()[e_.script.position] != k) {
+      refuseOperand(title::kSyntax, kind == OperandKind::NumVar ? "a numeric variable (%n) is due here"
+                                                                 : "a string variable ($n) is due here");
+    }
+    ++e_.script.position;
+    const int32_t index = readVariableIndex(e_);
+    ++operand_;
+    take(k);
+    return index;
+  }
   OperandSeen s = begin(kind);
   s.fromVariable = false;
   if (currentByte(e_) != k) {
@@ -418,16 +455,18 @@ size_t Operands::alternative() {
   if (p.what != Next::Alternatives) mismatch("a choice of operands", p);
   Frame& f = frames_[depth_ - 1];
   skipBlanks(e_);
-  for (size_t i = 0;; ++i) {
-    const std::optional<std::string_view> alt = alternativeOf(f.seq, i);
-    if (!alt) break;
-    if (canStart(*alt, e_.script.position)) {
-      f.seq = *alt;
+  // The alternatives in one pass over the group, split at its own `|`.
+  for (size_t from = 0, index = 0; from <= f.seq.size(); ++index) {
+    const size_t bar = nextBar(f.seq, from);
+    const std::string_view alt = f.seq.substr(from, bar - from);
+    if (canStart(alt, e_.script.position)) {
+      f.seq = alt;
       f.at = 0;
       f.choose = false;
       afterRead();
-      return i;
+      return index;
     }
+    from = bar + 1;
   }
   std::string expected;
   for (size_t i = 0; std::optional<std::string_view> alt = alternativeOf(f.seq, i); ++i) {
