@@ -1,5 +1,6 @@
 // Draws the sample game's pictures into a folder: the title screen with its buttons, backgrounds,
-// two endings, a standing figure, an animated rain sprite, a window frame and the click-wait cursors.
+// two endings, a standing figure, an animated rain sprite, a window frame, the click-wait cursors and
+// the lookback's page buttons.
 // They are patterns drawn here, with the few words on them rendered from one pinned font file, so the
 // game needs no picture files in the repository and draws the same pixels on every machine.
 #include <cmath>
@@ -259,6 +260,21 @@ Surface cursor(bool page) {
   return s;
 }
 
+// The lookback's page buttons: a triangle on a rounded plate, pointing up or down, lit while the
+// pointer is over it. The black around the plate is the colour the engine leaves out.
+Surface pageButton(bool up, bool lit) {
+  Surface s;
+  s.create(32, 24);
+  for (int y = 0; y < 24; ++y)
+    for (int x = 0; x < 32; ++x) {
+      const bool plate = x >= 2 && x < 30 && y >= 2 && y < 22 && !((x < 4 || x >= 28) && (y < 4 || y >= 20));
+      const int row = up ? y - 6 : 17 - y;  // 0 at the triangle's point, 11 at its base
+      const bool arrow = row >= 0 && row < 12 && std::abs(2 * x - 31) <= 2 * row + 1;
+      if (plate) put(s, x, y, arrow ? (lit ? 0xfff0b0 : 0xb0a070) : (lit ? 0x5a4a30 : 0x30283a));
+    }
+  return s;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -278,6 +294,8 @@ int main(int argc, char** argv) {
       {"night.bmp", nightEnding()},   {"dawn.bmp", dawnEnding()},
       {"figure.bmp", figure()}, {"rain.bmp", rain()},           {"frame.bmp", frame()},
       {"cursor0.bmp", cursor(false)}, {"cursor1.bmp", cursor(true)},
+      {"lb_upon.bmp", pageButton(true, true)},  {"lb_upoff.bmp", pageButton(true, false)},
+      {"lb_downon.bmp", pageButton(false, true)}, {"lb_downoff.bmp", pageButton(false, false)},
   };
   for (const auto& [name, picture] : pictures) {
     if (!zorv::engine::saveBmp(picture, dir + "/" + name, &why)) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The sample game in a real window under a private Xvfb server, played by the keyboard alone through
-# its second route: Tab and Enter on the title's buttons, the menu bar's skip to the gate's upper
-# floor, Tab and Enter on the link there, Enter and space through the pages, Down and Up on the
+# The sample game in a real window under a private Xvfb server, played through its second route by
+# the keyboard, and a save by the mouse: Tab and Enter on the title's buttons, a save through the
+# right-click menu, the menu bar's skip to the gate's upper floor, Tab and Enter on the link there, Enter and space through the pages, Down and Up on the
 # choice and space to take it, Enter to the ending. Each screen waited for is, pixel for pixel, the
 # golden picture of what a headless run of the reader's tape shows of it.
 # Usage: sample_window_test.sh PATH/TO/zorvel GAME_DIR SOURCE_DIR PATH/TO/shot_compare
@@ -69,6 +69,21 @@ await "$golden/title.png" "the title"
 keys Tab
 await "$golden/title-hover.png" "the first button highlighted"
 keys Return
+# At the first page's wait, the right-click menu saves into the first slot by the mouse: its first
+# entry, the slot, and はい. The window's client area starts below its 20-pixel menu bar.
+sleep 3
+[ ! -e "$tmp/game/save1.dat" ] || fail "a save file was there before the save"
+client_click() {
+  xdotool mousemove --window "$wid" --sync "$2" $(($3 + 20)) click "$1"
+  sleep 1
+}
+client_click 3 620 470
+client_click 1 300 196
+client_click 1 300 170
+client_click 1 240 280
+for _ in $(seq 40); do [ -s "$tmp/game/save1.dat" ] && break; sleep 0.25; done
+[ -s "$tmp/game/save1.dat" ] || fail "saving through the right-click menu wrote no save1.dat"
+xdotool mousemove --sync 1500 1100
 # The menu bar's sixth entry, the skip to the next choice, runs the opening to the links.
 sleep 1
 keys F10 Right Right Right Right Right Return
