@@ -122,7 +122,8 @@ TEST(SampleGame, AGamePadAlonePlaysBothRoutes) {
                                                  " --idle-limit 600000 " + shellQuoted(game));
   EXPECT_EQ(run.code, 0) << run.err;
   EXPECT_EQ(run.transcript.find("tape-end"), std::string::npos);
-  EXPECT_TRUE(run.transcript.ends_with("shot\tending-out\nexit\t0\n")) << run.transcript;
+  EXPECT_TRUE(run.transcript.ends_with("sound\tmidi\tstop\tmusic.mid\t1\nexit\t0\n")) << run.transcript;
+  EXPECT_EQ(run.transcript.rfind("shot\t"), run.transcript.find("shot\tending-out\n"));
   const size_t firstEnd = run.transcript.find("text\t#ffffff　下人の行方は、誰も知らない。\n");
   const size_t note = run.transcript.find("text\t　羅生門は、平安京の");
   const size_t secondEnd = run.transcript.find("text\t#ffffff　夜明けの近い雨の中を、下人は一人で歩いて行った。\n");

@@ -69,19 +69,23 @@ await "$golden/title.png" "the title"
 keys Tab
 await "$golden/title-hover.png" "the first button highlighted"
 keys Return
-# At the first page's wait, the right-click menu saves into the first slot by the mouse: its first
-# entry, the slot, and はい. The window's client area starts below its 20-pixel menu bar.
-sleep 3
+# At a wait of the first page, the right-click menu saves into the first slot by the mouse: its
+# first entry, the slot, and はい. The window's client area starts below its 20-pixel menu bar. A
+# right click that comes while the page is still being drawn opens nothing, and the left clicks
+# then only read on (the skip below does the rest), so the save is tried again until it is there.
 [ ! -e "$tmp/game/save1.dat" ] || fail "a save file was there before the save"
 client_click() {
   xdotool mousemove --window "$wid" --sync "$2" $(($3 + 20)) click "$1"
   sleep 1
 }
-client_click 3 620 470
-client_click 1 300 196
-client_click 1 300 170
-client_click 1 240 280
-for _ in $(seq 40); do [ -s "$tmp/game/save1.dat" ] && break; sleep 0.25; done
+for _ in $(seq 8); do
+  sleep 2
+  client_click 3 620 470
+  client_click 1 300 196
+  client_click 1 300 170
+  client_click 1 240 280
+  for _ in $(seq 8); do [ -s "$tmp/game/save1.dat" ] && break 2; sleep 0.25; done
+done
 [ -s "$tmp/game/save1.dat" ] || fail "saving through the right-click menu wrote no save1.dat"
 xdotool mousemove --sync 1500 1100
 # The menu bar's sixth entry, the skip to the next choice, runs the opening to the links.
