@@ -1,10 +1,12 @@
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "common/version.h"
 #include "engine/core/engine.h"
 #include "engine/core/error_box.h"
+#include "engine/host/launcher.h"
 #include "engine/host/lifecycle.h"
 #include "engine/host/subsystems.h"
 #include "platform/platform.h"
@@ -25,6 +27,9 @@ int main(int argc, char** argv) {
     std::fputs(zorv::versionLine("zorvel").c_str(), stdout);
     return 0;
   }
+  // Given no game, in a folder that holds none (a start from the desktop's menu): the reader chooses
+  // one in the library.
+  const bool library = options->gameDir.empty() && !zorv::engine::folderHoldsGame("");
   if (!enterGameDir(*options, &why)) {
     std::fprintf(stderr, "zorvel: %s\n", why.c_str());
     return 1;
@@ -33,6 +38,17 @@ int main(int argc, char** argv) {
   if (!platform) {
     std::fprintf(stderr, "zorvel: %s\n", why.c_str());
     return 1;
+  }
+  if (library) {
+    int code = 0;
+    std::optional<std::string> game = zorv::engine::runLibrary(*platform, &code);
+    if (!game) return platform->recordExit(code);
+    std::error_code ec;
+    std::filesystem::current_path(*game, ec);
+    if (ec) {
+      std::fprintf(stderr, "zorvel: cannot enter the game folder %s: %s\n", game->c_str(), ec.message().c_str());
+      return platform->recordExit(1);
+    }
   }
   // The engine's tables are large; it lives on the heap for the whole run.
   auto engine = std::make_unique<zorv::engine::Engine>(*platform);

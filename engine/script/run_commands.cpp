@@ -35,6 +35,7 @@ void cmdCaption(Engine& e, Operands& op) {
   OperandText text;
   op.string(text);
   e.platform.window().setTitle(text.view());
+  e.script.caption = std::string(text.view());
 }
 
 void cmdMesbox(Engine& e, Operands& op) {

@@ -88,6 +88,7 @@ struct ScriptState {
   bool restart = false;         // set by `definereset`: the start-up sequence begins again
   // The folder held no scenario at all: it is not a game's, and nothing of ours is written into it.
   bool scenarioMissing = false;
+  std::string caption;  // Shift-JIS: the window title the scenario set last, for the library's list
   bool resetRequested = false;  // the system menu asked to restart the game block at `start`
   bool loadPerformed = false;   // the system menu loaded a saved game
   std::string trapLabel;        // where a click jumps to while `trap` is on; empty when off

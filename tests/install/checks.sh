@@ -88,7 +88,7 @@ check_game() {
   run_game() {  # name, engine
     local dir=$scratch/$1
     mkdir -p "$dir/home"
-    (cd "$scratch" && env XDG_RUNTIME_DIR="$dir/home" XDG_CONFIG_HOME="$dir/home" TMPDIR="$dir/home" \
+    (cd "$scratch" && env XDG_RUNTIME_DIR="$dir/home" XDG_CONFIG_HOME="$dir/home" XDG_DATA_HOME="$dir/home" TMPDIR="$dir/home" \
        "$2" --tape game.tape --transcript "$dir/transcript" --shots "$dir/shots" --idle-limit 1000 "$game" \
        2>"$dir/stderr") && echo 0 >"$dir/code" || echo $? >"$dir/code"
   }

@@ -58,7 +58,7 @@ begin_session() {
   trap end_session EXIT
   mkdir -p "$tmp/runtime" "$tmp/config" "$tmp/temp"
   chmod 700 "$tmp/runtime"
-  export XDG_RUNTIME_DIR="$tmp/runtime" XDG_CONFIG_HOME="$tmp/config" TMPDIR="$tmp/temp"
+  export XDG_RUNTIME_DIR="$tmp/runtime" XDG_CONFIG_HOME="$tmp/config" XDG_DATA_HOME="$tmp/config" TMPDIR="$tmp/temp"
 }
 end_session() {
   local p

@@ -39,7 +39,7 @@ namespace {
 
 std::string commandLine(const std::string& program, const std::string& scratch, const std::string& arguments) {
   const std::string folder = shellQuoted(scratch);
-  return "env XDG_RUNTIME_DIR=" + folder + " XDG_CONFIG_HOME=" + folder + " TMPDIR=" + folder + " " +
+  return "env XDG_RUNTIME_DIR=" + folder + " XDG_CONFIG_HOME=" + folder + " XDG_DATA_HOME=" + folder + " TMPDIR=" + folder + " " +
          shellQuoted(program) + " --transcript " + shellQuoted(scratch + "/transcript.txt") + " " + arguments + " 2>" +
          shellQuoted(scratch + "/stderr");
 }
