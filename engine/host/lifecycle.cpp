@@ -1,14 +1,10 @@
 #include "engine/host/lifecycle.h"
 
 #include <cstdio>
-#include <ctime>
-#include <filesystem>
 
 #include "engine/core/engine.h"
 #include "engine/core/error_box.h"
 #include "engine/core/message_pump.h"
-#include "common/sjis.h"
-#include "engine/host/game_list.h"
 #include "engine/host/host_texts.h"
 #include "engine/host/menu.h"
 #include "engine/host/window_proc.h"
@@ -33,25 +29,12 @@ void shutdownStep(Engine& e, const std::vector<Hook>& hooks) {
   }
 }
 
-// Puts this game at the head of the library's list, under the caption it set last. The list is the
-// reader's convenience: when it cannot be kept, the game goes on and says so.
-void recordRun(Engine& e) {
-  std::error_code ec;
-  const std::string folder = std::filesystem::current_path(ec).string();
-  std::string why;
-  if (ec || !recordPlayedGame(folder, sjisToUtf8(e.script.caption), std::time(nullptr), &why))
-    std::fprintf(stderr, "zorvel: the list of games played is not kept: %s\n", ec ? ec.message().c_str() : why.c_str());
-}
-
 [[noreturn]] void shutdown(Engine& e) {
   if (e.shuttingDown) throw ProgramEnd{0};
   e.shuttingDown = true;
   e.platform.queue().post({platform::MsgKind::Quit, 0, 0});
   // A folder without a scenario is not a game's: nothing of ours goes into it.
-  if (!e.script.scenarioMissing) {
-    shutdownStep(e, e.hooks.writeAtExit);
-    recordRun(e);
-  }
+  if (!e.script.scenarioMissing) shutdownStep(e, e.hooks.writeAtExit);
   e.platform.window().attachMenu(false);
   shutdownStep(e, e.hooks.stopMedia);
   if (e.platform.window().fullScreen()) e.platform.window().setFullScreen(false);
@@ -130,7 +113,6 @@ void runScenario(Engine& e) {
   ScriptState& s = e.script;
   runBlock(e, Block::Define);
   runHooks(e, e.hooks.afterDefine);
-  recordRun(e);
 
   e.platform.queue().setTimer(kMusicTimer, kMusicTimerPeriodMs);
   e.platform.window().show(true);

@@ -1,9 +1,12 @@
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "common/sjis.h"
 #include "common/version.h"
+#include "engine/host/game_list.h"
 #include "engine/core/engine.h"
 #include "engine/core/error_box.h"
 #include "engine/host/launcher.h"
@@ -39,6 +42,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zorvel: %s\n", why.c_str());
     return 1;
   }
+  // Every run of a game puts it at the head of the library's list, and again at its end under the
+  // caption it set last. Only the program does: tests that run the engine inside them keep out of
+  // the reader's list. The list is a convenience: when it cannot be kept, the game goes on.
+  auto record = [](const std::string& caption) {
+    std::error_code ec;
+    const std::string folder = std::filesystem::current_path(ec).string();
+    std::string reason;
+    if (ec || !zorv::engine::recordPlayedGame(folder, caption, std::time(nullptr), &reason))
+      std::fprintf(stderr, "zorvel: the list of games played is not kept: %s\n",
+                   ec ? ec.message().c_str() : reason.c_str());
+  };
   if (library) {
     int code = 0;
     std::optional<std::string> game = zorv::engine::runLibrary(*platform, &code);
@@ -50,6 +64,7 @@ int main(int argc, char** argv) {
       return platform->recordExit(1);
     }
   }
+  if (zorv::engine::folderHoldsGame("")) record("");
   // The engine's tables are large; it lives on the heap for the whole run.
   auto engine = std::make_unique<zorv::engine::Engine>(*platform);
   engine->script.coverageFile = options->coverage;
@@ -68,5 +83,6 @@ int main(int argc, char** argv) {
   } catch (const std::exception& failure) {
     code = zorv::engine::endAfterFailure(*engine, failure);
   }
+  if (!engine->script.scenarioMissing) record(zorv::sjisToUtf8(engine->script.caption));
   return platform->recordExit(code);
 }
