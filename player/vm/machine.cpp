@@ -90,9 +90,10 @@ void Machine::execute(Task& t) {
   const uint32_t loadedBefore = programsLoaded_;
   // The position lives in a register while the instructions of hot_ops.h run, and goes back into
   // t.pc around everything else (handlers from the table, the error paths). Those three neither
-  // change the task's state nor report errors, and need neither the instruction's start nor its
-  // word in the task: these are stored for the table's handlers and for the fault report only, so
-  // that whenever execute returns they are those of the last instruction, as if stored every time.
+  // change the task's state nor report errors, so only the table's handlers are checked for that,
+  // and they need neither the instruction's start nor its word in the task: these are stored for the
+  // table's handlers and for the fault report only, so that whenever execute returns they are those
+  // of the last instruction, as if stored every time.
   CodePos pc = t.pc;
   CodePos at = pc;
   uint32_t w = t.opcode | t.extra << 16;
@@ -101,6 +102,11 @@ void Machine::execute(Task& t) {
     t.opcode = w & 0xFFFF;
     t.extra = w >> 16;
     t.pc = pc;
+  };
+  auto runaway = [&] {
+    note();
+    fault(Fault::Runaway);
+    raiseFault(t);
   };
   if (t.state != kRunning) return;
   for (;;) {
@@ -132,18 +138,16 @@ void Machine::execute(Task& t) {
         // bring the same box back at once, for ever.
         if (errorsReported_ != errorsBefore) return stopTask(t);
         pc = t.pc;
+        if (--budget == 0 || programsLoaded_ - loadedBefore > kProgramLoadsPerRun) return runaway();
+        if (t.state != kRunning) return;
+        continue;
       }
     }
     if (fault_ != Fault::None) {
       note();
       return raiseFault(t);
     }
-    if (--budget == 0 || programsLoaded_ - loadedBefore > kProgramLoadsPerRun) {
-      note();
-      fault(Fault::Runaway);
-      return raiseFault(t);
-    }
-    if (t.state != kRunning) return;
+    if (--budget == 0) return runaway();
   }
 }
 
