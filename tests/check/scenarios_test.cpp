@@ -53,7 +53,10 @@ std::vector<Game> games() {
     all.push_back({std::string("script_") + name, [=](const fs::path& g) { return copyOf(script / name, g); },
                    fs::exists(tape) ? tape : fs::path(), 10000, ""});
   }
-  for (const auto& [option, archive] : {std::pair{"--five-byte", "zorv_sec.dat"}, std::pair{"--one-byte", "zorvmain.dat"}}) {
+  for (const auto& packed : {std::pair{"--five-byte", "zorv_sec.dat"}, std::pair{"--one-byte", "zorvmain.dat"}}) {
+    // Plain names, not a structured binding: clang 14 (the fuzz build's compiler) cannot capture one.
+    const char* option = packed.first;
+    const char* archive = packed.second;
     all.push_back({std::string("script_archive") + option,
                    [=](const fs::path& g) {
                      fs::create_directories(g);
