@@ -62,8 +62,6 @@ int32_t readDecimal(Engine& e, const char* p, int32_t& pos) {
 
 }  // namespace
 
-char currentByte(const Engine& engine) { return text(engine)[engine.script.position]; }
-
 void skipBlanks(Engine& engine) { engine.script.position = skipBlanksAt(text(engine), engine.script.position); }
 
 void skipBlanksAndLines(Engine& engine) {

@@ -9,11 +9,10 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine/core/engine.h"
 #include "engine/script/bounded_text.h"
 
 namespace zorv::engine {
-
-struct Engine;
 
 void skipBlanks(Engine& engine);
 // Blanks and line ends, for operand lists that continue on the following lines.
@@ -63,7 +62,7 @@ struct VariableOperand {
 VariableOperand readVariableOperand(Engine& engine, bool numbers, bool strings, std::string_view message,
                                     const char* word);
 
-// The byte at the ScriptPosition.
-char currentByte(const Engine& engine);
+// The byte at the ScriptPosition; inline, as conditions and operand lists look at it between operands.
+inline char currentByte(const Engine& engine) { return engine.script.text.data()[engine.script.position]; }
 
 }  // namespace zorv::engine
