@@ -155,14 +155,20 @@ TEST_F(MenuViewTest, LongPopupScrollsToTheHighlight) {
   EXPECT_EQ(view.pointerUp(bar, r.x + 10, r.y + 3 + 5).command, 92);
 }
 
+// The strip of the drawing tests: the screen popup, its full-screen item first.
+MenuBar screenMenu() {
+  MenuBar bar;
+  size_t e = bar.addPopup("\x89\xe6\x96\xca");
+  bar.addItem(e, "\x83t\x83\x8b\x83X\x83N\x83\x8a\x81[\x83\x93", 40002);
+  return bar;
+}
+
 TEST(MenuViewDrawing, StripLabelsHighlightAndCheckMarks) {
   std::string why;
   auto text = TextRenderer::create(&why);
   ASSERT_TRUE(text) << why;
-  MenuBar bar;
-  size_t e = bar.addPopup("\x89\xe6\x96\xca");
-  bar.addItem(e, "\x83t\x83\x8b\x83X\x83N\x83\x8a\x81[\x83\x93", 40002);
-  bar.addItem(e, "\x83\x45\x83\x42\x83\x93\x83h\x83\x45", 40003, true);
+  MenuBar bar = screenMenu();
+  bar.addItem(0, "\x83\x45\x83\x42\x83\x93\x83h\x83\x45", 40003, true);
   MenuView view(text.get());
   view.setArea(640, 500);
   Canvas c;
@@ -205,9 +211,7 @@ TEST(MenuViewDrawing, TheReadingModeAtTheStripsRightEnd) {
   std::string why;
   auto text = TextRenderer::create(&why);
   ASSERT_TRUE(text) << why;
-  MenuBar bar;
-  size_t e = bar.addPopup("\x89\xe6\x96\xca");
-  bar.addItem(e, "\x83t\x83\x8b\x83X\x83N\x83\x8a\x81[\x83\x93", 40002);
+  MenuBar bar = screenMenu();
   bar.addCommand("\x8fI\x97\xb9", 40001);
   MenuView view(text.get());
   view.setArea(640, 500);
