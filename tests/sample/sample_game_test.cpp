@@ -43,18 +43,35 @@ double loudness(const std::string& capture, double from, double to) {
   return n ? std::sqrt(sum / static_cast<double>(n)) : 0;
 }
 
+// The sample played by one of its tapes (games/sample/TAPE) on a copy of the built game, so that the
+// settings files a run writes into its game folder never reach the next run; screenshots go to
+// SCRATCH/shots.
+ProgramRun playSample(const TempFolder& scratch, const std::string& tape, const std::string& options) {
+  const std::string game = scratch.path() + "/game";
+  fs::copy(std::string(ZORV_BINARY_DIR) + "/games/sample/game", game, fs::copy_options::recursive);
+  const std::string path = std::string(ZORV_SOURCE_DIR) + "/games/sample/" + tape;
+  return runEngine(scratch.path(), "--tape " + shellQuoted(path) + " --shots " + shellQuoted(scratch.path() + "/shots") +
+                                       " --idle-limit 600000 " + options + shellQuoted(game));
+}
+
+// Each route reached its own last page, the first route first, with the note behind the second link
+// between them.
+void expectBothEndings(const std::string& transcript) {
+  const size_t firstEnd = transcript.find("text\t#ffffff　下人の行方は、誰も知らない。\n");
+  const size_t secondEnd = transcript.find("text\t#ffffff　夜明けの近い雨の中を、下人は一人で歩いて行った。\n");
+  const size_t note = transcript.find("text\t　羅生門は、平安京の");
+  EXPECT_NE(firstEnd, std::string::npos);
+  EXPECT_NE(secondEnd, std::string::npos);
+  EXPECT_LT(firstEnd, note);
+  EXPECT_LT(note, secondEnd);
+}
+
 TEST(SampleGame, TheReaderPlaysEveryRouteToItsEnding) {
   ASSERT_NO_FATAL_FAILURE(requireIpaFonts());
   ScopedEnv font{"ZORV_FONT_FILE", kIpaGothic};
   TempFolder scratch;
-  // A copy, so that the settings files a run writes into its game folder never reach the next run.
-  const std::string game = scratch.path() + "/game";
-  fs::copy(std::string(ZORV_BINARY_DIR) + "/games/sample/game", game, fs::copy_options::recursive);
-  const std::string tape = std::string(ZORV_SOURCE_DIR) + "/games/sample/reader.tape";
   const fs::path shots = scratch.path() + "/shots";
-  ProgramRun run = runEngine(scratch.path(), "--tape " + shellQuoted(tape) + " --shots " + shellQuoted(shots.string()) +
-                                                 " --idle-limit 600000 --audio-out " +
-                                                 shellQuoted(scratch.path() + "/sound.wav") + " " + shellQuoted(game));
+  ProgramRun run = playSample(scratch, "reader.tape", "--audio-out " + shellQuoted(scratch.path() + "/sound.wav") + " ");
   EXPECT_EQ(run.code, 0) << run.err;
   EXPECT_EQ(run.transcript.find("msgbox"), std::string::npos) << run.transcript;
   // The game ended by the title's second button, before the reader's tape ran out.
@@ -62,15 +79,9 @@ TEST(SampleGame, TheReaderPlaysEveryRouteToItsEnding) {
   EXPECT_TRUE(run.transcript.ends_with("sound\tmidi\tstop\tmusic.mid\t1\nexit\t0\n")) << run.transcript;
   EXPECT_EQ(run.transcript.rfind("shot\t"), run.transcript.find("shot\tending-out\n"));
 
-  // Each route reached its own last page, the first route first; the note behind the second link
-  // was read once, on the second way up.
-  const size_t firstEnd = run.transcript.find("text\t#ffffff　下人の行方は、誰も知らない。\n");
-  const size_t secondEnd = run.transcript.find("text\t#ffffff　夜明けの近い雨の中を、下人は一人で歩いて行った。\n");
+  // The note behind the second link was read once, on the second way up.
+  expectBothEndings(run.transcript);
   const size_t note = run.transcript.find("text\t　羅生門は、平安京の");
-  EXPECT_NE(firstEnd, std::string::npos);
-  EXPECT_NE(secondEnd, std::string::npos);
-  EXPECT_LT(firstEnd, note);
-  EXPECT_LT(note, secondEnd);
   EXPECT_EQ(run.transcript.find("text\t　羅生門は、平安京の", note + 1), std::string::npos);
 
   // Saved at the first page's first wait, loaded four waits later: the page starts again from its
@@ -111,26 +122,16 @@ TEST(SampleGame, AGamePadAlonePlaysBothRoutes) {
   ASSERT_NO_FATAL_FAILURE(requireIpaFonts());
   ScopedEnv font{"ZORV_FONT_FILE", kIpaGothic};
   TempFolder scratch;
-  const std::string game = scratch.path() + "/game";
-  fs::copy(std::string(ZORV_BINARY_DIR) + "/games/sample/game", game, fs::copy_options::recursive);
-  const std::string tape = std::string(ZORV_SOURCE_DIR) + "/games/sample/pad.tape";
-  const std::string text = readText(tape);
+  const std::string text = readText(std::string(ZORV_SOURCE_DIR) + "/games/sample/pad.tape");
   for (const char* pointer : {"\nclick", "\nrclick", "\nmove", "\ndown", "\nup", "\nwheel", "\nchar", "\nkey"})
     EXPECT_EQ(text.find(pointer), std::string::npos) << "the pad tape uses " << pointer + 1;
   const fs::path shots = scratch.path() + "/shots";
-  ProgramRun run = runEngine(scratch.path(), "--tape " + shellQuoted(tape) + " --shots " + shellQuoted(shots.string()) +
-                                                 " --idle-limit 600000 " + shellQuoted(game));
+  ProgramRun run = playSample(scratch, "pad.tape", "");
   EXPECT_EQ(run.code, 0) << run.err;
   EXPECT_EQ(run.transcript.find("tape-end"), std::string::npos);
   EXPECT_TRUE(run.transcript.ends_with("sound\tmidi\tstop\tmusic.mid\t1\nexit\t0\n")) << run.transcript;
   EXPECT_EQ(run.transcript.rfind("shot\t"), run.transcript.find("shot\tending-out\n"));
-  const size_t firstEnd = run.transcript.find("text\t#ffffff　下人の行方は、誰も知らない。\n");
-  const size_t note = run.transcript.find("text\t　羅生門は、平安京の");
-  const size_t secondEnd = run.transcript.find("text\t#ffffff　夜明けの近い雨の中を、下人は一人で歩いて行った。\n");
-  EXPECT_NE(firstEnd, std::string::npos);
-  EXPECT_LT(firstEnd, note);
-  EXPECT_LT(note, secondEnd);
-  EXPECT_NE(secondEnd, std::string::npos);
+  expectBothEndings(run.transcript);
   // A button stepped to by the D-pad looks as one under the pointer does.
   for (const char* name : {"title", "title-hover", "choice", "ending-out"}) EXPECT_EQ(compareShot(shots, name), "");
 }
