@@ -4,7 +4,7 @@
 // compose in the same run (the floor of any page: the pictures under the text must be built once):
 // a full page of 16 lines drawn at speed 0 (characters per second), and skip mode through a generated
 // scenario of 1000 pages with a background change every 10 pages (pages per second; the summary's
-// ratio is for all 1000 pages against one compose).
+// ratio is for all 1000 pages against one compose, so its target of 2000 is 2 composes a page).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

@@ -91,9 +91,18 @@ void Drawer::cell(uint8_t first, uint8_t second, int32_t x, int32_t y) {
   TextState& t = e_.text;
   lookbackChar(e_, first, second);
   const uint32_t t0 = e_.platform.clock().now();
+  SkippedText& skipped = t.skipped;
+  if (!e_.reader.skipMode) showSkippedText(e_, true);
   if (const FilteredGlyph* g = cellGlyph(e_, first, second)) {
-    blendGlyph(e_, *g, x, y, t.linkOpen ? w_.linkColour : w_.textColour, w_.shadow != 0, true);
-    presentRegion(e_, e_.graphics.frontSurface, {x, y, x + w_.fontW, y + w_.fontH - 1});
+    const Rgb colour = t.linkOpen ? w_.linkColour : w_.textColour;
+    blendGlyph(e_, *g, x, y, colour, w_.shadow != 0, true);
+    if (!e_.reader.skipMode) {
+      presentRegion(e_, e_.graphics.frontSurface, {x, y, x + w_.fontW, y + w_.fontH - 1});
+    } else {
+      // Shown with the window's area once a frame; over a clear not shown yet, drawn again then.
+      skipped.unshown = true;
+      if (skipped.cleared) skipped.cells.push_back({first, second, x, y, colour, w_.shadow != 0});
+    }
   }
   characterDelay(t0);
 }

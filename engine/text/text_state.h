@@ -116,8 +116,26 @@ struct CursorSlot {
   int32_t offsetX = 0, offsetY = 0;
 };
 
+// In skip mode nobody reads the pages: the window's area is shown at most once a frame of the clock,
+// and at the first wait that really waits. Until then a page cleared is not shown; its cells are
+// kept to be drawn over the cleared window then, exactly as the drawer would have drawn them.
+inline constexpr uint32_t kSkipFrameMs = 16;
+struct SkippedCell {
+  uint8_t first = 0, second = 0;
+  int32_t x = 0, y = 0;
+  Rgb colour;
+  bool shadow = false;
+};
+struct SkippedText {
+  bool unshown = false;  // the window's area changed since it was last shown
+  bool cleared = false;  // and a clear of the window is still to be shown, then `cells` over it
+  std::vector<SkippedCell> cells;
+  uint32_t shownAt = 0;  // the clock when skip mode last showed the window
+};
+
 struct TextState {
   Revised<TextWindow> window;
+  SkippedText skipped;
   std::array<int32_t, 3> defaultSpeeds{40, 10, 0};  // ms per character: slow, normal, fast
   // Set by the define block: the face the menu's "default" item stands for (`defaultfont`), and
   // whether the menu bar keeps its auto-mode item (`mode_ext`).

@@ -3,12 +3,15 @@
 #include "engine/text/window_geometry.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/engine.h"
 #include "engine/core/error_box.h"
 #include "engine/graphics/effects.h"
 #include "engine/graphics/layers.h"
 #include "engine/graphics/mul_table.h"
+#include "engine/text/line_cells.h"
+#include "engine/text/text_glyphs.h"
 #include "engine/text/text_texts.h"
 
 namespace zorv::engine {
@@ -88,12 +91,11 @@ void newLine(Engine& e) {
   if (++w.cursorRow == w.lines) errorBox(e, title::kError, texttext::kPageOverflow);
 }
 
-void clearWindow(Engine& e) {
+namespace {
+
+// The window's area drawn again empty and shown.
+void showClearWindow(Engine& e) {
   TextWindow& w = e.text.window.edit();
-  homeCursor(w);
-  emptyTextLayers(e);
-  w.fontFace = e.reader.menuFontName;
-  if (!w.shown) return;
   w.composed = false;
   const InclusiveRect area = windowArea(e, 2);
   compose(e, area);
@@ -102,9 +104,57 @@ void clearWindow(Engine& e) {
   w.shown = w.composed = true;
 }
 
+}  // namespace
+
+void clearWindow(Engine& e) {
+  TextWindow& w = e.text.window.edit();
+  homeCursor(w);
+  emptyTextLayers(e);
+  w.fontFace = e.reader.menuFontName;
+  SkippedText& skipped = e.text.skipped;
+  skipped.cells.clear();
+  if (!w.shown) return;
+  if (e.reader.skipMode) {
+    skipped.unshown = skipped.cleared = true;
+    return;
+  }
+  skipped.unshown = skipped.cleared = false;
+  showClearWindow(e);
+}
+
+void showSkippedText(Engine& e, bool now) {
+  SkippedText& skipped = e.text.skipped;
+  if (!skipped.unshown) return;
+  const uint32_t clock = e.platform.clock().now();
+  if (!now && e.reader.skipMode && clock - skipped.shownAt < kSkipFrameMs) return;
+  skipped.unshown = false;
+  skipped.shownAt = clock;
+  const InclusiveRect area = windowArea(e, 2);
+  if (skipped.cleared) {
+    skipped.cleared = false;
+    // The clear as clearWindow draws it, into the front picture only: one present shows all.
+    TextWindow& w = e.text.window.edit();
+    GraphicsState& g = e.graphics;
+    w.composed = false;
+    compose(e, area);
+    paintWindowBackground(e, g.composeSurface, area);
+    w.composed = true;
+    g.dirtyRect = {};
+    g.frontSurface.copyFrom(area.left, area.top, area.right - area.left + 1, area.bottom - area.top + 1, g.composeSurface,
+                            area.left, area.top);
+    // The cells over it by the drawer's own arithmetic on the front picture (the layers have them).
+    for (const SkippedCell& c : skipped.cells)
+      if (const FilteredGlyph* glyph = cellGlyph(e, c.first, c.second))
+        blendGlyph(e, *glyph, c.x, c.y, c.colour, c.shadow, false);
+    skipped.cells.clear();
+  }
+  presentRegion(e, e.graphics.frontSurface, area);
+}
+
 void hideWindow(Engine& e) {
   TextWindow& w = e.text.window.edit();
   if (!w.shown || w.eraseOnEffect == 0) return;
+  showSkippedText(e, true);  // the window leaves as it stood
   w.composed = w.shown = false;
   // The two pixels right and below that a clear paints over go too.
   const InclusiveRect area = windowArea(e, 2);
@@ -147,8 +197,12 @@ void paintWindowBackground(Engine& e, Surface& s, InclusiveRect area) {
   for (int y = area.top; y <= area.bottom; ++y) {
     uint8_t* p = s.rowFromTop(y) + area.left * 3;
     int i = 0;
+    // mul255 in 16-bit lanes (a product and one fit in them), which the baseline vector unit has.
     for (; i + kChunk <= bytes; i += kChunk)
-      for (int k = 0; k < kChunk; ++k) p[i + k] = static_cast<uint8_t>(mul255(p[i + k], factor[k]));
+      for (int k = 0; k < kChunk; ++k) {
+        const uint16_t t = static_cast<uint16_t>(p[i + k] * factor[k] + 1);
+        p[i + k] = static_cast<uint8_t>((static_cast<uint32_t>(t) * 257) >> 16);
+      }
     for (int k = 0; i < bytes; ++i, ++k) p[i] = static_cast<uint8_t>(mul255(p[i], factor[k]));
   }
 }
@@ -166,6 +220,13 @@ void composeText(Engine& e, const InclusiveRect& region) {
     const uint8_t* layer = t.colourLayer.rowFromTop(y);
     uint8_t* d = out.rowFromTop(y);
     for (int x = area.left; x <= area.right; ++x) {
+      // Most of a page is uncovered: empty coverage is stepped over eight pixels at a time.
+      uint64_t eight = 1;
+      if (x + 8 <= area.right + 1) std::memcpy(&eight, alpha + x, sizeof eight);
+      if (eight == 0) {
+        x += 7;
+        continue;
+      }
       const uint8_t a = alpha[x];
       if (a == 0) continue;
       const auto& keep = mulTable[255 - a];

@@ -25,6 +25,9 @@ void newLine(Engine& e);
 void clearWindow(Engine& e);
 // Forgets the links drawn so far (after `tbtnwait` has taken one).
 void clearLinks(Engine& e);
+// Shows what skip mode left unshown in the window's area (see SkippedText): in skip mode once a frame
+// at most, unless `now`.
+void showSkippedText(Engine& e, bool now);
 // Takes the window off the screen with the window effect, when it is shown and may be erased. The text
 // layers remain, so showing it again shows the text drawn before.
 void hideWindow(Engine& e);

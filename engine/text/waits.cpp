@@ -9,6 +9,7 @@
 #include "engine/graphics/layers.h"
 #include "engine/media/sound_player.h"
 #include "engine/text/text_texts.h"
+#include "engine/text/text_window.h"
 
 namespace zorv::engine {
 
@@ -89,6 +90,8 @@ void clickWait(Engine& e) {
   pumpOneMessage(e);
   queue.removeAll(kStaleInput);
   h.clicked = h.rightClicked = false;
+  // Skip mode passes this wait at once: what it skipped is shown once a frame.
+  showSkippedText(e, !h.skipMode);
 
   Surface* cursor = t.selectedCursor != 0 ? &t.cursors.edit(static_cast<size_t>(t.selectedCursor - 1)).image : nullptr;
   // A cursor without a visible cell (a missing file gives a blank picture) is not drawn at all.
@@ -99,6 +102,12 @@ void clickWait(Engine& e) {
     // A cursor of one cell never advances: it is drawn once, at the start.
     if (cursor->cells <= 1) drawCursor(e, *cursor);
   }
+  // The screen beneath the cursor was drawn again: the cursor goes over what now lies there.
+  auto cursorAgain = [&] {
+    if (!cursor) return;
+    t.saveUnder.copyFrom(0, 0, t.saveUnder.width, t.saveUnder.height, e.graphics.frontSurface, t.cursorX, t.cursorY);
+    drawCursor(e, *cursor);
+  };
   const uint32_t t0 = clock.now();
   for (;;) {
     uint32_t now = clock.now();
@@ -128,12 +137,13 @@ void clickWait(Engine& e) {
         h.rightClicked = false;
         e.hooks.systemMenu.call(e, -1);
         if (e.script.resetRequested || e.script.loadPerformed) return;
-        // The menu rebuilt the screen from its layers, which hold no cursor: it is drawn again over
-        // what now lies beneath it.
-        if (cursor) {
-          t.saveUnder.copyFrom(0, 0, t.saveUnder.width, t.saveUnder.height, e.graphics.frontSurface, t.cursorX, t.cursorY);
-          drawCursor(e, *cursor);
-        }
+        // The menu rebuilt the screen from its layers, which hold no cursor.
+        cursorAgain();
+      }
+      // A click ended skip mode here: this page is the one the reader reads.
+      if (t.skipped.unshown) {
+        showSkippedText(e, true);
+        cursorAgain();
       }
     }
     e.hooks.animateTick.call(e);
@@ -147,6 +157,7 @@ void clickWait(Engine& e) {
 void timedWait(Engine& e, int32_t ms, bool clickable) {
   auto& clock = e.platform.clock();
   e.platform.queue().removeAll(kStaleInput);
+  showSkippedText(e, ms > 0);  // the reader looks at the screen for that long
   const uint32_t end = clock.now() + static_cast<uint32_t>(std::max(ms, 0));
   for (;;) {
     Message m;

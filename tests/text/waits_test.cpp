@@ -6,6 +6,7 @@
 #include <cstring>
 #include <set>
 
+#include "engine/text/text_state.h"
 #include "tests/graphics/pictures.h"
 #include "tests/media/sound_fixtures.h"
 #include "tests/platform_glyphs/installed_fonts.h"
@@ -206,6 +207,28 @@ TEST_F(Waits, TheCursorsCells) {
     ASSERT_TRUE(h.snapshot(400));
     EXPECT_NE(cellShown(surfaceOf(*h.snapshot(400))), -1);
   }
+}
+
+// Skip mode through 100 pages shows the screen at most once a frame of the clock, not at every page
+// and character; the page where skipping ends (a wait that really waits) shows as it would have
+// without skipping.
+TEST_F(Waits, SkipModeShowsTheScreenOnceAFrame) {
+  std::string pages;
+  for (int i = 0; i < 100; ++i) pages += "いろはにほへと@\nちりぬるを\\\n";
+  const std::string last = "おわり\nwait 3000";
+  ScriptHarness skipped("menu 40006");
+  skipped.snapshotAt(2500);
+  ASSERT_EQ(skipped.run(game("", pages + last)).message, "");
+  ScriptHarness read;
+  read.snapshotAt(2500);
+  ASSERT_EQ(read.run(game("", last)).message, "");
+  ASSERT_TRUE(skipped.snapshot(2500) && read.snapshot(2500));
+  EXPECT_TRUE(surfaceOf(*skipped.snapshot(2500)).bits == surfaceOf(*read.snapshot(2500)).bits);
+  // The skip took the time the first run took more: a present a frame at most in it, and one each
+  // for the window's first showing and the page it stopped at.
+  const uint32_t skipping = skipped.now() - read.now();
+  ASSERT_GT(skipping, 100u);
+  EXPECT_LE(skipped.presents() - read.presents(), static_cast<int>(skipping / kSkipFrameMs) + 2);
 }
 
 }  // namespace
