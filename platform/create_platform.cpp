@@ -25,6 +25,7 @@ std::unique_ptr<Platform> createBackend(const Options& options, std::string* why
   setup.transcriptPath = options.transcript;
   setup.shotsDir = options.shots;
   setup.idleLimitMs = options.idleLimitMs;
+  setup.scale = options.scale;
   return createHeadlessPlatform(setup, why);
 }
 

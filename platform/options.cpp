@@ -30,6 +30,22 @@ bool parseMs(std::string_view text, uint32_t& out) {
   return true;
 }
 
+// A scale of 1 to 4 written as digits with at most one decimal point ("2", "1.6"): no signs,
+// exponents or words, which strtod would take.
+bool parseScale(std::string_view text, double& out) {
+  if (text.empty() || text.size() > 12 || text.front() == '.' || text.back() == '.') return false;
+  int points = 0;
+  for (char c : text) {
+    if (c == '.') ++points;
+    else if (c < '0' || c > '9') return false;
+  }
+  if (points > 1) return false;
+  const double v = std::strtod(std::string(text).c_str(), nullptr);
+  if (!(v >= 1.0 && v <= 4.0)) return false;
+  out = v;
+  return true;
+}
+
 const char* env(const char* name) {
   const char* v = std::getenv(name);
   return (v != nullptr && *v != '\0') ? v : nullptr;
@@ -76,6 +92,9 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string* why) {
     } else if (a == "--idle-limit") {
       std::string v;
       if (!value(v) || !parseMs(v, o.idleLimitMs)) return fail("--idle-limit needs a number of milliseconds");
+    } else if (a == "--scale") {
+      std::string v;
+      if (!value(v) || !parseScale(v, o.scale)) return fail("--scale needs a scale from 1 to 4 (such as 2 or 1.6)");
     } else if (a == "--allow-game-plugins") {
       o.allowGamePlugins = true;
     } else if (a == "--help" || a == "-h") {
@@ -105,7 +124,7 @@ std::string usage(const std::string& program) {
   const bool engine = program == "zorvel";
   return "usage: " + program +
          " [--headless] [--tape FILE] [--transcript FILE] [--shots DIR] [--idle-limit MS]\n"
-         "       [--audio-out FILE] " + (engine ? "[--coverage FILE] [--allow-game-plugins] " : "") + "[GAME_DIR]\n"
+         "       [--scale S] [--audio-out FILE] " + (engine ? "[--coverage FILE] [--allow-game-plugins] " : "") + "[GAME_DIR]\n"
          "       " + program + " --help | --version\n"
          "  GAME_DIR          the game's folder (default: the current folder)\n"
          "  --headless        run without a display or sound card, on virtual time\n"
@@ -113,6 +132,7 @@ std::string usage(const std::string& program) {
          "  --transcript FILE write what the run shows and does to FILE\n"
          "  --shots DIR       folder for the tape's screenshots\n"
          "  --idle-limit MS   end a headless run this long after its tape is used up (default 30000)\n"
+         "  --scale S         headless: show the game at S times its size, 1 to 4 (default 1)\n"
          "  --audio-out FILE  also write all sound played to FILE (WAVE, 44100 Hz, 16-bit stereo)\n"
          + std::string(engine ? "  --coverage FILE   write at exit which scenario lines ran (see zorvel-check)\n"
                                 "  --allow-game-plugins  a headless run may load a library of the game folder\n"

@@ -1,6 +1,6 @@
 // The command line shared by all three programs:
 //   PROGRAM [--headless] [--tape FILE] [--transcript FILE] [--shots DIR] [--idle-limit MS]
-//           [--audio-out FILE] [--coverage FILE] [--allow-game-plugins] [GAME_DIR]
+//           [--scale S] [--audio-out FILE] [--coverage FILE] [--allow-game-plugins] [GAME_DIR]
 //   PROGRAM --help | --version
 // Each option can also come from the environment (ZORV_HEADLESS=1, ZORV_TAPE, ZORV_TRANSCRIPT,
 // ZORV_SHOTS, ZORV_IDLE_LIMIT, ZORV_AUDIO_OUT); the command line wins. --tape, --transcript and --shots imply the
@@ -19,6 +19,7 @@ struct Options {
   std::string transcript;  // transcript file
   std::string shots;       // folder for screenshots
   uint32_t idleLimitMs = 30000;
+  double scale = 1.0;      // headless: the output scale the window shows the game at, 1 to 4
   std::string audioOut;    // WAVE file receiving everything the mixer produces
   std::string coverage;    // the engine writes which scenario lines ran here at exit
   // A headless run may ask (the tape answers) whether to load a library of the game folder; without

@@ -100,6 +100,22 @@ class Window {
                                 int scale) = 0;
   virtual const ClientImage& client() const = 0;
 
+  // Output resolution. The window shows the client at outputScale() output pixels per client pixel
+  // (the headless window: its --scale, 1 unless given; the real window: what its size and mode give).
+  // Every present above is shown there enlarged by the sharp filter (platform/scale_filter.h). A
+  // program that draws some things sharper than that (text from the font at the scale) composes the
+  // picture at factor wholeScaleFor(outputScale()) times the client's size and presents its parts
+  // with presentScaled24, always right after the 1x present of the same part, which stays the
+  // client picture (1x screenshots, saves and the effects that read the window back see only it).
+  // When the scale changes the window asks for a Paint, and outputScale() already says the new one
+  // when it comes: the program composes the whole screen again at the new factor.
+  virtual double outputScale() const = 0;
+  // `part` (client pixels) of a picture of the whole client composed at `factor` times its size:
+  // 24-bit bottom-up rows of `stride` bytes, blue-green-red, `width` x `height` pixels (640 x 480
+  // times factor). A factor other than the window's own now is passed over (it was composed for a
+  // scale the window no longer has; the part shows as its 1x present left it until the Paint).
+  virtual void presentScaled24(const uint8_t* bits, int width, int height, int stride, int factor, Rect part) = 0;
+
   // The cursor shown over the client area; nullptr for the standard arrow.
   virtual void setCursor(std::shared_ptr<const CursorImage> cursor) = 0;
 

@@ -59,7 +59,8 @@ class HeadlessPlatform : public Platform, private QueueDriver {
  public:
   HeadlessPlatform(const HeadlessSetup& setup, std::vector<TapeEvent> events)
       : clock_(setup.clockStartMs),
-        window_(transcript_, ModalAnswers{[this] { return modalAnswer(); }, [this] { return modalInput(); }}),
+        window_(transcript_, ModalAnswers{[this] { return modalAnswer(); }, [this] { return modalInput(); }},
+                setup.scale),
         audio_(clock_),
         queue_(clock_, *this),
         tape_(std::move(events), setup.tapeName, setup.idleLimitMs),
@@ -204,7 +205,12 @@ class HeadlessPlatform : public Platform, private QueueDriver {
 
   void shot(const std::string& name) {
     std::string why;
-    if (writePng(shotsDir_ + "/" + name + ".png", window_.client().data(), kClientWidth, kClientHeight, &why)) {
+    // At a scale above 1 the picture is what the window shows there; at 1 the client itself.
+    int width = kClientWidth, height = kClientHeight;
+    std::vector<uint32_t> scaled;
+    if (const ScaledClient* s = window_.scaled()) scaled = s->shown(width, height);
+    const uint32_t* pixels = scaled.empty() ? window_.client().data() : scaled.data();
+    if (writePng(shotsDir_ + "/" + name + ".png", pixels, width, height, &why)) {
       transcript_.note("shot", {name});
     } else {
       std::fprintf(stderr, "headless: shot %s: %s\n", name.c_str(), why.c_str());

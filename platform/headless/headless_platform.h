@@ -31,6 +31,7 @@ struct HeadlessSetup {
   std::string shotsDir;           // where `shot NAME` writes NAME.png (the current folder when empty)
   uint32_t idleLimitMs = 30000;
   uint32_t clockStartMs = 0;      // what Clock::now() says at the start (tests cross the 32-bit wrap)
+  double scale = 1.0;             // the window's output scale (1 to 4): what `shot` writes
   HeadlessWatch watch;
 };
 

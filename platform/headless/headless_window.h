@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/scale_filter.h"
 #include "platform/transcript.h"
 #include "platform/window.h"
 
@@ -23,8 +24,11 @@ struct ModalAnswers {
 
 class HeadlessWindow : public Window {
  public:
-  HeadlessWindow(Transcript& transcript, ModalAnswers answers)
-      : transcript_(transcript), answers_(std::move(answers)) {}
+  // `scale`: the output scale the window shows the client at (1 to 4; 1 is the client itself).
+  HeadlessWindow(Transcript& transcript, ModalAnswers answers, double scale = 1.0)
+      : transcript_(transcript), answers_(std::move(answers)) {
+    if (scale > 1.0) scaled_.emplace(scale);
+  }
 
   void setTitle(std::string_view sjis) override;
   const std::string& title() const { return title_; }
@@ -40,14 +44,22 @@ class HeadlessWindow : public Window {
 
   void presentBottomUp24(const uint8_t* bits, int width, int height, int stride, Rect src, int dstX,
                          int dstY) override {
-    client_.blitBottomUp24(bits, width, height, stride, src, dstX, dstY);
+    const Rect changed = client_.blitBottomUp24(bits, width, height, stride, src, dstX, dstY);
+    if (scaled_) scaled_->enlargeFrom(client_, changed);
     if (presented_) presented_();
   }
   void presentTopDown32(const uint32_t* pixels, int width, int height, Rect src, int dstX, int dstY,
                         int scale) override {
-    client_.blitTopDown32(pixels, width, height, src, dstX, dstY, scale);
+    const Rect changed = client_.blitTopDown32(pixels, width, height, src, dstX, dstY, scale);
+    if (scaled_) scaled_->enlargeFrom(client_, changed);
     if (presented_) presented_();
   }
+  double outputScale() const override { return scaled_ ? scaled_->scale() : 1.0; }
+  void presentScaled24(const uint8_t* bits, int width, int height, int stride, int factor, Rect part) override {
+    if (scaled_) scaled_->blitScaled24(bits, width, height, stride, factor, part);
+  }
+  // What the window shows at its output scale (nothing at scale 1: the client picture is it).
+  const ScaledClient* scaled() const { return scaled_ ? &*scaled_ : nullptr; }
   // Called after every present, once the client picture holds it (a test's watch, HeadlessWatch).
   void setPresentObserver(std::function<void()> observer) { presented_ = std::move(observer); }
   const ClientImage& client() const override { return client_; }
@@ -67,6 +79,7 @@ class HeadlessWindow : public Window {
   Transcript& transcript_;
   ModalAnswers answers_;
   ClientImage client_;
+  std::optional<ScaledClient> scaled_;
   std::function<void()> presented_;
   std::string title_, titleSuffix_;
   bool visible_ = false;

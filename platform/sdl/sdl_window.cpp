@@ -193,6 +193,10 @@ void SdlWindow::presentBottomUp24(const uint8_t* bits, int width, int height, in
   changed(client_.blitBottomUp24(bits, width, height, stride, src, dstX, dstY));
 }
 
+void SdlWindow::presentScaled24(const uint8_t*, int, int, int, int, Rect) {
+  // Shown enlarged from the 1x present of the same part for now.
+}
+
 void SdlWindow::presentTopDown32(const uint32_t* pixels, int width, int height, Rect src, int dstX, int dstY,
                                  int scale) {
   changed(client_.blitTopDown32(pixels, width, height, src, dstX, dstY, scale));

@@ -48,6 +48,8 @@ class SdlWindow final : public Window {
   void presentTopDown32(const uint32_t* pixels, int width, int height, Rect src, int dstX, int dstY,
                         int scale) override;
   const ClientImage& client() const override { return client_; }
+  double outputScale() const override { return layout_.scale; }
+  void presentScaled24(const uint8_t* bits, int width, int height, int stride, int factor, Rect part) override;
   void setCursor(std::shared_ptr<const CursorImage> cursor) override;
   MenuBar& menuBar() override { return menu_; }
   void attachMenu(bool attached) override;

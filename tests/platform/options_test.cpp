@@ -42,6 +42,9 @@ TEST(Options, ReadsTheCommandLine) {
   ASSERT_TRUE(plain);
   EXPECT_FALSE(plain->headless);
   EXPECT_EQ(plain->idleLimitMs, 30000u);
+  EXPECT_EQ(plain->scale, 1.0);
+  EXPECT_EQ(parse({"--headless", "--scale", "1.6"})->scale, 1.6);
+  EXPECT_EQ(parse({"--headless", "--scale", "4"})->scale, 4.0);
   EXPECT_TRUE(plain->gameDir.empty());
   EXPECT_TRUE(parse({"-h"})->help);
   EXPECT_FALSE(plain->version);
@@ -92,6 +95,13 @@ TEST(Options, MistakesAreNamed) {
       {{"--idle-limit", "-5"}, "--idle-limit needs a number of milliseconds"},
       {{"--idle-limit", "12s"}, "--idle-limit needs a number of milliseconds"},
       {{"--idle-limit", "9999999999"}, "--idle-limit needs a number of milliseconds"},
+      {{"--scale"}, "--scale needs a scale from 1 to 4 (such as 2 or 1.6)"},
+      {{"--scale", "0.5"}, "--scale needs a scale from 1 to 4 (such as 2 or 1.6)"},
+      {{"--scale", "4.5"}, "--scale needs a scale from 1 to 4 (such as 2 or 1.6)"},
+      {{"--scale", "2x"}, "--scale needs a scale from 1 to 4 (such as 2 or 1.6)"},
+      {{"--scale", "1e0"}, "--scale needs a scale from 1 to 4 (such as 2 or 1.6)"},
+      {{"--scale", "1.2.3"}, "--scale needs a scale from 1 to 4 (such as 2 or 1.6)"},
+      {{"--scale", "nan"}, "--scale needs a scale from 1 to 4 (such as 2 or 1.6)"},
       {{"--fullscreen"}, "unknown option --fullscreen"},
       {{"a", "b"}, "only one game folder may be given (a, then b)"},
   };
