@@ -111,6 +111,7 @@ void SkipThousandPages(benchmark::State& state) {
     e.reader.skipMode = true;
     runBlock(e, Block::Game);
   }
+  state.counters["presents"] = double(h.presents()) / double(state.iterations());
   state.SetItemsProcessed(state.iterations() * 1000);
 }
 BENCHMARK(SkipThousandPages)->Unit(benchmark::kMillisecond);

@@ -96,19 +96,20 @@ void Surface::fill(int left, int top, int right, int bottom, uint32_t colorref) 
   right = std::min(right, width);
   bottom = std::min(bottom, height);
   if (left >= right || top >= bottom) return;
-  Bgr c = bgrOf(colorref);
-  for (int y = top; y < bottom; ++y) {
-    uint8_t* p = rowFromTop(y) + left * 3;
-    if (c.b == c.g && c.g == c.r) {
-      std::memset(p, c.b, static_cast<size_t>(right - left) * 3);
-      continue;
-    }
-    for (int x = left; x < right; ++x, p += 3) {
-      p[0] = c.b;
-      p[1] = c.g;
-      p[2] = c.r;
-    }
+  const Bgr c = bgrOf(colorref);
+  const size_t bytes = static_cast<size_t>(right - left) * 3;
+  if (c.b == c.g && c.g == c.r) {
+    for (int y = top; y < bottom; ++y) std::memset(rowFromTop(y) + left * 3, c.b, bytes);
+    return;
   }
+  // One row by doubling its pattern, then copied: a colour a byte at a time costs a screen's worth
+  // of stores for every background.
+  uint8_t* first = rowFromTop(top) + left * 3;
+  first[0] = c.b;
+  first[1] = c.g;
+  first[2] = c.r;
+  for (size_t n = 3; n < bytes; n *= 2) std::memcpy(first + n, first, std::min(n, bytes - n));
+  for (int y = top + 1; y < bottom; ++y) std::memcpy(rowFromTop(y) + left * 3, first, bytes);
 }
 
 void Surface::copyFrom(int x, int y, int w, int h, const Surface& src, int sx, int sy) {
