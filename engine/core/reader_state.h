@@ -29,6 +29,9 @@ struct ReaderState {
   int textSpeed = 1;  // 0 slow, 1 normal, 2 fast
   bool waveEnabled = true;
   bool fullScreen = false;
+  // The screen menu: text drawn from the font at the window's scale (on), or every pixel of the
+  // 640x480 picture enlarged as the game drew it (off).
+  bool sharpText = true;
 
   // The font menu: installed faces by menu command id (0..255), listed once per program run.
   std::array<std::string, kFontTableSize> fontTable;

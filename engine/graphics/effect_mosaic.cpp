@@ -7,6 +7,7 @@
 #include "engine/graphics/effect_frames.h"
 #include "engine/graphics/effects.h"
 #include "engine/graphics/layers.h"
+#include "engine/graphics/sharp_screen.h"
 
 namespace zorv::engine {
 
@@ -38,6 +39,7 @@ void mosaic(Engine& e, bool in, int32_t d) {
   for (int i = 0; i < 6; ++i) {
     pacer.begin();
     fillBlocks(g.frontSurface, from, kSizes[in ? 5 - i : i]);
+    enlargeTwin(e, g.frontSurface, kWholeScreen);  // blocks of the picture, text and all
     presentRegion(e, g.frontSurface, kWholeScreen);
     pacer.end();
   }

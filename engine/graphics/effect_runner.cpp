@@ -10,6 +10,7 @@
 #include "engine/graphics/effects.h"
 #include "engine/graphics/graphics_texts.h"
 #include "engine/graphics/layers.h"
+#include "engine/graphics/sharp_screen.h"
 
 namespace zorv::engine {
 
@@ -120,8 +121,11 @@ int64_t atLeastOneStep(Engine& e, int64_t inc, uint32_t elapsed, int64_t perStep
 void presentRegion(Engine& e, const Surface& s, const InclusiveRect& region) {
   InclusiveRect r = region;
   if (s.bitCount() != 24 || !clipToScreen(r)) return;
-  e.platform.window().presentBottomUp24(s.bits.data(), s.width, s.height, s.stride(),
-                                        {r.left, r.top, r.right - r.left + 1, r.bottom - r.top + 1}, r.left, r.top);
+  const platform::Rect part{r.left, r.top, r.right - r.left + 1, r.bottom - r.top + 1};
+  platform::Window& window = e.platform.window();
+  window.presentBottomUp24(s.bits.data(), s.width, s.height, s.stride(), part, r.left, r.top);
+  if (const Surface* twin = sharpTwin(e, s))
+    window.presentScaled24(twin->bits.data(), twin->width, twin->height, twin->stride(), sharpFactor(e), part);
 }
 
 void presentColumn(Engine& e, const Surface& s, int x, const InclusiveRect& r) {
@@ -155,6 +159,7 @@ void runEffect(Engine& e, int32_t kind, int32_t d, std::string_view mask, const 
   }
   if (r.left <= r.right) {
     g.frontSurface.copyFrom(r.left, r.top, r.right - r.left + 1, r.bottom - r.top + 1, g.composeSurface, r.left, r.top);
+    copyTwin(e, g.frontSurface, r.left, r.top, r.right - r.left + 1, r.bottom - r.top + 1, g.composeSurface, r.left, r.top);
     presentRegion(e, g.frontSurface, r);
   }
   if (kind != 1) rest(e, static_cast<uint32_t>(std::max(g.effectBlank, 0)));

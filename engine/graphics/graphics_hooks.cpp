@@ -4,6 +4,7 @@
 #include "engine/graphics/effects.h"
 #include "engine/graphics/graphics_hooks.h"
 #include "engine/graphics/layers.h"
+#include "engine/graphics/sharp_screen.h"
 
 namespace zorv::engine {
 
@@ -11,8 +12,13 @@ namespace {
 
 void clearEffectTable(Engine& e) { e.graphics.effects = GraphicsState::initialEffects(); }
 
-// The window's contents are frontSurface between effects.
-void paintWindow(Engine& e) { presentRegion(e, e.graphics.frontSurface, kWholeScreen); }
+// The window's contents are frontSurface between effects. A Paint also comes when the window's scale
+// changed: the twins are made again at the new factor (the picture enlarged; text drawn from then on
+// is sharp at it) before the front picture is shown.
+void paintWindow(Engine& e) {
+  followOutputScale(e);
+  presentRegion(e, e.graphics.frontSurface, kWholeScreen);
+}
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/revised.h"
+#include "engine/graphics/sharp_screen.h"
 #include "engine/graphics/surface.h"
 
 namespace zorv::engine {
@@ -73,6 +74,8 @@ struct GraphicsState {
 
   // The screen: what the window shows, the next picture, the background layer, a work area.
   Surface frontSurface, composeSurface, bgSurface, scratchSurface;
+  // The screen at output resolution while the window shows it enlarged (sharp_screen.h).
+  SharpScreen sharp;
   RevisedSlots<StandSlot, kStandCount> stands;
   // A fixed pool: sprite n is slot n for the whole run; `csp` empties a slot, `lsp` refills it.
   RevisedSlots<SpriteSlot, kSpriteCount> sprites;

@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/graphics/blend_rows.h"
 #include "engine/graphics/effects.h"
+#include "engine/graphics/sharp_screen.h"
 
 namespace zorv::engine {
 
@@ -49,6 +50,7 @@ bool clipToScreen(InclusiveRect& r) {
 void startGraphics(Engine& e) {
   e.graphics = GraphicsState{};
   makeScreenSurfaces(e.graphics);
+  followOutputScale(e);
 }
 
 void resetGraphics(Engine& e) {
@@ -57,6 +59,8 @@ void resetGraphics(Engine& e) {
   screen.bgName = "black";
   for (Surface* s : {&g.frontSurface, &g.composeSurface, &g.bgSurface, &g.scratchSurface})
     s->fill(0, 0, s->width, s->height, 0);
+  for (Surface* s : {&g.sharp.front, &g.sharp.compose, &g.sharp.scratch})
+    if (!s->empty()) s->fill(0, 0, s->width, s->height, 0);
   for (size_t i = 0; i < kStandCount; ++i) {
     StandSlot& st = g.stands.edit(i);
     st.name.clear();
@@ -131,6 +135,7 @@ void compose(Engine& e, const InclusiveRect& area) {
   if (g.screen->negaMode == 1) invertRegion(out, region);
   if (g.screen->monochrome) monochromeRegion(out, region, g.screen->tintR, g.screen->tintG, g.screen->tintB);
   if (g.screen->negaMode == 2) invertRegion(out, region);
+  enlargeTwin(e, out, region);  // the layers below the text hold no text to draw sharp
   e.hooks.messageWindow.call.compose(e, region);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/message_pump.h"
 #include "engine/graphics/effects.h"
 #include "engine/graphics/layers.h"
+#include "engine/graphics/sharp_screen.h"
 #include "engine/text/text_window.h"
 
 namespace zorv::engine {
@@ -71,12 +72,16 @@ int32_t buttonWait(Engine& e) {
     if (hovered != -1) {
       const ButtonEntry& old = b.entries[static_cast<size_t>(hovered)];
       front.copyFrom(old.x, old.y, old.w, old.h, e.graphics.composeSurface, old.x, old.y);
+      copyTwin(e, front, old.x, old.y, old.w, old.h, e.graphics.composeSurface, old.x, old.y);
       present(e, {old.x, old.y, old.x2, old.y2});
     }
     hovered = hit;
     if (hit == -1) return;
     const ButtonEntry& now = b.entries[static_cast<size_t>(hit)];
-    if (!b.picture.empty()) front.copyFrom(now.x, now.y, now.w, now.h, b.picture, now.srcX, now.srcY);
+    if (!b.picture.empty()) {
+      front.copyFrom(now.x, now.y, now.w, now.h, b.picture, now.srcX, now.srcY);
+      copyTwin(e, front, now.x, now.y, now.w, now.h, b.picture, now.srcX, now.srcY);
+    }
     present(e, {now.x, now.y, now.x2, now.y2});
   };
   for (;;) {
@@ -100,6 +105,7 @@ int32_t buttonWait(Engine& e) {
     if (h.rightClicked) {
       h.rightClicked = false;
       front.copyFrom(0, 0, kScreenWidth, kScreenHeight, e.graphics.composeSurface, 0, 0);
+      copyTwin(e, front, 0, 0, kScreenWidth, kScreenHeight, e.graphics.composeSurface, 0, 0);
       present(e, kWholeScreen);
       return -1;
     }
@@ -115,6 +121,8 @@ int32_t linkWait(Engine& e) {
   startWait(e);
   saveUnder.create(kScreenWidth, kScreenHeight);
   saveUnder.copyFrom(0, 0, kScreenWidth, kScreenHeight, front, 0, 0);
+  Surface saveUnderTwin;
+  saveTwinPart(e, front, 0, 0, kScreenWidth, kScreenHeight, saveUnderTwin);
   e.platform.queue().post({MsgKind::MouseMove, h.mouseX, h.mouseY});
   const int32_t count = std::min(t.linkCount, kLinkSlots);
   const int32_t pitchY = t.window->pitchY;
@@ -127,6 +135,7 @@ int32_t linkWait(Engine& e) {
       // A link broken over two lines ends left of its start: it has no area to restore or underline.
       if (old.endX > old.startX) {
         front.copyFrom(old.startX, old.y, old.endX - old.startX, pitchY, saveUnder, old.startX, old.y);
+        restoreTwinRect(e, front, old.startX, old.y, old.endX - old.startX, pitchY, saveUnderTwin);
         present(e, {old.startX, old.y, old.endX - 1, old.y + pitchY - 1});
       }
     }
@@ -136,6 +145,7 @@ int32_t linkWait(Engine& e) {
     const Rgb c = t.window->linkColour;
     const int32_t line = now.y + pitchY - 2;
     front.fill(now.startX, line, now.endX - 1, line + 1, uint32_t{c.r} | uint32_t{c.g} << 8 | uint32_t{c.b} << 16);
+    enlargeTwin(e, front, {now.startX, line, now.endX - 2, line});
     present(e, {now.startX, line, now.endX - 2, line});
   };
   for (;;) {

@@ -9,6 +9,7 @@
 #include "engine/core/message_pump.h"
 #include "engine/graphics/effects.h"
 #include "engine/graphics/layers.h"
+#include "engine/graphics/sharp_screen.h"
 #include "engine/graphics/mul_table.h"
 #include "engine/media/sound_player.h"
 #include "engine/text/line_cells.h"
@@ -63,8 +64,8 @@ void drawCell(Engine& e, const ItemGeometry& g, int x, int y, uint8_t first, uin
   // the new colour replaces it in the layers for the next redraw.
   if (!g.menu) compose(e, cell);
   front.copyFrom(x, y, g.fontW + 1, g.fontH, e.graphics.composeSurface, x, y);
-  if (const FilteredGlyph* glyph = cellGlyphSized(e, first, second, g.fontW, g.fontH, g.bold))
-    blendGlyph(e, *glyph, x, y, colour, g.shadow, !g.menu);
+  copyTwin(e, front, x, y, g.fontW + 1, g.fontH, e.graphics.composeSurface, x, y);
+  drawGlyphCell(e, first, second, g.fontW, g.fontH, g.bold, x, y, colour, g.shadow, !g.menu);
   presentRegion(e, front, cell);
 }
 
@@ -244,6 +245,7 @@ void drawMenuBackdrop(Engine& e) {
   compose(e, kWholeScreen);
   w.composed = composed;
   tint(e.graphics.composeSurface, e.system.choices.menu.tint);
+  enlargeTwin(e, e.graphics.composeSurface, kWholeScreen);  // composed without the text: nothing sharp to keep
   runEffect(e, 1, 0, "", kWholeScreen);
   e.system.choices.backdropDrawn = true;
 }

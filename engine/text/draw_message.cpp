@@ -93,9 +93,8 @@ void Drawer::cell(uint8_t first, uint8_t second, int32_t x, int32_t y) {
   const uint32_t t0 = e_.platform.clock().now();
   SkippedText& skipped = t.skipped;
   if (!e_.reader.skipMode) showSkippedText(e_, true);
-  if (const FilteredGlyph* g = cellGlyph(e_, first, second)) {
-    const Rgb colour = t.linkOpen ? w_.linkColour : w_.textColour;
-    blendGlyph(e_, *g, x, y, colour, w_.shadow != 0, true);
+  const Rgb colour = t.linkOpen ? w_.linkColour : w_.textColour;
+  if (drawGlyphCell(e_, first, second, w_.fontW, w_.fontH, w_.bold != 0, x, y, colour, w_.shadow != 0, true)) {
     if (!e_.reader.skipMode) {
       presentRegion(e_, e_.graphics.frontSurface, {x, y, x + w_.fontW, y + w_.fontH - 1});
     } else {

@@ -34,8 +34,10 @@ class GlyphCache {
   // The glyph of these two bytes in this face and cell: rendered at triple size, struck twice when
   // bold, and reduced, on the first request; from the cache afterwards. Nothing plus a reason when the
   // service refuses the face or the cell size. The glyph stays valid until the next find or clear.
+  // `scale` (1 to 7): the cell is that many times a cell of the layout (text drawn at the window's
+  // scale), so bold strikes `scale` pixels right, as wide as the layout's cell's strike.
   const FilteredGlyph* find(platform::FaceId face, int cellW, int cellH, bool bold, uint8_t first, uint8_t second,
-                            std::string* why = nullptr);
+                            std::string* why = nullptr, int scale = 1);
 
   void clear();
   size_t size() const { return index_.size(); }

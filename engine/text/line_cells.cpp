@@ -7,6 +7,8 @@
 #include "engine/core/engine.h"
 #include "engine/graphics/mul_table.h"
 #include "engine/text/glyph_blend.h"
+#include "engine/text/sharp_text.h"
+#include "engine/text/text_glyphs.h"
 #include "engine/text/text_texts.h"
 
 namespace zorv::engine {
@@ -54,6 +56,15 @@ void blendGlyph(Engine& e, const FilteredGlyph& g, int x, int y, Rgb colour, boo
         for (int c = 3; c < 6; ++c) p[c] = static_cast<uint8_t>(mul255(p[c], keep));
     }
   }
+}
+
+bool drawGlyphCell(Engine& e, uint8_t first, uint8_t second, int32_t fontW, int32_t fontH, bool bold, int x, int y,
+                   Rgb colour, bool shadow, bool recordLayers) {
+  const FilteredGlyph* g = cellGlyphSized(e, first, second, fontW, fontH, bold);
+  if (!g) return false;
+  blendGlyph(e, *g, x, y, colour, shadow, recordLayers);
+  blendSharpCell(e, *g, first, second, fontW, fontH, bold, x, y, colour, shadow, recordLayers);
+  return true;
 }
 
 void lookAhead(std::string_view rest, std::vector<Char2>& out, bool* waitFollows) {

@@ -25,6 +25,12 @@ struct Char2 {
 // over the page must leave them as they are).
 void blendGlyph(Engine& e, const FilteredGlyph& g, int x, int y, Rgb colour, bool shadow, bool recordLayers);
 
+// The cell of (first, second) in the face selected, at fontW x fontH and the weight, blended as
+// blendGlyph does; while the screen is kept sharp, drawn from the font at the window's scale into its
+// twin too (sharp_text.h). False when there is no glyph to draw (no face, a cell size not drawable).
+bool drawGlyphCell(Engine& e, uint8_t first, uint8_t second, int32_t fontW, int32_t fontH, bool bold, int x, int y,
+                   Rgb colour, bool shadow, bool recordLayers);
+
 // The two-byte characters of `rest` (single bytes skipped), at most 128 steps; `waitFollows` (when
 // given) tells whether a `@` or `\` comes before the first of them.
 void lookAhead(std::string_view rest, std::vector<Char2>& out, bool* waitFollows);

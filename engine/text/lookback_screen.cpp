@@ -73,6 +73,8 @@ class LookbackScreen {
   Surface reading_;  // the screen as it stood when the lookback opened
   // The screen under the two buttons, and where they stand.
   Surface upUnder_, downUnder_;
+  // The same at output resolution while the screen is kept sharp (sharp_screen.h).
+  Surface readingTwin_, upUnderTwin_, downUnderTwin_;
   int32_t buttonW_ = 0, buttonH_ = 0;
   int32_t cornerX_ = 0, upY_ = 0, downY_ = 0;
 };
@@ -81,6 +83,7 @@ void LookbackScreen::run() {
   ReaderState& h = e_.reader;
   auto& queue = e_.platform.queue();
   reading_ = e_.graphics.frontSurface;
+  saveTwinPart(e_, e_.graphics.frontSurface, 0, 0, kScreenWidth, kScreenHeight, readingTwin_);
   showPage(true);
   for (;;) {
     Message m;
@@ -158,8 +161,8 @@ void LookbackScreen::drawText() {
     const bool inside = w_.fontW > 0 && w_.fontH > 0 && x >= area.left && y >= area.top &&
                         x + w_.fontW < area.right && y + w_.fontH < area.bottom;
     if (inside) {
-      if (const FilteredGlyph* g = cellGlyph(e_, first, second))
-        blendGlyph(e_, *g, static_cast<int>(x), static_cast<int>(y), look_.colour, w_.shadow != 0, false);
+      drawGlyphCell(e_, first, second, w_.fontW, w_.fontH, w_.bold != 0, static_cast<int>(x), static_cast<int>(y),
+                    look_.colour, w_.shadow != 0, false);
     }
     x += w_.pitchX;
   }
@@ -178,6 +181,8 @@ void LookbackScreen::saveCorners() {
   upUnder_.copyFrom(0, 0, buttonW_, buttonH_, front, cornerX_, upY_);
   downUnder_.create(buttonW_, buttonH_);
   downUnder_.copyFrom(0, 0, buttonW_, buttonH_, front, cornerX_, downY_);
+  saveTwinPart(e_, front, cornerX_, upY_, buttonW_, buttonH_, upUnderTwin_);
+  saveTwinPart(e_, front, cornerX_, downY_, buttonW_, buttonH_, downUnderTwin_);
 }
 
 void LookbackScreen::drawButtons() {
@@ -185,8 +190,12 @@ void LookbackScreen::drawButtons() {
   Surface& front = e_.graphics.frontSurface;
   front.copyFrom(cornerX_, upY_, buttonW_, buttonH_, upUnder_, 0, 0);
   front.copyFrom(cornerX_, downY_, buttonW_, buttonH_, downUnder_, 0, 0);
+  restoreTwinPart(e_, front, cornerX_, upY_, upUnderTwin_);
+  restoreTwinPart(e_, front, cornerX_, downY_, downUnderTwin_);
   if (n_ > 0) look_.buttons[hover_ == -1 ? kUpOn : kUpOff].drawTo(front, &kWholeScreen, cornerX_, upY_);
   if (n_ < pages_ - 1) look_.buttons[hover_ == 1 ? kDownOn : kDownOff].drawTo(front, &kWholeScreen, cornerX_, downY_);
+  enlargeChanged(e_, front, cornerX_, upY_, upUnder_);
+  enlargeChanged(e_, front, cornerX_, downY_, downUnder_);
 }
 
 int32_t LookbackScreen::hoverAt(int32_t y) const {
@@ -222,6 +231,7 @@ void LookbackScreen::leave() {
   // The page as the screen showed it: a recomposition would lose what only the screen holds, the
   // wait's cursor and the margin that clearing the window paints beside it.
   e_.graphics.composeSurface.copyFrom(0, 0, kScreenWidth, kScreenHeight, reading_, 0, 0);
+  restoreTwinPart(e_, e_.graphics.composeSurface, 0, 0, readingTwin_);
   runWindowEffect(e_, kWholeScreen);
 }
 

@@ -58,4 +58,10 @@ const FilteredGlyph* cellGlyphSized(Engine& e, uint8_t first, uint8_t second, in
   return g.cache->find(*g.face, w, h, bold, first, second);
 }
 
+const FilteredGlyph* cellGlyphScaled(Engine& e, uint8_t first, uint8_t second, int32_t w, int32_t h, bool bold, int scale) {
+  TextGlyphs& g = glyphsOf(e);
+  if (!g.cache || !g.face || w <= 0 || h <= 0 || w > (1 << 16) || h > (1 << 16)) return nullptr;
+  return g.cache->find(*g.face, w * scale, h * scale, bold, first, second, nullptr, scale);
+}
+
 }  // namespace zorv::engine

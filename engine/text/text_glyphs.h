@@ -34,5 +34,8 @@ std::vector<std::string> glyphFaces(Engine& e);
 const FilteredGlyph* cellGlyph(Engine& e, uint8_t first, uint8_t second);
 // The same for a cell size and weight of the caller's (the menus' own geometry).
 const FilteredGlyph* cellGlyphSized(Engine& e, uint8_t first, uint8_t second, int32_t w, int32_t h, bool bold);
+// The same cell drawn `scale` times as large (text at the window's scale); nothing where the font
+// cannot give that size.
+const FilteredGlyph* cellGlyphScaled(Engine& e, uint8_t first, uint8_t second, int32_t w, int32_t h, bool bold, int scale);
 
 }  // namespace zorv::engine

@@ -146,6 +146,11 @@ struct TextState {
   // already multiplied by it.
   std::vector<uint8_t> glyphAlpha;
   Surface colourLayer;
+  // The same layers at the screen's sharp factor (engine/graphics/sharp_screen.h), drawn from the
+  // font at that size; empty while the factor is 1.
+  int sharpFactor = 1;
+  std::vector<uint8_t> sharpAlpha;
+  Surface sharpColour;
 
   std::array<LinkRegion, kLinkSlots> links;
   int32_t linkCount = 0;
@@ -162,6 +167,7 @@ struct TextState {
   int32_t selectedCursor = 0;  // 0 none, 1 slot 0, 2 slot 1
   int32_t cursorX = 0, cursorY = 0;
   Surface saveUnder;
+  Surface saveUnderTwin;  // the same at output resolution while the screen is kept sharp
   int32_t autoclickMs = 0;
   bool rightClickShut = false;  // the wait of `click` and `clickpos`: no right click or wheel opens a menu
   int32_t automodeTime = 1000;

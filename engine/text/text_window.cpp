@@ -10,6 +10,8 @@
 #include "engine/graphics/effects.h"
 #include "engine/graphics/layers.h"
 #include "engine/graphics/mul_table.h"
+#include "engine/graphics/sharp_screen.h"
+#include "engine/text/sharp_text.h"
 #include "engine/text/line_cells.h"
 #include "engine/text/text_glyphs.h"
 #include "engine/text/text_texts.h"
@@ -24,6 +26,7 @@ void emptyTextLayers(Engine& e) {
   TextState& t = e.text;
   std::fill(t.glyphAlpha.begin(), t.glyphAlpha.end(), uint8_t{0});
   if (!t.colourLayer.empty()) std::fill(t.colourLayer.bits.begin(), t.colourLayer.bits.end(), uint8_t{0});
+  emptySharpLayers(e);
 }
 
 bool clipTo(InclusiveRect& r, const InclusiveRect& by) {
@@ -142,10 +145,11 @@ void showSkippedText(Engine& e, bool now) {
     g.dirtyRect = {};
     g.frontSurface.copyFrom(area.left, area.top, area.right - area.left + 1, area.bottom - area.top + 1, g.composeSurface,
                             area.left, area.top);
+    copyTwin(e, g.frontSurface, area.left, area.top, area.right - area.left + 1, area.bottom - area.top + 1,
+             g.composeSurface, area.left, area.top);
     // The cells over it by the drawer's own arithmetic on the front picture (the layers have them).
     for (const SkippedCell& c : skipped.cells)
-      if (const FilteredGlyph* glyph = cellGlyph(e, c.first, c.second))
-        blendGlyph(e, *glyph, c.x, c.y, c.colour, c.shadow, false);
+      drawGlyphCell(e, c.first, c.second, w.fontW, w.fontH, w.bold != 0, c.x, c.y, c.colour, c.shadow, false);
     skipped.cells.clear();
   }
   presentRegion(e, e.graphics.frontSurface, area);
@@ -180,6 +184,7 @@ void paintWindowBackground(Engine& e, Surface& s, InclusiveRect area) {
     InclusiveRect clip{area.left, area.top, area.right + 2, area.bottom + 2};
     clipToScreen(clip);
     if (!w.windowImage.empty()) w.windowImage.drawTo(s, &clip, w.x1, w.y1);
+    enlargeTwin(e, s, clip);
     return;
   }
   const uint32_t c = static_cast<uint32_t>(w.windowColour) & 0xFFFFFF;
@@ -205,6 +210,7 @@ void paintWindowBackground(Engine& e, Surface& s, InclusiveRect area) {
       }
     for (int k = 0; i < bytes; ++i, ++k) p[i] = static_cast<uint8_t>(mul255(p[i], factor[k]));
   }
+  enlargeTwin(e, s, area);
 }
 
 void composeText(Engine& e, const InclusiveRect& region) {
@@ -236,6 +242,7 @@ void composeText(Engine& e, const InclusiveRect& region) {
         for (int c = 3; c < 6; ++c) p[c] = keep[p[c]];
     }
   }
+  composeSharpText(e, area, w.shadow != 0);
 }
 
 }  // namespace zorv::engine

@@ -7,6 +7,7 @@
 #include "engine/graphics/effects.h"
 #include "engine/graphics/image_loader.h"
 #include "engine/graphics/layers.h"
+#include "engine/graphics/sharp_screen.h"
 #include "engine/media/sound_player.h"
 #include "engine/text/text_texts.h"
 #include "engine/text/text_window.h"
@@ -42,13 +43,16 @@ void drawCursor(Engine& e, const Surface& image) {
   Surface& front = e.graphics.frontSurface;
   const int w = image.cellWidth() + 1, h = image.height + 1;
   front.copyFrom(t.cursorX, t.cursorY, w, h, t.saveUnder, 0, 0);
+  restoreTwinPart(e, front, t.cursorX, t.cursorY, t.saveUnderTwin);
   image.drawTo(front, &kWholeScreen, t.cursorX, t.cursorY);
+  enlargeChanged(e, front, t.cursorX, t.cursorY, t.saveUnder);
   presentRegion(e, front, cursorArea(t, image));
 }
 
 void restoreUnderCursor(Engine& e, const Surface& image) {
   TextState& t = e.text;
   e.graphics.frontSurface.copyFrom(t.cursorX, t.cursorY, image.cellWidth() + 1, image.height + 1, t.saveUnder, 0, 0);
+  restoreTwinPart(e, e.graphics.frontSurface, t.cursorX, t.cursorY, t.saveUnderTwin);
   presentRegion(e, e.graphics.frontSurface, cursorArea(t, image));
 }
 
@@ -99,6 +103,7 @@ void clickWait(Engine& e) {
   if (cursor) {
     t.saveUnder.create(cursor->cellWidth() + 1, cursor->height + 1);
     t.saveUnder.copyFrom(0, 0, t.saveUnder.width, t.saveUnder.height, e.graphics.frontSurface, t.cursorX, t.cursorY);
+    saveTwinPart(e, e.graphics.frontSurface, t.cursorX, t.cursorY, t.saveUnder.width, t.saveUnder.height, t.saveUnderTwin);
     // A cursor of one cell never advances: it is drawn once, at the start.
     if (cursor->cells <= 1) drawCursor(e, *cursor);
   }
@@ -106,6 +111,7 @@ void clickWait(Engine& e) {
   auto cursorAgain = [&] {
     if (!cursor) return;
     t.saveUnder.copyFrom(0, 0, t.saveUnder.width, t.saveUnder.height, e.graphics.frontSurface, t.cursorX, t.cursorY);
+    saveTwinPart(e, e.graphics.frontSurface, t.cursorX, t.cursorY, t.saveUnder.width, t.saveUnder.height, t.saveUnderTwin);
     drawCursor(e, *cursor);
   };
   const uint32_t t0 = clock.now();

@@ -49,6 +49,15 @@ Surface windowPicture() {
   return s;
 }
 
+// An opaque block with stripes of two colours, to lie under the text.
+Surface spritePicture() {
+  Surface s;
+  s.create(200, 60);
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 200; ++x) setPixel(s, x, y, (x / 7 + y / 5) % 2 ? 0xd04030 : 0x30a050);
+  return s;
+}
+
 // Three cells of 16 x 16 (a leftup key: the black corner is transparent), each a different shape.
 Surface cursorPicture(uint32_t colour) {
   Surface s;
@@ -100,6 +109,7 @@ bool makeTextScenarioGame(const std::string& name, const fs::path& game) {
            {"bg.bmp", background()},
            {"bg2.bmp", otherBackground()},
            {"win.bmp", windowPicture()},
+           {"sprite.bmp", spritePicture()},
            {"cursor0.bmp", cursorPicture(0xffe040)},
            {"cursor1.bmp", cursorPicture(0x40e0ff)},
            {"uoncur.bmp", arrowPicture(true, 0xffa020)},

@@ -8,7 +8,7 @@
 namespace zorv::testing {
 
 // The games under tests/text/scenarios.
-inline constexpr const char* kTextScenarios[] = {"lookback", "window"};
+inline constexpr const char* kTextScenarios[] = {"lookback", "sharp", "window"};
 
 // Fills `game` (made when missing) with the scenario NAME, its pictures and its sound; false when a
 // file could not be written.
