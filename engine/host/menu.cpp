@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/error_box.h"
 #include "engine/core/message_pump.h"
+#include "engine/graphics/sharp_screen.h"
 #include "engine/host/host_commands.h"
 #include "engine/host/host_texts.h"
 #include "engine/host/window_proc.h"
@@ -80,6 +81,8 @@ void buildMenuBar(Engine& e) {
   size_t screen = m.addPopup(std::string(kScreen));
   m.addItem(screen, std::string(kFullScreen), menu::kFullScreen);
   m.addItem(screen, std::string(kWindowed), menu::kWindowed, true);
+  m.addItem(screen, std::string(kSharpText), menu::kSharpText, e.reader.sharpText);
+  m.addItem(screen, std::string(kPixelsEnlarged), menu::kPixelsEnlarged, !e.reader.sharpText);
   size_t font = m.addPopup(std::string(kFont));
   m.addItem(font, std::string(kDefault), menu::kDefaultFont, true);
   size_t display = m.addPopup(std::string(kDisplayMode));
@@ -126,6 +129,14 @@ void menuCommand(Engine& e, int32_t id) {
       return;
     case menu::kWindowed:
       leaveFullScreen(e);
+      return;
+    case menu::kSharpText:
+    case menu::kPixelsEnlarged:
+      // The screen's twins follow at once; the window is shown again whole from them (or, without
+      // them, from the 640x480 picture alone).
+      r.sharpText = id == menu::kSharpText;
+      checkOnly(e, id, {menu::kSharpText, menu::kPixelsEnlarged});
+      if (followOutputScale(e)) invalidate(e);
       return;
     case menu::kDefaultFont:
       r.menuFontName = e.text.defaultFontName;

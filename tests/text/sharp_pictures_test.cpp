@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 using platform::PngPicture;
 
 const fs::path kScenarios = fs::path(ZORV_SOURCE_DIR) / "tests/text/scenarios";
-constexpr const char* kShots[] = {"page", "sprite", "fading", "gone"};
+constexpr const char* kShots[] = {"page", "sprite", "fading", "gone", "blocks"};
 
 // The cells the page's text may take (setwindow 16,16, cells of 26 + the shadow's pixel, 28 apart):
 // its first three rows, every column.
@@ -64,9 +64,9 @@ class SharpPictures : public ::testing::Test {
 
 TEST_F(SharpPictures, TextAtTwiceAndAtOnePointSixOfTheSamePage) {
   auto one = run("1"), two = run("2"), fraction = run("1.6");
-  ASSERT_EQ(one.size(), 4u);
-  ASSERT_EQ(two.size(), 4u);
-  ASSERT_EQ(fraction.size(), 4u);
+  ASSERT_EQ(one.size(), 5u);
+  ASSERT_EQ(two.size(), 5u);
+  ASSERT_EQ(fraction.size(), 5u);
   for (const char* name : kShots) {
     SCOPED_TRACE(name);
     const PngPicture &a = one[name], &b = two[name], &c = fraction[name];
@@ -146,6 +146,17 @@ TEST_F(SharpPictures, TextAtTwiceAndAtOnePointSixOfTheSamePage) {
   EXPECT_GT(inked, 300);
   EXPECT_LT(uniform * 2, inked);
   EXPECT_GT(between * 2, inked) << "the fade's middle shows the text half faded";
+
+  // With 原寸拡大 chosen, the next page is the 640x480 picture doubled everywhere, its text too.
+  const PngPicture &blocks1 = one["blocks"], &blocks2 = two["blocks"];
+  int differ = 0, inkBlocks = 0;
+  for (int y = 0; y < 960; ++y)
+    for (int x = 0; x < 1280; ++x) {
+      if (blocks2.at(x, y) != blocks1.at(x / 2, y / 2)) ++differ;
+      if (x % 2 == 0 && y % 2 == 0 && inTextCells(x / 2, y / 2) && ink(blocks2.at(x, y))) ++inkBlocks;
+    }
+  EXPECT_EQ(differ, 0);
+  EXPECT_GT(inkBlocks, 100);
 
   // The 2x page, reviewed once.
   EXPECT_EQ(testing::compareGolden({page2.pixels.data(), 1280, 960}, "tests/text/scenarios/sharp/golden/page-2x.png"), "");

@@ -1,4 +1,5 @@
-# The page at its click wait, the sprite under the text, the window in the middle of its fade.
+# The page at its click wait, the sprite under the text, the window in the middle of its fade, and
+# the next page drawn after 原寸拡大 (every pixel enlarged) was chosen.
 sleep 3000
 shot page
 click 600 460
@@ -9,4 +10,8 @@ sleep 500
 shot fading
 sleep 1500
 shot gone
+menu 40023
+click 600 460
+sleep 2500
+shot blocks
 click 600 460
