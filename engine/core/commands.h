@@ -107,6 +107,17 @@ enum class Block : uint8_t { Define, Game };
 // the game block.
 enum class Group : uint8_t { Common, Define, Game };
 
+// Whether `operands` is a choice at its own level (a `|` outside every bracket).
+constexpr bool choiceAtTop(std::string_view operands) {
+  int depth = 0;
+  for (char c : operands) {
+    if (c == '(' || c == '[' || c == '{') ++depth;
+    else if (c == ')' || c == ']' || c == '}') --depth;
+    else if (c == '|' && depth == 0) return true;
+  }
+  return false;
+}
+
 struct CommandRow {
   std::string_view word;  // lower case
   Group group = Group::Common;
@@ -117,6 +128,8 @@ struct CommandRow {
   StaticRule step = nullptr;
   // The statements after it run only when jumped to (unless an `if` on its line skips it).
   bool endsFlow = false;
+  // Worked out from `operands` when the table is built, not by the cursor of every statement.
+  bool operandsChoose = choiceAtTop(operands);
 };
 
 // The rows and their word index: open addressing over kSlots slots (a power of two), each slot a row

@@ -120,18 +120,20 @@ bool isStringKind(char c) { return std::string_view("siamupr").find(c) != std::s
 
 Operands::Operands(Engine& engine, const CommandRow& row, const OperandWatch* watch)
     : e_(engine), row_(row), watch_(watch) {
-  if (!row.operands.empty()) push(row.operands, false);
+  if (!row.operands.empty()) push(row.operands, false, row.operandsChoose);
   afterRead();
 }
 
-void Operands::push(std::string_view seq, bool repeat) {
+void Operands::push(std::string_view seq, bool repeat) { push(seq, repeat, !repeat && hasAlternatives(seq)); }
+
+void Operands::push(std::string_view seq, bool repeat, bool choose) {
   if (depth_ == frames_.size()) errorBox(e_, title::kSyntax, "the operands of " + std::string(row_.word) + " nest too deep");
   // Written in place, field by field: a frame built aside and copied in costs a stalled load.
   Frame& f = frames_[depth_];
-  f.seq = seq;
+  f.setSeq(seq);
   f.at = 0;
   f.repeat = repeat;
-  f.choose = !repeat && hasAlternatives(seq);
+  f.choose = choose;
   ++depth_;
 }
 
@@ -139,14 +141,14 @@ Operands::Point Operands::settle() {
   for (;;) {
     if (depth_ == 0) return {Next::End, {}};
     Frame& f = frames_[depth_ - 1];
-    if (f.choose) return {Next::Alternatives, f.seq};
-    if (f.at >= f.seq.size()) {
+    if (f.choose) return {Next::Alternatives, f.seq()};
+    if (f.at >= f.seq().size()) {
       if (f.repeat) return {Next::More, {}};
       --depth_;
       continue;
     }
-    const char c = f.seq[f.at];
-    if (kIsKind[static_cast<uint8_t>(c)]) return {Next::Kind, f.seq.substr(f.at, 1)};
+    const char c = f.seq()[f.at];
+    if (kIsKind[static_cast<uint8_t>(c)]) return {Next::Kind, f.seq().substr(f.at, 1)};
     if (c == ',') {
       expectComma(e_);
       ++f.at;
@@ -157,8 +159,8 @@ Operands::Point Operands::settle() {
       ++f.at;
       continue;
     }
-    const size_t n = itemLength(f.seq, f.at);
-    const std::string_view item = f.seq.substr(f.at, n);
+    const size_t n = itemLength(f.seq(), f.at);
+    const std::string_view item = f.seq().substr(f.at, n);
     if (c == '(' || c == '{') {
       f.at = static_cast<uint16_t>(f.at + n);
       push(item.substr(1, n - 2), c == '{');
@@ -177,7 +179,7 @@ Operands::Next Operands::next(OperandKind* kind) {
 bool Operands::complete() const {
   for (uint8_t i = 0; i < depth_; ++i) {
     const Frame& f = frames_[i];
-    if (f.choose || f.repeat || f.at < f.seq.size()) return false;
+    if (f.choose || f.repeat || f.at < f.seq().size()) return false;
   }
   return true;
 }
@@ -217,7 +219,7 @@ void Operands::refuseOperand(std::string_view fallbackTitle, std::string_view fa
 
 void Operands::take(char kind) {
   Frame& f = frames_[depth_ - 1];
-  f.at = static_cast<uint16_t>(f.at + (kind == '=' ? itemLength(f.seq, f.at) : 1));
+  f.at = static_cast<uint16_t>(f.at + (kind == '=' ? itemLength(f.seq(), f.at) : 1));
 }
 
 OperandSeen Operands::begin(OperandKind kind) {
@@ -456,11 +458,11 @@ size_t Operands::alternative() {
   Frame& f = frames_[depth_ - 1];
   skipBlanks(e_);
   // The alternatives in one pass over the group, split at its own `|`.
-  for (size_t from = 0, index = 0; from <= f.seq.size(); ++index) {
-    const size_t bar = nextBar(f.seq, from);
-    const std::string_view alt = f.seq.substr(from, bar - from);
+  for (size_t from = 0, index = 0; from <= f.seq().size(); ++index) {
+    const size_t bar = nextBar(f.seq(), from);
+    const std::string_view alt = f.seq().substr(from, bar - from);
     if (canStart(alt, e_.script.position)) {
-      f.seq = alt;
+      f.setSeq(alt);
       f.at = 0;
       f.choose = false;
       afterRead();
@@ -469,7 +471,7 @@ size_t Operands::alternative() {
     from = bar + 1;
   }
   std::string expected;
-  for (size_t i = 0; std::optional<std::string_view> alt = alternativeOf(f.seq, i); ++i) {
+  for (size_t i = 0; std::optional<std::string_view> alt = alternativeOf(f.seq(), i); ++i) {
     expected += (expected.empty() ? "" : " or ") + describe(*alt);
   }
   refuseOperand(title::kSyntax, "the operand here is none of: " + expected);

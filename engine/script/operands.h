@@ -77,11 +77,18 @@ class Operands {
 
  private:
   // Left uninitialized until pushed: a cursor is made for every statement.
+  // Plain fields only (no string_view), so that the array is not zeroed for every statement.
   struct Frame {
-    std::string_view seq;
+    const char* data;
+    uint16_t size;
     uint16_t at;
     bool repeat;  // a repeated part: at its end, more() decides
     bool choose;  // a group of alternatives not yet decided
+    std::string_view seq() const { return {data, size}; }
+    void setSeq(std::string_view s) {
+      data = s.data();
+      size = static_cast<uint16_t>(s.size());
+    }
   };
   struct Point {
     Next what = Next::End;
@@ -91,6 +98,7 @@ class Operands {
   Point settle();
   void take(char kind);
   void push(std::string_view seq, bool repeat);
+  void push(std::string_view seq, bool repeat, bool choose);
   [[noreturn]] void mismatch(std::string_view asked, const Point& at);
   [[noreturn]] void refuse(std::string_view title, std::string_view message);
   [[noreturn]] void refuseOperand(std::string_view fallbackTitle, std::string_view fallbackMessage);
