@@ -18,6 +18,10 @@ struct Finding {
   int line = 1;
   Severity severity = Severity::Error;
   std::string message;  // UTF-8
+  // Where on its line the finding lies, in Shift-JIS bytes from the line's start: the word or label
+  // it names, or the rest of the line (0 bytes long at the line's end).
+  int column = 0;
+  int length = 0;
 };
 
 // A line of the scenario: the file as the findings name it, its number and the line in it.
@@ -25,6 +29,7 @@ struct Place {
   std::string file;
   int fileNumber = 0;
   int line = 1;
+  int column = 0;  // Shift-JIS bytes from the line's start
 };
 
 struct Report {
@@ -39,6 +44,14 @@ struct Report {
     Place at;
   };
   std::vector<ChoiceItem> choiceItems;
+  // Every label named by an operand (not through a variable), found or not, in text order: where an
+  // editor finds a label's uses.
+  struct LabelUse {
+    std::string label;  // lower case
+    Place at;           // the `*`
+    int length = 0;     // `*` and the name, in bytes
+  };
+  std::vector<LabelUse> labelUses;
   int labels = 0;
   int unknownLabels = 0;  // labels that only a jump through a variable might reach
   int errors() const;
@@ -47,5 +60,12 @@ struct Report {
 
 // Checks the game in `folder`. Nothing plus a reason when the folder cannot be read at all.
 std::optional<Report> checkGame(const std::string& folder, std::string* why);
+
+// Checks the game in `folder` with its numbered scenario files taken from `files` (index: the file
+// number; Shift-JIS with LF line ends, as the loader leaves a file; nothing: no such file) in place of
+// the scenario on disk: the texts an editor holds. The files the scenario names are looked for in
+// `folder`.
+std::optional<Report> checkTexts(const std::string& folder, const std::vector<std::optional<std::string>>& files,
+                                 std::string* why);
 
 }  // namespace zorv::check

@@ -46,6 +46,12 @@ class LineMap {
     return place;
   }
 
+  // The first byte of the line that holds `position`.
+  int32_t lineStart(int32_t position) const {
+    const int before = linesBefore(position);
+    return before == 0 ? 0 : lineEnds_[static_cast<size_t>(before - 1)] + 1;
+  }
+
   // The first byte of each file's text and the byte behind its end (the LF the loader added).
   struct Span {
     int file;

@@ -8,12 +8,14 @@
 #include "common/version.h"
 #include "tools/zorvel-check/checker.h"
 #include "tools/zorvel-check/coverage.h"
+#include "tools/zorvel-check/lsp_server.h"
 
 namespace {
 
 const char kUsage[] =
     "usage: zorvel-check [--json] [--werror] GAME_DIR\n"
     "       zorvel-check --coverage FILE...\n"
+    "       zorvel-check --lsp\n"
     "       zorvel-check --help | --version\n"
     "  checks the game in GAME_DIR without running it; each finding is one line\n"
     "  FILE:LINE: error|warning: MESSAGE, then a summary. Exit code 0: no error, 1: errors (or warnings\n"
@@ -22,7 +24,9 @@ const char kUsage[] =
     "  --werror warnings count as errors for the exit code\n"
     "  --coverage FILE...  merges the coverage files of runs of one game (zorvel --coverage FILE) and\n"
     "           lists the labels that never ran and the choice items never taken, then the share of\n"
-    "           statement lines that ran\n";
+    "           statement lines that ran\n"
+    "  --lsp    checks the scenario files an editor opens, as a language server on standard input and\n"
+    "           output: findings as diagnostics, labels' definitions and uses, completion and hover\n";
 
 constexpr int kUsageExit = 2;
 
@@ -65,6 +69,8 @@ int main(int argc, char** argv) {
       werror = true;
     } else if (a == "--coverage") {
       coverage = true;
+    } else if (a == "--lsp") {
+      return zorv::check::runLsp(0, 1);
     } else if (a == "--help" || a == "-h") {
       std::fputs(kUsage, stdout);
       return 0;

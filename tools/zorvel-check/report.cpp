@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "common/sjis.h"
 #include "engine/core/error_box.h"
@@ -54,7 +55,30 @@ void Checker::reportFlow() {
 
 Place Checker::placeOf(int32_t position) const {
   const LineMap::Place at = map_->at(position);
-  return {e_.script.text.fromArchive ? archiveName_ : std::to_string(at.file) + ".txt", at.file, at.line};
+  return {e_.script.text.fromArchive ? archiveName_ : std::to_string(at.file) + ".txt", at.file, at.line,
+          static_cast<int>(position - map_->lineStart(position))};
+}
+
+// How far a finding at `position` reaches on its line: a label (`*` and its name), a quoted string, a
+// word, or else the rest of the line without its trailing blanks.
+int Checker::extentAt(int32_t position) const {
+  const ScriptText& t = e_.script.text;
+  const char* p = t.data();
+  auto wordByte = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'; };
+  int32_t end = position;
+  if (end >= t.end || p[end] == '\n') return 0;
+  if (p[end] == '*' || wordByte(p[end])) {
+    ++end;
+    while (end < t.end && wordByte(p[end])) ++end;
+  } else if (p[end] == '"') {
+    ++end;
+    while (end < t.end && p[end] != '"' && p[end] != '\n') ++end;
+    if (end < t.end && p[end] == '"') ++end;
+  } else {
+    while (end < t.end && p[end] != '\n') ++end;
+    while (end > position && (p[end - 1] == ' ' || p[end - 1] == '\t' || p[end - 1] == '\r')) --end;
+  }
+  return static_cast<int>(end - position);
 }
 
 void Checker::finish() {
@@ -69,16 +93,23 @@ void Checker::finish() {
   for (const StaticStep::Choice& c : choiceStarts_) {
     report_.choiceItems.push_back({sjisToUtf8(c.text), asciiLower(c.label, false), placeOf(c.at)});
   }
+  for (const auto& [label, start] : labelUses_) report_.labelUses.push_back({label, placeOf(start), extentAt(start)});
   for (const TextProblem& p : pending_) {
     const Place place = placeOf(p.position);
-    report_.findings.push_back({place.file, place.fileNumber, place.line, p.severity, p.message});
+    report_.findings.push_back(
+        {place.file, place.fileNumber, place.line, p.severity, p.message, place.column, extentAt(p.position)});
   }
   std::stable_sort(report_.findings.begin(), report_.findings.end(), [](const Finding& a, const Finding& b) {
     return a.fileNumber != b.fileNumber ? a.fileNumber < b.fileNumber : a.line < b.line;
   });
 }
 
-std::optional<Report> checkGame(const std::string& folder, std::string* why) {
+namespace {
+
+// Fills the text; false when the scenario does not fit the engine's buffer.
+using Loader = std::function<bool(ScriptText&)>;
+
+std::optional<Report> checkLoaded(const std::string& folder, const Loader& load, std::string* why) {
   std::error_code ec;
   if (!std::filesystem::is_directory(folder, ec)) {
     if (why) *why = "no such folder: " + folder;
@@ -107,14 +138,15 @@ std::optional<Report> checkGame(const std::string& folder, std::string* why) {
   } back{before};
   Report report;
   Checker checker(*engine, report, ".");
-  if (!loadScenario(".", engine->script.text)) {
+  if (!load(engine->script.text)) {
     Finding f;
     f.file = "0.txt";
     f.message = sjisToUtf8(scripttext::kScenarioTooLong);
     report.findings.push_back(f);
     return report;
   }
-  if (engine->script.text.end == 0 && !engine->script.text.fromArchive && !std::filesystem::exists("0.txt")) {
+  if (engine->script.text.end == 0 && !engine->script.text.fromArchive &&
+      engine->script.text.fileEnds[0] == kAbsentFile && !std::filesystem::exists("0.txt")) {
     if (why) *why = "no scenario in " + folder + " (0.txt, zorv_sec.dat or zorvmain.dat)";
     return std::nullopt;
   }
@@ -123,6 +155,36 @@ std::optional<Report> checkGame(const std::string& folder, std::string* why) {
   }
   checker.run();
   return report;
+}
+
+}  // namespace
+
+std::optional<Report> checkGame(const std::string& folder, std::string* why) {
+  return checkLoaded(folder, [](ScriptText& text) { return loadScenario(".", text); }, why);
+}
+
+std::optional<Report> checkTexts(const std::string& folder, const std::vector<std::optional<std::string>>& files,
+                                 std::string* why) {
+  return checkLoaded(
+      folder,
+      [&files](ScriptText& text) {
+        // As the loader joins the numbered files: a 0x1A byte ends one, an LF follows each.
+        std::string bytes;
+        std::array<int32_t, kScriptFileCount> ends;
+        for (size_t n = 0; n < ends.size(); ++n) {
+          ends[n] = kAbsentFile;
+          if (n >= files.size() || !files[n]) continue;
+          const std::string& file = *files[n];
+          bytes.append(file, 0, file.find('\x1a'));
+          if (bytes.size() + 1 > static_cast<size_t>(kScriptMaxLength)) return false;
+          ends[n] = static_cast<int32_t>(bytes.size());
+          bytes.push_back('\n');
+        }
+        text.assign(std::move(bytes));
+        text.fileEnds = ends;
+        return true;
+      },
+      why);
 }
 
 }  // namespace zorv::check

@@ -53,11 +53,13 @@ void Checker::scanLabelTable() {
       return;
     } catch (const Refusal& r) {
       const int32_t at = s.position;
-      add(at, Severity::Error, sjisToUtf8(r.text));
-      if (s.labels.full() || reports == kMaxDuplicateReports) return;
       // The label line's `*`: the scan stood just behind the name.
       int32_t star = at;
       while (star > 0 && s.text.bytes[static_cast<size_t>(star)] != '*') --star;
+      // Named at its `*`, so that an editor marks the label itself.
+      const bool sameLine = s.text.bytes.find('\n', static_cast<size_t>(star)) >= static_cast<size_t>(at);
+      add(sameLine ? star : at, Severity::Error, sjisToUtf8(r.text));
+      if (s.labels.full() || reports == kMaxDuplicateReports) return;
       std::string bytes = s.text.bytes;
       bytes[static_cast<size_t>(star)] = ';';
       const auto fileEnds = s.text.fileEnds;
@@ -208,6 +210,7 @@ void Checker::command(std::string_view word, int32_t start, bool& conditional) {
 void Checker::operand(const OperandSeen& o) {
   switch (o.kind) {
     case OperandKind::Label:
+      if (!o.fromVariable) labelUses_.push_back({asciiLower(o.text, false), o.start});
       if (o.fromVariable) {
         flow_->variableJump();
       } else if (!e_.script.labels.find(asciiLower(o.text, false))) {

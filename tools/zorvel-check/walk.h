@@ -65,6 +65,7 @@ class Checker {
   void lintFiles();
   void reportFlow();
   Place placeOf(int32_t position) const;
+  int extentAt(int32_t position) const;
   void finish();
 
   engine::Engine& e_;
@@ -100,6 +101,7 @@ class Checker {
   std::vector<int32_t> statementStarts_;
   std::vector<std::pair<std::string, int32_t>> labelStarts_;
   std::vector<engine::StaticStep::Choice> choiceStarts_;
+  std::vector<std::pair<std::string, int32_t>> labelUses_;
   std::optional<int32_t> gameAt_;  // the define block's first `game`, which jumps to *start
 };
 
