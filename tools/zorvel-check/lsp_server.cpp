@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <filesystem>
 
 #include <nlohmann/json.hpp>
@@ -30,6 +31,20 @@ constexpr int kInvalidParams = -32602;
 constexpr int kKeywordItem = 14;
 constexpr int kReferenceItem = 18;
 constexpr int kFunctionSymbol = 12;
+
+// A field that is not what the protocol says it is: the request is answered as invalid.
+struct BadField {
+  std::string what;
+};
+
+// A line or column: an integer that fits (a float or a huge number would not convert safely).
+int whole(const json& j, const char* key) {
+  const json& v = j.at(key);
+  if (!v.is_number_integer() || v.get<int64_t>() < INT32_MIN || v.get<int64_t>() > INT32_MAX) {
+    throw BadField{std::string(key) + " is not a whole number of the protocol's range"};
+  }
+  return static_cast<int>(v.get<int64_t>());
+}
 
 std::string dumped(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
 
@@ -139,6 +154,8 @@ bool LspServer::handle(std::string_view body) {
   } catch (const json::exception& e) {
     // A field of the wrong type: the request is answered as invalid, the server goes on.
     failure = e.what();
+  } catch (const BadField& e) {
+    failure = e.what;
   }
   if (!request) {
     if (!failure.empty()) log(name + ": " + failure);
@@ -229,8 +246,8 @@ void LspServer::changed(const json& params) {
     } else {
       // A client that sends the changed part only, though asked for whole texts: the part applied.
       auto offset = [&doc](const json& pos) {
-        const int line = pos.at("line").get<int>();
-        const int character = pos.at("character").get<int>();
+        const int line = whole(pos, "line");
+        const int character = whole(pos, "character");
         size_t at = 0;
         for (int l = 0; l < line && at < doc.utf8.size(); ++at) {
           if (doc.utf8[at] == '\n' || (doc.utf8[at] == '\r' && (at + 1 >= doc.utf8.size() || doc.utf8[at + 1] != '\n'))) ++l;
@@ -333,8 +350,8 @@ std::optional<LspServer::At> LspServer::at(const json& params) {
   At a;
   a.doc = &d->second;
   a.game = &games_[a.doc->folder];
-  a.line = params.at("position").at("line").get<int>();
-  a.byte = a.doc->text.byteColumn(a.line, params.at("position").at("character").get<int>());
+  a.line = whole(params.at("position"), "line");
+  a.byte = a.doc->text.byteColumn(a.line, whole(params.at("position"), "character"));
   return a;
 }
 
