@@ -99,11 +99,18 @@ bool loadScenario(const std::string& folder, ScriptText& text) {
     text.assign(std::move(bytes), true);
     return true;
   }
+  return joinScenarioFiles(text, [&folder](int n, size_t room, std::string& out) {
+    std::optional<std::string> path = find(folder, std::to_string(n) + ".txt");
+    return path && readTextModeFile(*path, room, out);
+  });
+}
+
+bool joinScenarioFiles(ScriptText& text, const std::function<bool(int n, size_t room, std::string& out)>& read) {
+  std::string bytes;
   std::array<int32_t, kScriptFileCount> ends;
   for (int n = 0; n < kScriptFileCount; ++n) {
     size_t room = kScriptMaxLength - bytes.size();
-    std::optional<std::string> path = find(folder, std::to_string(n) + ".txt");
-    if (!path || !readTextModeFile(*path, room, bytes)) {
+    if (!read(n, room, bytes)) {
       ends[n] = kAbsentFile;
       continue;
     }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,11 @@ bool loadScenario(const std::string& folder, ScriptText& text);
 // the text. Reading stops once more than `limit` bytes resulted (`out` then grew by limit + 1
 // bytes or more, so the caller can tell). False when the file cannot be opened.
 bool readTextModeFile(const std::string& path, size_t limit, std::string& out);
+
+// Joins the numbered files as the loader does: `read(n, room, out)` appends file n's text to `out`
+// (reading at most `room` bytes more, as readTextModeFile does) or says there is no such file; an LF
+// follows each file and its end is noted. False when the files do not fit the buffer.
+bool joinScenarioFiles(ScriptText& text, const std::function<bool(int n, size_t room, std::string& out)>& read);
 
 // Loads the current folder's scenario into the engine; an over-long one ends the program.
 void loadScript(Engine& engine);

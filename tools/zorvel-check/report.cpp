@@ -168,21 +168,13 @@ std::optional<Report> checkTexts(const std::string& folder, const std::vector<st
   return checkLoaded(
       folder,
       [&files](ScriptText& text) {
-        // As the loader joins the numbered files: a 0x1A byte ends one, an LF follows each.
-        std::string bytes;
-        std::array<int32_t, kScriptFileCount> ends;
-        for (size_t n = 0; n < ends.size(); ++n) {
-          ends[n] = kAbsentFile;
-          if (n >= files.size() || !files[n]) continue;
-          const std::string& file = *files[n];
-          bytes.append(file, 0, file.find('\x1a'));
-          if (bytes.size() + 1 > static_cast<size_t>(kScriptMaxLength)) return false;
-          ends[n] = static_cast<int32_t>(bytes.size());
-          bytes.push_back('\n');
-        }
-        text.assign(std::move(bytes));
-        text.fileEnds = ends;
-        return true;
+        return joinScenarioFiles(text, [&files](int n, size_t room, std::string& out) {
+          const size_t at = static_cast<size_t>(n);
+          if (at >= files.size() || !files[at]) return false;
+          // As a file is read: a 0x1A byte ends it, and past the room the rest makes no difference.
+          out.append(*files[at], 0, std::min(files[at]->find('\x1a'), room + 1));
+          return true;
+        });
       },
       why);
 }
