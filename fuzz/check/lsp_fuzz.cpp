@@ -43,6 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
       }
     }
+    server.flush();
   }
   // Still answering.
   const size_t before = sent;

@@ -97,6 +97,16 @@ class Client {
     })["params"]["diagnostics"];
   }
 
+  // How many diagnostics messages for `uri` were read and not yet taken, after reading all the
+  // server sent.
+  int diagnosticsLeft(const std::string& uri) {
+    while (readMore(100)) {
+    }
+    int n = 0;
+    for (const json& m : seen_) n += m.value("method", "") == "textDocument/publishDiagnostics" && m["params"]["uri"] == uri;
+    return n;
+  }
+
   // The first message (kept from earlier reads, or read now) that `wanted` takes; fails the test
   // after 20 seconds without one.
   json await(const std::function<bool(const json&)>& wanted) {
@@ -232,6 +242,34 @@ TEST_F(Session, AChangeIsCheckedAsTypedAndCharactersShiftJisCannotHoldAreNamed) 
   // Saved: checked again, the same.
   client.notify("textDocument/didSave", {{"textDocument", {{"uri", zero}}}});
   EXPECT_EQ(client.diagnostics(zero), d);
+}
+
+TEST_F(Session, ABurstOfChangesIsCheckedOnceAtItsLastText) {
+  // The open and three changes arrive together, as from an editor typing fast: one check, of the
+  // last text (whose only fault is on line 2), answered before a request that follows.
+  auto change = [this](int version, const std::string& text) {
+    const std::string body =
+        json({{"jsonrpc", "2.0"},
+              {"method", "textDocument/didChange"},
+              {"params", {{"textDocument", {{"uri", zero}, {"version", version}}}, {"contentChanges", {{{"text", text}}}}}}})
+            .dump();
+    return "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+  };
+  const std::string open = json({{"jsonrpc", "2.0"},
+                                 {"method", "textDocument/didOpen"},
+                                 {"params", {{"textDocument", {{"uri", zero}, {"languageId", "zorvel-scenario"},
+                                                               {"version", 1}, {"text", kZero}}}}}})
+                               .dump();
+  client.sendRaw("Content-Length: " + std::to_string(open.size()) + "\r\n\r\n" + open + change(2, "*define\ngame\n") +
+                 change(3, "*define\ngame\nwiat 1\n") + change(4, "*define\ngame\n*start\nwiat 2\nend\n"));
+  EXPECT_TRUE(client.request("shutdown", nullptr)["result"].is_null());
+  const json d = client.diagnostics(zero);
+  ASSERT_EQ(d.size(), 1u) << d.dump(1);
+  EXPECT_EQ(d[0]["range"], span(3, 0, 4));
+  // No other check was published.
+  client.notify("exit", nullptr);
+  EXPECT_EQ(client.finish(), 0);
+  EXPECT_EQ(client.diagnosticsLeft(zero), 0);
 }
 
 TEST_F(Session, LabelsDefinitionsAndUsesAcrossFiles) {

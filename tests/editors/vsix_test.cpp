@@ -5,6 +5,7 @@
 #include <archive_entry.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -62,8 +63,13 @@ TEST(Vsix, HoldsTheServerStartGrammarAndLanguage) {
   ASSERT_TRUE(files.count("extension/package.json"));
   const json manifest = json::parse(files.at("extension/package.json"), nullptr, false);
   ASSERT_TRUE(manifest.is_object());
-  EXPECT_EQ(manifest["activationEvents"], json({"workspaceContains:0.txt", "workspaceContains:zorv_sec.dat",
-                                                "workspaceContains:zorvmain.dat"}));
+  // Game folders at the workspace's top or below it, and any scenario file opened.
+  for (const char* event : {"workspaceContains:0.txt", "workspaceContains:zorv_sec.dat", "workspaceContains:zorvmain.dat",
+                            "workspaceContains:**/0.txt", "onLanguage:zorvel-scenario"}) {
+    EXPECT_NE(std::find(manifest["activationEvents"].begin(), manifest["activationEvents"].end(), event),
+              manifest["activationEvents"].end())
+        << event;
+  }
   EXPECT_EQ(manifest["contributes"]["configurationDefaults"]["[zorvel-scenario]"]["files.encoding"], "shiftjis");
   const json& language = manifest["contributes"]["languages"][0];
   EXPECT_EQ(language["configuration"], "./language-configuration.json");

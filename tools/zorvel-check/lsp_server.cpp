@@ -1,5 +1,6 @@
 #include "tools/zorvel-check/lsp_server.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -149,6 +150,8 @@ bool LspServer::handle(std::string_view body) {
   json result;
   bool handled = false;
   std::string failure;
+  // A request is answered from the texts as they are now.
+  if (request) flush();
   try {
     result = dispatch(name, params, handled);
   } catch (const json::exception& e) {
@@ -194,7 +197,7 @@ json LspServer::dispatch(const std::string& method, const json& params, bool& ha
   if (method == "textDocument/didClose") return closed(params), nullptr;
   if (method == "textDocument/didSave") {
     const auto d = docs_.find(params.at("textDocument").at("uri").get<std::string>());
-    if (d != docs_.end()) check(d->second.folder);
+    if (d != docs_.end()) dirty_.insert(d->second.folder);
     return nullptr;
   }
   if (method == "workspace/didChangeWatchedFiles") {
@@ -205,7 +208,7 @@ json LspServer::dispatch(const std::string& method, const json& params, bool& ha
         if (games_.count(folder)) folders.insert(folder);
       }
     }
-    for (const std::string& f : folders) check(f);
+    dirty_.insert(folders.begin(), folders.end());
     return nullptr;
   }
   if (method == "textDocument/definition") return definition(params);
@@ -232,7 +235,7 @@ void LspServer::opened(const json& params) {
   doc.text = ScenarioText::fromEditor(doc.utf8);
   const std::string folder = doc.folder;
   docs_[uri] = std::move(doc);
-  check(folder);
+  dirty_.insert(folder);
 }
 
 void LspServer::changed(const json& params) {
@@ -265,7 +268,7 @@ void LspServer::changed(const json& params) {
     }
   }
   doc.text = ScenarioText::fromEditor(doc.utf8);
-  check(doc.folder);
+  dirty_.insert(doc.folder);
 }
 
 void LspServer::closed(const json& params) {
@@ -274,7 +277,13 @@ void LspServer::closed(const json& params) {
   const std::string folder = d->second.folder;
   docs_.erase(d);
   // The file is what is on disk again.
-  check(folder);
+  dirty_.insert(folder);
+}
+
+void LspServer::flush() {
+  const std::set<std::string> folders = std::move(dirty_);
+  dirty_.clear();
+  for (const std::string& folder : folders) check(folder);
 }
 
 void LspServer::check(const std::string& folder) {
@@ -503,7 +512,11 @@ int runLsp(int in, int out) {
     std::string body, why;
     for (;;) {
       const MessageReader::Got got = reader.next(body, why);
-      if (got == MessageReader::Got::Nothing) break;
+      if (got == MessageReader::Got::Nothing) {
+        pollfd waiting{in, POLLIN, 0};
+        if (::poll(&waiting, 1, 0) == 0) server.flush();
+        break;
+      }
       if (got == MessageReader::Got::Garbage) {
         server.garbage(why);
       } else if (!server.handle(body)) {

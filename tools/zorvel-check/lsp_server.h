@@ -30,6 +30,10 @@ class LspServer {
   int exitCode() const { return shutdown_ ? 0 : 1; }
   // A message that could not be read at all.
   void garbage(const std::string& why);
+  // Checks the games whose texts changed since, and sends their diagnostics. Changes only mark their
+  // game, so that a burst of them (an editor sends one a keystroke) costs one check: the reader of
+  // the input calls this once no more input is waiting, and every request calls it first.
+  void flush();
 
  private:
   struct Document {
@@ -74,6 +78,7 @@ class LspServer {
   std::function<void(const std::string&)> send_;
   std::map<std::string, Document> docs_;  // by URI
   std::map<std::string, Game> games_;     // by folder
+  std::set<std::string> dirty_;           // folders to check again
   bool shutdown_ = false;
 };
 
