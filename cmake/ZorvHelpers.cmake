@@ -17,7 +17,9 @@ function(zorv_test name)
   add_executable(${name} ${T_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE ZORV_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ZORV_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  # A home of the tests' own, so that what a test records (the game library, the reader's settings,
+  # caches) never lands in the tester's. Tests that look at these folders set them themselves.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 ENVIRONMENT HOME=${PROJECT_BINARY_DIR}/test-home)
 endfunction()
 
 # zorv_bench(NAME sources... LIBS libs...): a Google Benchmark program (run by ./zorv bench) whose
