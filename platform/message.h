@@ -55,6 +55,8 @@ constexpr int32_t Up = 0x26;
 constexpr int32_t Right = 0x27;
 constexpr int32_t Down = 0x28;
 constexpr int32_t Numpad0 = 0x60;  // Numpad0 + n for keypad digit n (0..9)
+constexpr int32_t F5 = 0x74;   // quick save
+constexpr int32_t F9 = 0x78;   // quick load
 constexpr int32_t F10 = 0x79;  // the SDL window takes it for the menu strip
 constexpr int32_t F11 = 0x7A;
 // The game pad's own buttons (the others are Enter, Escape, F10 and the arrows): X, Y, the shoulders

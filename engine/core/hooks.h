@@ -129,10 +129,13 @@ struct EngineHooks {
   Service<void (*)(Engine&, std::string_view line)> showText;
   Service<MessageWindow> messageWindow;  // by default never shown
   // The system functions a right click or `systemcall` opens: selector kRightClick is a right click,
-  // kWheelLookback the wheel turned up in a text's wait, 0..5 a function code. Callers then look at
-  // e.script.resetRequested and e.script.loadPerformed. By default a right click opens nothing.
+  // kWheelLookback the wheel turned up in a text's wait, kReaderLoad the reader's own load, 0..5 a
+  // function code. Callers then look at e.script.resetRequested and e.script.loadPerformed. By
+  // default a right click opens nothing.
   static constexpr int kRightClick = -1;
   static constexpr int kWheelLookback = -2;
+  // The load the reader asked for (ReaderState::loadAsked), served whatever the game did with its menu.
+  static constexpr int kReaderLoad = -3;
   Service<void (*)(Engine&, int selector)> systemMenu;
   // The lookback screen over the message history; false when it showed nothing (no page yet). By
   // default there is no history to show.

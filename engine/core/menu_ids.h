@@ -24,6 +24,14 @@ inline constexpr int32_t kAutoMode = 40019;
 // the font at the window's scale, or the 640x480 picture's pixels enlarged as the game drew them.
 inline constexpr int32_t kSharpText = 40022;
 inline constexpr int32_t kPixelsEnlarged = 40023;
+// The reader's own slots: the quick slot (F5, F9) and the automatic one written when the window closes.
+inline constexpr int32_t kQuickSave = 40050;
+inline constexpr int32_t kQuickLoad = 40051;
+inline constexpr int32_t kContinue = 40052;  // 前回の続きから: loads the automatic slot
+// Volumes: per group (music, sound effects, movies) five items for 0, 25, 50, 75 and 100 %, from
+// kVolume + 5 * group.
+inline constexpr int32_t kVolume = 40060;
+inline constexpr int32_t kVolumeSteps = 5;
 // Font items carry their font table index (0 to 255) as id.
 }  // namespace menu
 

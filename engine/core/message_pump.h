@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "engine/core/engine.h"
 
@@ -11,6 +13,15 @@ namespace zorv::engine {
 
 inline constexpr int32_t kMusicTimer = 1;  // restarts looping music
 inline constexpr uint32_t kMusicTimerPeriodMs = 100;
+inline constexpr int32_t kNoticeTimer = 2;  // ends the reader's notice
+inline constexpr uint32_t kNoticeMs = 2000;
+
+// Shows a short note (Shift-JIS) in the menu strip and after the title for kNoticeMs, in place of the
+// reading mode; the window procedure shows it with the next message and takes it away on the timer.
+inline void showNotice(Engine& e, std::string_view sjis) {
+  e.reader.notice = std::string(sjis);
+  e.platform.queue().setTimer(kNoticeTimer, kNoticeMs);
+}
 
 // Takes one waiting message and dispatches it; false when none was waiting.
 inline bool pumpOneMessage(Engine& e) { return e.platform.queue().pumpOne(); }
@@ -42,6 +53,14 @@ inline constexpr platform::KindSet kEndingKinds =
 // close box and a signal are answered before it and after every kWaitSliceMs of it. The close box
 // asks as it always does; a No lets the pause go on.
 void rest(Engine& e, uint32_t ms);
+
+// A wait that can give way to a load serves the one the reader asked for (F9, 前回の続きから) through
+// the system menu; true when the game was loaded and the wait gives way, as after a load from the menu.
+inline bool servedReaderLoad(Engine& e) {
+  if (e.reader.loadAsked == ReaderLoad::None) return false;
+  e.hooks.systemMenu.call(e, EngineHooks::kReaderLoad);
+  return e.script.loadPerformed;
+}
 
 // Asks for the window to be repainted.
 inline void invalidate(Engine& e) { e.platform.queue().invalidate(); }

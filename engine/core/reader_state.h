@@ -16,6 +16,14 @@ namespace zorv::engine {
 
 inline constexpr int kFontTableSize = 256;
 
+// A load the reader asked for outside the system menu, served by the next wait that can give way to
+// it (a click wait, a choice, a button or link wait).
+enum class ReaderLoad : uint8_t { None, Quick, Continue };
+
+// The reader's volume groups: music (CD, MIDI, MP3), sound effects (WAVE) and movies.
+enum class VolumeGroup : uint8_t { Music, Effects, Movies };
+inline constexpr size_t kVolumeGroups = 3;
+
 struct ReaderState {
   platform::MsgKind lastMessage = platform::MsgKind::Paint;  // the last message the window procedure saw
   int32_t mouseX = 0, mouseY = 0;
@@ -32,6 +40,12 @@ struct ReaderState {
   // The screen menu: text drawn from the font at the window's scale (on), or every pixel of the
   // 640x480 picture enlarged as the game drew it (off).
   bool sharpText = true;
+  ReaderLoad loadAsked = ReaderLoad::None;
+  // Percent (0, 25, 50, 75 or 100) by VolumeGroup; the reader's own, kept per game in its data folder.
+  std::array<int, kVolumeGroups> volume{100, 100, 100};
+  // A short note to the reader in the menu strip and the title ("saved"), shown for a moment instead
+  // of the reading mode; empty for none.
+  std::string notice;
 
   // The font menu: installed faces by menu command id (0..255), listed once per program run.
   std::array<std::string, kFontTableSize> fontTable;

@@ -19,8 +19,8 @@ struct HostState {
   std::unique_ptr<platform::InstanceLock> folderLock;    // every run: the game folder, held likewise
   std::unique_ptr<platform::RunFolder> runFolder;        // every run: its own temporary folder
 
-  bool menuHidden = false;
-  std::string_view modeShown;  // the reading mode the strip and the title show (Shift-JIS), empty for none  // in full screen: the menu bar is detached until the pointer nears the top
+  bool menuHidden = false;  // in full screen: the menu bar is detached until the pointer nears the top
+  std::string modeShown;    // the notice or reading mode the strip and the title show (Shift-JIS), empty for none
   // The cursor `mousecursor` set (shown over the picture only), or none for the arrow.
   std::shared_ptr<const platform::CursorImage> scriptCursor;
 

@@ -43,5 +43,17 @@ inline constexpr std::string_view kOff = "\x83I\x83t";  // オフ
 inline constexpr std::string_view kSkipToChoice = "\x91I\x91\xf0\x8e\x88\x82\xdc\x82\xc5\x90i\x82\xde";  // 選択肢まで進む
 inline constexpr std::string_view kAutoMode = "\x83I\x81[\x83g\x83\x82\x81[\x83h";  // オートモード
 inline constexpr std::string_view kQuit = "\x8fI\x97\xb9";  // 終了
+// The reader's own slots and volumes.
+inline constexpr std::string_view kSaves = "\x83Z\x81[\x83u";  // セーブ
+inline constexpr std::string_view kQuickSave = "\x83N\x83""C\x83""b\x83N\x83Z\x81[\x83u (F5)";  // クイックセーブ (F5)
+inline constexpr std::string_view kQuickLoad = "\x83N\x83""C\x83""b\x83N\x83\x8d\x81[\x83h (F9)";  // クイックロード (F9)
+inline constexpr std::string_view kContinue = "\x91O\x89\xf1\x82\xcc\x91\xb1\x82\xab\x82\xa9\x82\xe7";  // 前回の続きから
+inline constexpr std::string_view kVolume = "\x89\xb9\x97\xca";  // 音量
+// By volume group, each followed by its percent.
+inline constexpr std::string_view kVolumeGroupNames[] = {
+    "\x89\xb9\x8ay ",              // 音楽
+    "\x8c\xf8\x89\xca\x89\xb9 ",      // 効果音
+    "\x83\x80\x81[\x83r\x81[ ",  // ムービー
+};
 
 }  // namespace zorv::engine::hosttext

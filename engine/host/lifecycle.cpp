@@ -87,6 +87,7 @@ void programStart(Engine& e) {
   buildMenuBar(e);
   e.reader.fullScreen = false;
   runHooks(e, e.hooks.readConfig);
+  showVolumeChecks(e);
   for (;;) startupSequence(e);
 }
 
@@ -129,6 +130,9 @@ void endDefineBlock(Engine& e) {
   if (!e.text.modeExt) e.platform.window().menuBar().remove(menu::kAutoMode);
 }
 
-void clearReadingModes(Engine& e) { e.reader.skipMode = e.reader.autoMode = e.reader.autoclick = false; }
+void clearReadingModes(Engine& e) {
+  e.reader.skipMode = e.reader.autoMode = e.reader.autoclick = false;
+  e.reader.loadAsked = ReaderLoad::None;
+}
 
 }  // namespace zorv::engine

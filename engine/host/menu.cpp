@@ -7,6 +7,9 @@
 #include "engine/host/host_commands.h"
 #include "engine/host/host_texts.h"
 #include "engine/host/window_proc.h"
+#include "engine/media/sound_player.h"
+#include "engine/system/reader_settings.h"
+#include "engine/system/reader_slots.h"
 
 namespace zorv::engine {
 
@@ -26,6 +29,21 @@ void moveFontCheck(Engine& e, int32_t id) {
   bar(e).check(e.host.checkedFontItem, false);
   bar(e).check(id, true);
   e.host.checkedFontItem = id;
+}
+
+int32_t volumeItem(size_t group, int percent) {
+  return menu::kVolume + static_cast<int32_t>(group) * menu::kVolumeSteps + percent / 25;
+}
+
+// A volume item: the group's check moves to it, the mixer follows, and a change is kept.
+void chooseVolume(Engine& e, int32_t id) {
+  const auto group = static_cast<size_t>((id - menu::kVolume) / menu::kVolumeSteps);
+  const int percent = (id - menu::kVolume) % menu::kVolumeSteps * 25;
+  for (int step = 0; step < menu::kVolumeSteps; ++step) bar(e).check(volumeItem(group, step * 25), step * 25 == percent);
+  if (e.reader.volume[group] == percent) return;
+  e.reader.volume[group] = percent;
+  applyVolumes(e);
+  writeVolumes(e);
 }
 
 void pointerToTop(Engine& e) { e.platform.queue().post({platform::MsgKind::MouseMove, 0, 1}); }
@@ -95,6 +113,15 @@ void buildMenuBar(Engine& e) {
   size_t wave = m.addPopup(std::string(kWave));
   m.addItem(wave, std::string(kOn), menu::kWaveOn, true);
   m.addItem(wave, std::string(kOff), menu::kWaveOff);
+  size_t saves = m.addPopup(std::string(kSaves));
+  m.addItem(saves, std::string(kQuickSave), menu::kQuickSave);
+  m.addItem(saves, std::string(kQuickLoad), menu::kQuickLoad);
+  m.addItem(saves, std::string(kContinue), menu::kContinue);
+  size_t volume = m.addPopup(std::string(kVolume));
+  for (size_t g = 0; g < kVolumeGroups; ++g)
+    for (int step = 0; step < menu::kVolumeSteps; ++step)
+      m.addItem(volume, std::string(kVolumeGroupNames[g]) + std::to_string(step * 25) + "%", volumeItem(g, step * 25),
+                step * 25 == e.reader.volume[g]);
   m.addCommand(std::string(kSkipToChoice), menu::kSkipToChoice);
   m.addCommand(std::string(kAutoMode), menu::kAutoMode);
   m.addCommand(std::string(kVersionTitle), menu::kVersion);
@@ -172,7 +199,20 @@ void menuCommand(Engine& e, int32_t id) {
     case menu::kAutoMode:
       r.autoMode = true;
       return;
+    case menu::kQuickSave:
+      quickSave(e);
+      return;
+    case menu::kQuickLoad:
+      askReaderLoad(e, ReaderLoad::Quick);
+      return;
+    case menu::kContinue:
+      askReaderLoad(e, ReaderLoad::Continue);
+      return;
     default:
+      if (id >= menu::kVolume && id < menu::kVolume + static_cast<int32_t>(kVolumeGroups) * menu::kVolumeSteps) {
+        chooseVolume(e, id);
+        return;
+      }
       // A font item: only ids of listed faces.
       if (id >= 0 && id < kFontTableSize && !r.fontTable[static_cast<size_t>(id)].empty()) {
         r.menuFontName = r.fontTable[static_cast<size_t>(id)];
@@ -189,11 +229,18 @@ void cmdMenuClickDef(Engine& e, Operands&) { chooseFromScript(e, menu::kDefaultD
 
 void showReadingMode(Engine& e) {
   const ReaderState& r = e.reader;
-  const std::string_view mode = r.skipMode ? hosttext::kSkipShown : r.autoMode ? hosttext::kAutoShown : std::string_view{};
+  const std::string_view mode = !r.notice.empty() ? std::string_view(r.notice)
+                                : r.skipMode      ? hosttext::kSkipShown
+                                : r.autoMode      ? hosttext::kAutoShown
+                                                  : std::string_view{};
   if (mode == e.host.modeShown) return;
-  e.host.modeShown = mode;
+  e.host.modeShown = std::string(mode);
   e.platform.window().menuBar().setStatus(std::string(mode));
   e.platform.window().setTitleSuffix(mode.empty() ? std::string() : std::string(hosttext::kTitleGap) + std::string(mode));
+}
+
+void showVolumeChecks(Engine& e) {
+  for (size_t g = 0; g < kVolumeGroups; ++g) chooseVolume(e, volumeItem(g, e.reader.volume[g]));
 }
 
 }  // namespace zorv::engine

@@ -19,9 +19,12 @@ void prepareFontMenu(Engine& engine);
 // What choosing the item with this id does (a Command message).
 void menuCommand(Engine& engine, int32_t id);
 
-// Shows the reading mode that runs (skip, auto) at the menu strip's right end and after the window's
+// Shows the reader's notice (a quick save) or else the reading mode that runs (skip, auto) at the menu strip's right end and after the window's
 // title, and takes it away when it ends; nothing is drawn into the game's picture. Cheap when nothing
 // changed: the window procedure calls it after every message.
 void showReadingMode(Engine& engine);
+
+// The volume items' checks as the reader's volumes stand (after they were read at start).
+void showVolumeChecks(Engine& engine);
 
 }  // namespace zorv::engine

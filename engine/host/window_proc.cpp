@@ -5,6 +5,7 @@
 #include "engine/host/host_texts.h"
 #include "engine/host/lifecycle.h"
 #include "engine/host/menu.h"
+#include "engine/system/reader_slots.h"
 
 namespace zorv::engine {
 
@@ -20,6 +21,7 @@ void confirmExit(Engine& e) {
   auto answer = e.platform.window().messageBox(hosttext::kExitTitle, hosttext::kExitQuestion, platform::Buttons::YesNo);
   if (answer == platform::Answer::Yes) {
     e.reader.autoMode = e.reader.skipMode = e.reader.autoclick = false;
+    saveOnClose(e);
     destroyWindow(e);
   }
   queue.setTimer(kMusicTimer, kMusicTimerPeriodMs);
@@ -54,9 +56,14 @@ void buttonUp(Engine& e, const Message& m, bool& flag) {
 }
 
 // Keys readers of other engines expect: Alt+Enter and F11 switch between full screen and a window,
-// Escape does what a right click does at that moment. (Enter and space click as typed characters.)
+// Escape does what a right click does at that moment, F5 saves to the quick slot and F9 loads it.
+// (Enter and space click as typed characters.)
 void keyDown(Engine& e, const Message& m) {
-  if (m.a == platform::key::F11 || (m.a == platform::key::Enter && m.b == platform::key::kWithAlt)) {
+  if (m.a == platform::key::F5) {
+    menuCommand(e, menu::kQuickSave);
+  } else if (m.a == platform::key::F9) {
+    menuCommand(e, menu::kQuickLoad);
+  } else if (m.a == platform::key::F11 || (m.a == platform::key::Enter && m.b == platform::key::kWithAlt)) {
     menuCommand(e, e.reader.fullScreen ? menu::kWindowed : menu::kFullScreen);
   } else if (m.a == platform::key::Escape) {
     buttonUp(e, {MsgKind::RButtonUp, e.reader.mouseX, e.reader.mouseY}, e.reader.rightClicked);
@@ -89,6 +96,10 @@ void windowProc(Engine& e, const Message& m) {
       menuCommand(e, m.a);
       break;
     case MsgKind::Timer:
+      if (m.a == kNoticeTimer) {
+        e.platform.queue().killTimer(kNoticeTimer);
+        r.notice.clear();
+      }
       if (m.a == kMusicTimer) {
         runHooks(e, e.hooks.timer);
         if (e.host.instanceLock && e.host.instanceLock->forwardAsked()) e.platform.window().bringForward();

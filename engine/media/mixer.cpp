@@ -16,6 +16,16 @@ constexpr int kSourceBlock = 512;
 constexpr uint64_t kOne = uint64_t{1} << 32;
 constexpr uint64_t kMidiTail = Mixer::kRate * 2;
 
+VolumeGroup groupOf(VoiceKind kind) {
+  switch (kind) {
+    case VoiceKind::Wave: return VolumeGroup::Effects;
+    case VoiceKind::Movie: return VolumeGroup::Movies;
+    case VoiceKind::Cd:
+    case VoiceKind::Mp3: break;
+  }
+  return VolumeGroup::Music;
+}
+
 }  // namespace
 
 Mixer::Mixer(MidiSynth* synth) : synth_(synth) {}
@@ -59,6 +69,10 @@ void Mixer::setVolume(VoiceKind kind, int percent) {
   voices_[static_cast<int>(kind)].volume = std::clamp(percent, 0, 100) * 256 / 100;
 }
 
+void Mixer::setGroupVolume(VolumeGroup group, int percent) {
+  groupVolume_[static_cast<size_t>(group)].store(std::clamp(percent, 0, 100) * 256 / 100, std::memory_order_relaxed);
+}
+
 void Mixer::playMidi(std::shared_ptr<const MidiSong> song) {
   std::lock_guard hold(midiLock_);
   if (fluid_synth_t* s = synth_ ? synth_->ready() : nullptr) fluid_synth_system_reset(s);
@@ -100,7 +114,7 @@ Mixer::Fetch Mixer::fetch(Sampled& v, std::array<int32_t, 2>& frame) {
   return Fetch::Frame;
 }
 
-void Mixer::mixSampled(Sampled& v, int32_t* acc, int frames) {
+void Mixer::mixSampled(Sampled& v, int64_t level, int32_t* acc, int frames) {
   if (v.done) return;
   int rate = v.source->rate();
   if (rate <= 0) return;  // the format is not known yet
@@ -134,8 +148,8 @@ void Mixer::mixSampled(Sampled& v, int32_t* acc, int frames) {
     int64_t t = static_cast<int64_t>(v.phase);
     int32_t l = v.cur[0] + static_cast<int32_t>(((v.next[0] - v.cur[0]) * t) >> 32);
     int32_t r = v.cur[1] + static_cast<int32_t>(((v.next[1] - v.cur[1]) * t) >> 32);
-    acc[i * 2] += (l * v.volume) >> 8;
-    acc[i * 2 + 1] += (r * v.volume) >> 8;
+    acc[i * 2] += static_cast<int32_t>((l * level) >> 16);
+    acc[i * 2 + 1] += static_cast<int32_t>((r * level) >> 16);
     v.phase += v.step;
   }
 }
@@ -157,12 +171,13 @@ void Mixer::sendMidi(const MidiEvent& e) {
 
 void Mixer::renderSynth(int32_t* acc, int frames) {
   if (frames <= 0) return;
+  const float level = static_cast<float>(groupVolume_[static_cast<size_t>(VolumeGroup::Music)].load(std::memory_order_relaxed)) / 256.0f;
   fluid_synth_t* s = synth_->ready();
   // Floating point, converted here: the library's own 16-bit output adds dither, which would make
   // a song's rests not quite silent.
   synthOut_.resize(static_cast<size_t>(frames) * 2);
   fluid_synth_write_float(s, frames, synthOut_.data(), 0, 2, synthOut_.data(), 1, 2);
-  for (int i = 0; i < frames * 2; ++i) acc[i] += static_cast<int32_t>(std::lrint(std::clamp(synthOut_[i], -1.0f, 1.0f) * 32767.0f));
+  for (int i = 0; i < frames * 2; ++i) acc[i] += static_cast<int32_t>(std::lrint(std::clamp(synthOut_[i], -1.0f, 1.0f) * 32767.0f * level));
 }
 
 int Mixer::sendDueEvents(int budget) {
@@ -210,7 +225,10 @@ void Mixer::mix(int16_t* out, int frames) {
   acc_.assign(static_cast<size_t>(frames) * 2, 0);
   {
     std::lock_guard hold(lock_);
-    for (Sampled& v : voices_) mixSampled(v, acc_.data(), frames);
+    for (size_t k = 0; k < voices_.size(); ++k) {
+      const int group = groupVolume_[static_cast<size_t>(groupOf(static_cast<VoiceKind>(k)))].load(std::memory_order_relaxed);
+      mixSampled(voices_[k], int64_t{voices_[k].volume} * group, acc_.data(), frames);
+    }
   }
   {
     std::lock_guard hold(midiLock_);

@@ -11,11 +11,13 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <vector>
 
+#include "engine/core/reader_state.h"
 #include "engine/media/midi_file.h"
 
 namespace zorv::platform {
@@ -63,8 +65,11 @@ class Mixer {
   void stop(VoiceKind kind);
   // Whether the voice still has sound to give.
   bool sounding(VoiceKind kind);
-  // The voice's level in percent (100: as recorded).
+  // The voice's level in percent (100: as recorded): what the script does to it (a CD fade).
   void setVolume(VoiceKind kind, int percent);
+  // The reader's level in percent of a group of voices, on top of each voice's own: music (CD, MP3
+  // and MIDI), sound effects (WAVE) and movies. Changes take effect from the next pull on.
+  void setGroupVolume(VolumeGroup group, int percent);
 
   // The MIDI voice: a song from its start; stopping silences every note at once.
   void playMidi(std::shared_ptr<const MidiSong> song);
@@ -101,7 +106,8 @@ class Mixer {
 
   enum class Fetch { Frame, Wait, End };
   static Fetch fetch(Sampled& v, std::array<int32_t, 2>& frame);
-  static void mixSampled(Sampled& v, int32_t* acc, int frames);
+  // `level`: the voice's and its group's together, 65536 = as recorded.
+  static void mixSampled(Sampled& v, int64_t level, int32_t* acc, int frames);
   // Sends the song's events due by now, at most `budget` of them; the number sent.
   int sendDueEvents(int budget);
   void mixMidi(int32_t* acc, int frames);
@@ -114,6 +120,7 @@ class Mixer {
   platform::AudioDevice* device_ = nullptr;
   std::array<Sampled, 4> voices_;
   Midi midi_;
+  std::array<std::atomic<int>, kVolumeGroups> groupVolume_{256, 256, 256};  // 256 = as recorded
   std::vector<int32_t> acc_;  // the pull's own, on the pulling thread
   std::vector<float> synthOut_;
 };

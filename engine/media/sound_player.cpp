@@ -129,6 +129,13 @@ void startMedia(Engine& e) {
   m.synth->startLoading(chooseSoundFont(), Mixer::kRate);
   m.mixer = std::make_unique<Mixer>(m.synth.get());
   m.mixer->attach(e.platform.audio());
+  applyVolumes(e);
+}
+
+void applyVolumes(Engine& e) {
+  Mixer* mixer = e.media.mixer.get();
+  if (!mixer) return;
+  for (size_t g = 0; g < kVolumeGroups; ++g) mixer->setGroupVolume(static_cast<VolumeGroup>(g), e.reader.volume[g]);
 }
 
 void playCd(Engine& e, int32_t track, bool loop, std::string_view name) {

@@ -24,6 +24,9 @@ std::optional<std::string> findMediaFile(Engine& e, std::string_view name, TempC
 // its own thread, the MP3 decoder library.
 void startMedia(Engine& e);
 
+// The reader's volumes (ReaderState::volume) given to the mixer; startMedia applies them too.
+void applyVolumes(Engine& e);
+
 // `name` is what the script wrote ("*3"), for the transcript.
 void playCd(Engine& e, int32_t track, bool loop, std::string_view name);
 void stopCd(Engine& e);

@@ -8,6 +8,7 @@
 #include "engine/core/error_box.h"
 #include "engine/graphics/image_loader.h"
 #include "engine/script/operands.h"
+#include "engine/script/statement_loop.h"
 #include "engine/system/button_wait.h"
 #include "engine/system/choice_texts.h"
 #include "engine/text/text_window.h"
@@ -19,6 +20,8 @@ namespace {
 void waitForButton(Engine& e, Operands& op, bool keepButtons) {
   const int32_t v = op.variable(OperandKind::NumVar);
   const int32_t got = buttonWait(e);
+  // A load put the script at another page: nothing of this wait's is kept.
+  if (giveWayAfterWait(e)) return;
   e.script.vars.setNum(v, got);
   if (got > 0 && !keepButtons) {
     e.system.buttons.picture.release();
@@ -69,6 +72,7 @@ void cmdBtnwait2(Engine& e, Operands& op) { waitForButton(e, op, true); }
 void cmdTbtnwait(Engine& e, Operands& op) {
   const int32_t v = op.variable(OperandKind::NumVar);
   const int32_t got = linkWait(e);
+  if (giveWayAfterWait(e)) return;
   e.script.vars.setNum(v, got);
   clearLinks(e);
   e.script.vars.applyLimits();

@@ -109,6 +109,7 @@ int32_t buttonWait(Engine& e) {
       present(e, kWholeScreen);
       return -1;
     }
+    if (servedReaderLoad(e)) return -1;
     e.hooks.animateTick.call(e);
   }
 }
@@ -172,6 +173,10 @@ int32_t linkWait(Engine& e) {
       }
     }
     h.rightClicked = false;  // neither a right click nor a click elsewhere ends it
+    if (servedReaderLoad(e)) {
+      saveUnder.release();
+      return -1;
+    }
     e.hooks.animateTick.call(e);
   }
 }

@@ -14,7 +14,7 @@ struct Engine;
 // screen), -1 for a right click (the picture restored).
 int32_t buttonWait(Engine& e);
 
-// The number of the link clicked; only a click on a link ends it.
+// The number of the link clicked; only a click on a link ends it, or a load the reader asked for (-1).
 int32_t linkWait(Engine& e);
 
 }  // namespace zorv::engine

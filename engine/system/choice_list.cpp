@@ -229,6 +229,7 @@ int32_t Choice::run() {
       e_.hooks.systemMenu.call(e_, EngineHooks::kRightClick);
       if (e_.script.resetRequested || e_.script.loadPerformed) return -1;
     }
+    if (!menu_ && servedReaderLoad(e_)) return -1;
   }
   playChoiceSound(e_, menu_ ? c_.menuDecide : c_.selectDecide);
   const int32_t chosen = highlighted_;

@@ -65,6 +65,26 @@ std::optional<std::string> findOwnFile(Engine&, std::string_view name) {
   return platform::findGameFile(name);
 }
 
+std::optional<std::string> dataFile(std::string_view name) {
+  std::optional<std::string> folder = fallbackFolder();
+  if (!folder) return std::nullopt;
+  const std::string path = *folder + "/" + std::string(name);
+  std::error_code ec;
+  return fs::is_regular_file(path, ec) ? std::optional<std::string>(path) : std::nullopt;
+}
+
+bool writeDataFile(std::string_view name, std::span<const uint8_t> bytes, std::string* why) {
+  const std::optional<std::string> folder = fallbackFolder();
+  if (!folder) {
+    if (why) *why = "there is no home folder to keep it in";
+    return false;
+  }
+  if (!makeFolders(*folder, why)) return false;
+  const std::string path = *folder + "/" + std::string(name);
+  removeLeftTemporaries(path);
+  return writeFile(path, bytes, why);
+}
+
 bool writeOwnFile(Engine& e, std::string_view name, std::span<const uint8_t> bytes, std::string* why) {
   if (gameFolderWritable()) {
     // An existing file is replaced under its own spelling, so that no second copy in another case appears.

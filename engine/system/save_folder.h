@@ -22,6 +22,13 @@ struct Engine;
 // home folder.
 std::optional<std::string> fallbackFolder();
 
+// The reader's own files, which no game knows of (the quick and automatic slots, the volumes), live
+// in the game's data folder (fallbackFolder) whether or not the game folder can be written, so that
+// nothing of ours is ever added beside a game. dataFile gives the path of `name` there when it
+// exists; writeDataFile writes it whole, as writeOwnFile does, making the folder first.
+std::optional<std::string> dataFile(std::string_view name);
+bool writeDataFile(std::string_view name, std::span<const uint8_t> bytes, std::string* why);
+
 // The path to read the file `name` (Shift-JIS, any letter case) from; nothing when no copy exists.
 std::optional<std::string> findOwnFile(Engine& e, std::string_view name);
 

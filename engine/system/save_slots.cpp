@@ -171,10 +171,11 @@ std::vector<uint8_t> savedGameBytes(Engine& e) {
   return io.takeBytes();
 }
 
-bool writeSlot(Engine& e, int number) {
-  const std::string file = slotFileName(number);
+bool writeSlotFile(Engine& e, const std::string& file, SlotPlace place) {
   std::string why;
-  if (!writeOwnFile(e, file, savedGameBytes(e), &why)) {
+  const std::vector<uint8_t> bytes = savedGameBytes(e);
+  const bool written = place == SlotPlace::GameFolder ? writeOwnFile(e, file, bytes, &why) : writeDataFile(file, bytes, &why);
+  if (!written) {
     e.platform.transcript().note("save", {file, "error", why});
     tellReader(e, savetext::kCannotWrite, file, why);
     return false;
@@ -182,6 +183,8 @@ bool writeSlot(Engine& e, int number) {
   e.platform.transcript().note("save", {file, "written"});
   return true;
 }
+
+bool writeSlot(Engine& e, int number) { return writeSlotFile(e, slotFileName(number), SlotPlace::GameFolder); }
 
 namespace {
 
@@ -227,9 +230,12 @@ bool loadSavedGame(Engine& e, std::span<const uint8_t> bytes, std::string* why) 
   return true;
 }
 
-bool readSlot(Engine& e, int number) {
-  const std::string file = slotFileName(number);
-  std::optional<std::string> path = findOwnFile(e, file);
+std::optional<std::string> findSlotFile(Engine& e, const std::string& file, SlotPlace place) {
+  return place == SlotPlace::GameFolder ? findOwnFile(e, file) : dataFile(file);
+}
+
+bool readSlotFile(Engine& e, const std::string& file, SlotPlace place) {
+  std::optional<std::string> path = findSlotFile(e, file, place);
   if (!path) return false;
   std::string why;
   std::optional<std::vector<uint8_t>> bytes = readFile(*path, &why);
@@ -247,6 +253,8 @@ bool readSlot(Engine& e, int number) {
   applySavedGame(e, loaded);
   return true;
 }
+
+bool readSlot(Engine& e, int number) { return readSlotFile(e, slotFileName(number), SlotPlace::GameFolder); }
 
 std::optional<Refusal> saveSlotsRefused(size_t, int32_t n) {
   if (n > kMaxSlots) return Refusal{title::kError, savetext::kTooManySlots};

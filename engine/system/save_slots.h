@@ -5,6 +5,7 @@
 #include "engine/core/commands.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -28,6 +29,13 @@ std::string slotLabel(Engine& e, int slot);
 // is nothing to load, or after telling the reader that the file cannot be read or is damaged).
 bool writeSlot(Engine& e, int number);
 bool readSlot(Engine& e, int number);
+
+// The same for any slot file: the numbered ones stand in the game folder, the reader's own (quick
+// and automatic) in its data folder. findSlotFile: the file's path, when it exists.
+enum class SlotPlace { GameFolder, DataFolder };
+bool writeSlotFile(Engine& e, const std::string& file, SlotPlace place);
+bool readSlotFile(Engine& e, const std::string& file, SlotPlace place);
+std::optional<std::string> findSlotFile(Engine& e, const std::string& file, SlotPlace place);
 
 // "save%d.dat" of a slot number.
 std::string slotFileName(int number);

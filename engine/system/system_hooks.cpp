@@ -4,6 +4,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/hooks.h"
 #include "engine/system/choice_commands.h"
+#include "engine/system/reader_settings.h"
 #include "engine/system/save_slots.h"
 #include "engine/system/system_menu.h"
 #include "engine/system/system_persistence.h"
@@ -13,6 +14,7 @@ namespace zorv::engine {
 void installSystem(Engine& e) {
   EngineHooks& h = e.hooks;
   h.readConfig.push_back(readConfig);
+  h.readConfig.push_back(readVolumes);
   h.startDefaults.push_back(startChoices);
   h.startDefaults.push_back(startValues);
   // The define block sets the slot count and texts again after every `definereset`.

@@ -14,6 +14,7 @@
 #include "engine/media/sound_player.h"
 #include "engine/script/statement_loop.h"
 #include "engine/system/choice_list.h"
+#include "engine/system/reader_slots.h"
 #include "engine/system/save_slots.h"
 #include "engine/system/system_menu_texts.h"
 
@@ -272,6 +273,12 @@ struct Busy {
 
 void systemMenu(Engine& e, int selector) {
   SystemMenuState& s = e.system.systemMenu;
+  // The reader's own load does not depend on the menu the game gives the right click; inside a menu
+  // it waits until the page is back.
+  if (selector == EngineHooks::kReaderLoad) {
+    if (!e.system.choices.menuMode) serveReaderLoad(e);
+    return;
+  }
   const bool rightClick = selector == EngineHooks::kRightClick;
   const bool wheel = selector == EngineHooks::kWheelLookback;
   // The wheel is the reader's own way into the lookback: where the game turned the menu off, it

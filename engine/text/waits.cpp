@@ -132,6 +132,7 @@ void clickWait(Engine& e) {
     Message m;
     pumpOneBefore(e, deadline, m);
     if (m.kind == MsgKind::MouseWheel && m.a > 0 && t.autoclickMs == 0) lookBackFromWait(e);
+    if (servedReaderLoad(e)) return;
 
     if (t.autoclickMs == 0) {
       if (h.clicked) {
