@@ -54,10 +54,16 @@ class SoundRun : public ::testing::Test {
   void write(const std::string& name, std::string_view text) { dir_.write("game/" + name, text); }
   std::string path(const std::string& name) { return (game_ / name).string(); }
 
-  Capture run(const std::string& script) {
+  // With a `tape`, the reader's input too.
+  Capture run(const std::string& script, const std::string& tape = "") {
     write("0.txt", script);
     std::string out = dir_ / "out.wav";
-    ProgramRun r = runEngine(dir_.path(), "--headless --idle-limit 20000 --audio-out " + shellQuoted(out) + " " +
+    std::string input;
+    if (!tape.empty()) {
+      dir_.write("input.tape", tape);
+      input = "--tape " + shellQuoted(dir_ / "input.tape") + " ";
+    }
+    ProgramRun r = runEngine(dir_.path(), "--headless --idle-limit 20000 --audio-out " + shellQuoted(out) + " " + input +
                                               shellQuoted(game_.string()));
     Capture c;
     c.code = r.code;
@@ -246,6 +252,33 @@ TEST_F(SoundRun, ACaptureIsTheSameOnEveryRun) {
   EXPECT_GT(first.level(0, 100, 1900), 3000);
   EXPECT_EQ(first.pcm.size(), second.pcm.size());
   EXPECT_TRUE(first.pcm == second.pcm);
+}
+
+// The reader's 音量 menu, chosen before the sounds start: music at 0 % silences the MIDI song while
+// the WAVE still plays; 50 % halves each group's amplitude; the choice holds in the next run of the
+// game, which is given no input at all.
+TEST_F(SoundRun, TheReadersVolumesScaleTheirGroupsAndHoldInTheNextRun) {
+  write("tone.wav", waveBytes({}, ms(1000), sine(440, 44100)));
+  write("song.mid", shortSong(900));
+  const std::string script = game("waittimer 200\nplay \"song.mid\"\nwaittimer 1100\nplaystop\nwave \"tone.wav\"\n"
+                                  "waittimer 1700");
+  const Capture full = run(script);
+  ASSERT_EQ(full.code, 0) << full.err;
+  const double song = full.level(0, 300, 1000), tone = full.level(0, 1200, 1600);
+  ASSERT_GT(song, 100);
+  ASSERT_GT(tone, 3000);
+
+  const Capture noMusic = run(script, "menu 40060\n");
+  EXPECT_EQ(noMusic.peak(0, 0, 1100), 0);
+  EXPECT_EQ(noMusic.peak(1, 0, 1100), 0);
+  EXPECT_DOUBLE_EQ(noMusic.level(0, 1200, 1600), tone);
+
+  // Half: within 1 dB of -6 dB (a factor of 0.5 x 0.891..1.122).
+  const Capture half = run(script, "menu 40062\nmenu 40067\n");
+  EXPECT_NEAR(half.level(0, 300, 1000) / song, 0.5, 0.06);
+  EXPECT_NEAR(half.level(0, 1200, 1600) / tone, 0.5, 0.06);
+  const Capture kept = run(script);
+  EXPECT_TRUE(kept.pcm == half.pcm);
 }
 
 // In a window the capture is what the sound card was given, in real time (SDL's dummy sound driver

@@ -22,6 +22,7 @@ int GameFolder::alive() { return aliveCount; }
 GameFolder::GameFolder()
     : runtime_("XDG_RUNTIME_DIR", made(root_ / "runtime")),
       config_("XDG_CONFIG_HOME", root_ / "runtime"),
+      data_("XDG_DATA_HOME", root_ / "data"),
       temp_("TMPDIR", made(root_ / "temp")),
       previous_(std::filesystem::current_path()) {
   std::filesystem::current_path(made(path()));

@@ -37,7 +37,7 @@ class GameFolder {
 
  private:
   TempFolder root_{"game"};
-  ScopedEnv runtime_, config_, temp_;
+  ScopedEnv runtime_, config_, data_, temp_;
   std::filesystem::path previous_;
 };
 

@@ -70,6 +70,7 @@ ScriptHarness::ScriptHarness(std::string_view tape, uint32_t idleLimitMs, bool t
       std::filesystem::current_path(f.dir.path());
     }
     inOwnFolder_ = true;
+    data_.emplace("XDG_DATA_HOME", f.dir / "data");
   }
   platform::HeadlessSetup setup;
   setup.tapeText = tape;

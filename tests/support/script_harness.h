@@ -91,6 +91,9 @@ class ScriptHarness {
   // left by the last, so that runs side by side never read each other's files (the environment is
   // left as the test set it).
   bool inOwnFolder_ = false;
+  // The reader's files of a harness in the shared folder (its quick and automatic slots, volumes) stay
+  // there too, out of the tester's own data folder.
+  std::optional<ScopedEnv> data_;
   // What the platform's watch fills in: made before the platform and gone only after it.
   int presents_ = 0;
   std::map<uint32_t, std::optional<platform::ClientImage>> snapshots_;  // wanted moments, filled once passed

@@ -6,6 +6,7 @@
 
 #include "common/byte_io.h"
 #include "engine/script/variable_store.h"
+#include "engine/system/reader_settings.h"
 #include "engine/system/system_state.h"
 
 namespace zorv::engine {
@@ -178,6 +179,32 @@ TEST(ConfigFile, ALineStartingWithCdfadeoff) {
   };
   for (auto [text, want] : cases) {
     EXPECT_EQ(parseConfiguration(bytesOf(text)).cdFadeOff, want) << text;
+  }
+}
+
+// The reader's volumes: written one line a group, read back the same; a line that is not a group set
+// to one of the five steps changes nothing, and the first such line is named.
+TEST(VolumeFile, LinesOfTheFiveStepsAndNothingElse) {
+  const std::vector<uint8_t> written = formatVolumes({0, 75, 100});
+  EXPECT_EQ(std::string(written.begin(), written.end()), "music=0\neffects=75\nmovies=100\n");
+  struct Case {
+    std::string_view bytes;
+    Volumes volumes;
+    int badLine;
+  } cases[] = {
+      {"music=0\neffects=75\nmovies=100\n", {0, 75, 100}, 0},
+      {"movies=25\r\n\nmusic=50", {50, 100, 25}, 0},  // CRLF, a blank line, no last line feed
+      {"music=50\nmusic=25\n", {25, 100, 100}, 0},      // the last one wins
+      {"music=30\neffects=-25\nmovies=1000\n", {100, 100, 100}, 1},
+      {"volume=50\nmusic =50\nMUSIC=50\nmusic=50 \neffects=25\n", {100, 25, 100}, 1},
+      {std::string_view("\x00\xff=\n=\nmusic=\nmusic=75", 21), {75, 100, 100}, 1},
+      {"", {100, 100, 100}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.bytes));
+    const ParsedVolumes got = parseVolumes(bytesOf(c.bytes));
+    EXPECT_EQ(got.volumes, c.volumes);
+    EXPECT_EQ(got.badLine, c.badLine);
   }
 }
 
