@@ -49,11 +49,11 @@ inline constexpr std::string_view kQuickSave = "\x83N\x83""C\x83""b\x83N\x83Z\x8
 inline constexpr std::string_view kQuickLoad = "\x83N\x83""C\x83""b\x83N\x83\x8d\x81[\x83h (F9)";  // クイックロード (F9)
 inline constexpr std::string_view kContinue = "\x91O\x89\xf1\x82\xcc\x91\xb1\x82\xab\x82\xa9\x82\xe7";  // 前回の続きから
 inline constexpr std::string_view kVolume = "\x89\xb9\x97\xca";  // 音量
-// By volume group, each followed by its percent.
+// By volume group; an item is the group's name, a blank and its percent.
 inline constexpr std::string_view kVolumeGroupNames[] = {
-    "\x89\xb9\x8ay ",              // 音楽
-    "\x8c\xf8\x89\xca\x89\xb9 ",      // 効果音
-    "\x83\x80\x81[\x83r\x81[ ",  // ムービー
+    "\x89\xb9\x8ay",              // 音楽
+    "\x8c\xf8\x89\xca\x89\xb9",      // 効果音
+    "\x83\x80\x81[\x83r\x81[",  // ムービー
 };
 
 }  // namespace zorv::engine::hosttext

@@ -113,6 +113,9 @@ void buildMenuBar(Engine& e) {
   size_t wave = m.addPopup(std::string(kWave));
   m.addItem(wave, std::string(kOn), menu::kWaveOn, true);
   m.addItem(wave, std::string(kOff), menu::kWaveOff);
+  m.addCommand(std::string(kSkipToChoice), menu::kSkipToChoice);
+  m.addCommand(std::string(kAutoMode), menu::kAutoMode);
+  // The reader's own entries come after the games' own, which keep their places.
   size_t saves = m.addPopup(std::string(kSaves));
   m.addItem(saves, std::string(kQuickSave), menu::kQuickSave);
   m.addItem(saves, std::string(kQuickLoad), menu::kQuickLoad);
@@ -120,10 +123,8 @@ void buildMenuBar(Engine& e) {
   size_t volume = m.addPopup(std::string(kVolume));
   for (size_t g = 0; g < kVolumeGroups; ++g)
     for (int step = 0; step < menu::kVolumeSteps; ++step)
-      m.addItem(volume, std::string(kVolumeGroupNames[g]) + std::to_string(step * 25) + "%", volumeItem(g, step * 25),
+      m.addItem(volume, std::string(kVolumeGroupNames[g]) + " " + std::to_string(step * 25) + "%", volumeItem(g, step * 25),
                 step * 25 == e.reader.volume[g]);
-  m.addCommand(std::string(kSkipToChoice), menu::kSkipToChoice);
-  m.addCommand(std::string(kAutoMode), menu::kAutoMode);
   m.addCommand(std::string(kVersionTitle), menu::kVersion);
   m.addCommand(std::string(kQuit), menu::kQuit);
   e.host.checkedFontItem = menu::kDefaultFont;

@@ -52,8 +52,8 @@ std::vector<uint8_t> bytesOf(const std::string& path) { return readFile(path).va
 TEST(SaveFolder, AReadOnlyGameKeepsItsFilesInTheDataFolderAcrossRuns) {
   TempFolder data("data");
   fs::permissions(data.path(), fs::perms::all);
-  ScopedEnv xdg("XDG_DATA_HOME", data.path());
   GameFolder game;
+  ScopedEnv xdg("XDG_DATA_HOME", data.path());  // in place of the game folder's own
   // The folder around the game is the test's own; others may pass through it.
   fs::permissions(fs::path(game.path()).parent_path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
   fs::permissions(game.path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
@@ -98,8 +98,9 @@ TEST(SaveFolder, AReadOnlyGameKeepsItsFilesInTheDataFolderAcrossRuns) {
 // not know has none: the read-only game's saves are refused with the reason, said once, and nothing is
 // made anywhere else.
 TEST(SaveFolder, WithoutHomeNoSharedFolderStandsIn) {
-  ScopedEnv home("HOME", std::nullopt), data("XDG_DATA_HOME", "relative/data");
+  ScopedEnv home("HOME", std::nullopt);
   GameFolder game;
+  ScopedEnv data("XDG_DATA_HOME", "relative/data");  // in place of the game folder's own
   ScopedEnv config("XDG_CONFIG_HOME", std::nullopt);  // the game folder's own, for its tests
   const struct passwd* user = ::getpwuid(::getuid());
   ASSERT_NE(user, nullptr);
