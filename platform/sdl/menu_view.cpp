@@ -15,6 +15,7 @@ namespace {
 // Geometry in units.
 constexpr int kLabelSize = 12;    // text pixel size
 constexpr int kEntryPad = 8;      // left and right of a bar entry's label
+constexpr int kMinEntryPad = 2;   // what a bar too wide for the strip closes up to
 constexpr int kItemHeight = 18;
 constexpr int kBorder = 1;
 constexpr int kPopupPad = 2;      // above the first and below the last item
@@ -51,6 +52,7 @@ void MenuView::setArea(int width, int height) {
   width_ = width;
   height_ = height;
   first_ = 0;
+  laidOut_ = ~uint64_t{0};  // the entries are fitted to the width
   changed();
 }
 
@@ -63,11 +65,20 @@ void MenuView::relayout(const MenuBar& bar) {
   if (bar.revision() == laidOut_) return;
   laidOut_ = bar.revision();
   slots_.clear();
+  // A bar wider than the strip (the status at its right end counted) closes up the room around its
+  // labels rather than run past the window's edge or under the status, where no entry could be reached.
+  std::vector<int> labels;
+  int total = 0;
+  for (const MenuEntry& e : bar.entries()) total += labels.emplace_back(labelWidth(e.label, kLabelSize));
+  const int status = bar.status().empty() ? 0 : labelWidth(bar.status(), kLabelSize) + 2 * kEntryPad;
+  const int count = static_cast<int>(labels.size());
+  pad_ = kEntryPad;
+  if (count > 0 && width_ > 0 && total + 2 * kEntryPad * count + status > width_)
+    pad_ = std::clamp((width_ - status - total) / (2 * count), kMinEntryPad, kEntryPad);
   int x = 0;
-  for (const MenuEntry& e : bar.entries()) {
-    int w = labelWidth(e.label, kLabelSize) + 2 * kEntryPad;
-    slots_.push_back(Slot{x, w});
-    x += w;
+  for (int label : labels) {
+    slots_.push_back(Slot{x, label + 2 * pad_});
+    x += label + 2 * pad_;
   }
   // The model changed under an open menu: keep what still exists.
   int n = static_cast<int>(slots_.size());
@@ -326,13 +337,16 @@ void MenuView::drawStrip(const MenuBar& bar, Canvas& c, int k) {
     bool lit = static_cast<int>(i) == hot_ || static_cast<int>(i) == open_;
     if (lit) c.fill(scaled(Rect{slots_[i].x, 0, slots_[i].w, kMenuStripHeight - 1}, k), kHotColour);
     if (text_)
-      text_->draw(c, (slots_[i].x + kEntryPad) * k, top, sjisToUtf8(bar.entries()[i].label), size,
+      text_->draw(c, (slots_[i].x + pad_) * k, top, sjisToUtf8(bar.entries()[i].label), size,
                   lit ? kHotTextColour : kTextColour);
   }
-  // The reading mode that runs, at the right end, where no entry is.
+  // The reading mode that runs, at the right end, where the entries make room for it.
   if (text_ && !bar.status().empty()) {
     const std::string status = sjisToUtf8(bar.status());
-    text_->draw(c, c.width - text_->measure(status, size) - kEntryPad * k, top, status, size, kTextColour);
+    const int x = c.width - text_->measure(status, size) - kEntryPad * k;
+    // A status longer than the room the entries left (a notice) covers the last of them while shown.
+    c.fill(Rect{x - kMinEntryPad * k, 0, c.width - x + kMinEntryPad * k, c.height - k}, kStripColour);
+    text_->draw(c, x, top, status, size, kTextColour);
   }
 }
 

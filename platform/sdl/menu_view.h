@@ -68,6 +68,7 @@ class MenuView {
   int width_ = 0, height_ = 0;
   uint64_t laidOut_ = ~uint64_t{0};  // the bar revision the slots belong to
   std::vector<Slot> slots_;
+  int pad_ = 0;  // left and right of each label, as the entries were fitted to the strip
   bool keyboard_ = false;  // the bar has the keyboard (F10/Alt)
   bool tracking_ = false;  // a popup was opened with the pointer: touching entries opens theirs
   int hot_ = -1;           // highlighted entry

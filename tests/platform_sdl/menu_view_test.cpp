@@ -155,6 +155,30 @@ TEST_F(MenuViewTest, LongPopupScrollsToTheHighlight) {
   EXPECT_EQ(view.pointerUp(bar, r.x + 10, r.y + 3 + 5).command, 92);
 }
 
+// Commands of 60 units each (ten bytes) would take 76 with the usual room around them: nine or ten
+// of them close up to reach the strip's right end and no further, and leave the status its place.
+TEST(MenuViewFit, ABarWiderThanTheStripClosesUpToFitItAndTheStatus) {
+  // A command on the bar acts as the button goes down.
+  auto clickAt = [](MenuView& view, const MenuBar& bar, int x) { return view.pointerDown(bar, x, 10).command; };
+  MenuBar bar;
+  MenuView view{nullptr};
+  view.setArea(640, 480);
+  for (int32_t id = 1; id <= 10; ++id) bar.addCommand("ABCDEFGHIJ", id);
+  // Ten of 64 units: 2 on each side.
+  EXPECT_EQ(clickAt(view, bar, 1), 1);
+  EXPECT_EQ(clickAt(view, bar, 576 + 63), 10);
+  EXPECT_EQ(clickAt(view, bar, 320), 6);
+
+  // Nine, beside a status of 36 + 16 units: they end at 9 x 64 = 576, short of it.
+  bar.remove(10);
+  bar.setStatus("STATUS");
+  EXPECT_EQ(clickAt(view, bar, 575), 9);
+  EXPECT_EQ(clickAt(view, bar, 600), 0);
+  // Without the status they take their usual room again.
+  bar.setStatus("");
+  EXPECT_EQ(clickAt(view, bar, 8 * 76 + 1), 9);
+}
+
 // The strip of the drawing tests: the screen popup, its full-screen item first.
 MenuBar screenMenu() {
   MenuBar bar;
