@@ -1,4 +1,5 @@
-// Arbitrary bytes as "gloval.sav", "envdata" or "Zorvflog.dat" (the first byte chooses): the reader
+// Arbitrary bytes as "gloval.sav", "envdata", "Zorvflog.dat" or the reader's "volume.ini" (the first
+// byte chooses): the reader
 // takes what it can, and what it took survives being written and read again unchanged.
 
 #include <cstdint>
@@ -7,6 +8,7 @@
 
 #include "common/byte_io.h"
 #include "engine/script/variable_store.h"
+#include "engine/system/reader_settings.h"
 #include "engine/system/system_files.h"
 #include "engine/system/system_state.h"
 
@@ -52,15 +54,23 @@ void fileLog(std::span<const uint8_t> data) {
   (void)parseFileLog(formatFileLog(names), kFileLogCapacity);
 }
 
+void volumes(std::span<const uint8_t> data) {
+  const ParsedVolumes parsed = parseVolumes(data);
+  for (int v : parsed.volumes) require(v >= 0 && v <= 100 && v % 25 == 0);
+  const ParsedVolumes again = parseVolumes(formatVolumes(parsed.volumes));
+  require(again.volumes == parsed.volumes && again.badLine == 0);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   std::span<const uint8_t> rest(data + 1, size - 1);
-  switch (data[0] % 3) {
+  switch (data[0] % 4) {
     case 0: globals(rest); break;
     case 1: environment(rest); break;
-    default: fileLog(rest); break;
+    case 2: fileLog(rest); break;
+    default: volumes(rest); break;
   }
   return 0;
 }
