@@ -70,6 +70,32 @@ TEST(Mixer, ALoopStartsAgainWithoutAGapAndVoicesAddUp) {
   EXPECT_TRUE(m.sounding(VoiceKind::Cd));
 }
 
+// The reader's volume of a voice's group scales it on top of the voice's own level (a CD fade): each
+// kind answers to its group and to no other.
+TEST(Mixer, EachVoiceFollowsItsGroupsVolumeOnTopOfItsOwn) {
+  const struct {
+    VoiceKind kind;
+    VolumeGroup group;
+  } rows[] = {{VoiceKind::Wave, VolumeGroup::Effects},
+              {VoiceKind::Cd, VolumeGroup::Music},
+              {VoiceKind::Mp3, VolumeGroup::Music},
+              {VoiceKind::Movie, VolumeGroup::Movies}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(static_cast<int>(row.kind));
+    Mixer m(nullptr);
+    for (VolumeGroup g : {VolumeGroup::Music, VolumeGroup::Effects, VolumeGroup::Movies})
+      m.setGroupVolume(g, g == row.group ? 50 : 0);
+    m.play(row.kind, memorySource(pcmOf(44100, 1, std::vector<int16_t>(100, 20000))), false);
+    EXPECT_EQ(pull(m, 4)[2], 10000);
+    m.setVolume(row.kind, 50);
+    EXPECT_EQ(pull(m, 4)[2], 5000);
+    m.setGroupVolume(row.group, 0);
+    EXPECT_EQ(pull(m, 4)[2], 0);
+    m.setGroupVolume(row.group, 100);
+    EXPECT_EQ(pull(m, 4)[2], 10000);
+  }
+}
+
 TEST(Mixer, AMidiSongWithoutASynthesizerWaitsAtItsStart) {
   Mixer m(nullptr);
   auto song = std::make_shared<MidiSong>();
