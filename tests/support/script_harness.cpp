@@ -10,6 +10,7 @@
 #include "engine/script/label_table.h"
 #include "engine/script/script_text.h"
 #include "engine/script/statement_loop.h"
+#include "platform/headless/headless_window.h"
 #include "platform/headless/headless_platform.h"
 
 namespace zorv::testing {
@@ -62,7 +63,7 @@ SharedFolder& sharedFolder() {
 
 }  // namespace
 
-ScriptHarness::ScriptHarness(std::string_view tape, uint32_t idleLimitMs, bool transcript) {
+ScriptHarness::ScriptHarness(std::string_view tape, uint32_t idleLimitMs, bool transcript, double scale) {
   if (GameFolder::alive() == 0) {
     SharedFolder& f = sharedFolder();
     if (f.users++ == 0) {
@@ -76,6 +77,7 @@ ScriptHarness::ScriptHarness(std::string_view tape, uint32_t idleLimitMs, bool t
   setup.tapeText = tape;
   setup.transcriptInMemory = transcript;
   setup.idleLimitMs = idleLimitMs;
+  setup.scale = scale;
   setup.watch.timePasses = [this](uint64_t from, uint64_t to) { timePasses(from, to); };
   setup.watch.presented = [this] { ++presents_; };
   std::string why;
@@ -91,7 +93,18 @@ ScriptHarness::ScriptHarness(std::string_view tape, uint32_t idleLimitMs, bool t
 // The clock starts at 0, so its elapsed time and now() agree.
 void ScriptHarness::timePasses(uint64_t from, uint64_t to) {
   for (auto& [t, picture] : snapshots_)
-    if (!picture && t >= from && t < to) picture = platform_->window().client();
+    if (!picture && t >= from && t < to) {
+      picture = platform_->window().client();
+      if (const auto* scaled = dynamic_cast<platform::HeadlessWindow&>(platform_->window()).scaled()) {
+        ScaledPicture& s = scaledSnapshots_[t];
+        s.pixels = scaled->shown(s.width, s.height);
+      }
+    }
+}
+
+const ScriptHarness::ScaledPicture* ScriptHarness::scaledSnapshot(uint32_t t) const {
+  auto it = scaledSnapshots_.find(t);
+  return it != scaledSnapshots_.end() ? &it->second : nullptr;
 }
 
 const platform::ClientImage* ScriptHarness::snapshot(uint32_t t) const {

@@ -43,7 +43,9 @@ class ScriptHarness {
  public:
   // `tape`: the input the run gets (docs/testing.md), none by default. `idleLimitMs`: how long waits
   // may last once the tape is used up before the platform ends the run. `transcript`: keep one.
-  explicit ScriptHarness(std::string_view tape = "", uint32_t idleLimitMs = 30000, bool transcript = true);
+  // `scale`: the window's output scale (docs/testing.md, --scale).
+  explicit ScriptHarness(std::string_view tape = "", uint32_t idleLimitMs = 30000, bool transcript = true,
+                         double scale = 1.0);
   ~ScriptHarness();
   ScriptHarness(const ScriptHarness&) = delete;
   ScriptHarness& operator=(const ScriptHarness&) = delete;
@@ -81,6 +83,13 @@ class ScriptHarness {
   // moves past t (so the last picture presented at t); snapshot(t) is nothing until then.
   void snapshotAt(uint32_t t) { snapshots_[t]; }
   const platform::ClientImage* snapshot(uint32_t t) const;
+  // What the window showed at its output scale at t (taken with snapshot(t)); pixels null until then,
+  // and at scale 1.
+  struct ScaledPicture {
+    std::vector<uint32_t> pixels;
+    int width = 0, height = 0;
+  };
+  const ScaledPicture* scaledSnapshot(uint32_t t) const;
 
  private:
   Outcome finish(bool ended, bool limit);
@@ -97,6 +106,7 @@ class ScriptHarness {
   // What the platform's watch fills in: made before the platform and gone only after it.
   int presents_ = 0;
   std::map<uint32_t, std::optional<platform::ClientImage>> snapshots_;  // wanted moments, filled once passed
+  std::map<uint32_t, ScaledPicture> scaledSnapshots_;
   std::unique_ptr<platform::Platform> platform_;
   size_t attemptStart_ = 0;
   std::unique_ptr<engine::Engine> engine_;

@@ -24,12 +24,13 @@ class WindowPictures : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_NO_FATAL_FAILURE(testing::requireIpaFonts()); }
 
-  int run(const std::string& name) {
+  // `options`: more of the command line ("--scale 2 ").
+  int run(const std::string& name, const std::string& options = "") {
     name_ = name;
-    dir_ = fs::path(ZORV_BINARY_DIR) / "text_scenarios" / name;
+    dir_ = fs::path(ZORV_BINARY_DIR) / "text_scenarios" / (name + (options.empty() ? "" : "-scaled"));
     fs::remove_all(dir_);
     EXPECT_TRUE(testing::makeTextScenarioGame(name, dir_ / "game"));
-    run_ = testing::runEngine(dir_.string(), "--tape " + testing::shellQuoted((kScenarios / name / (name + ".tape")).string()) +
+    run_ = testing::runEngine(dir_.string(), options + "--tape " + testing::shellQuoted((kScenarios / name / (name + ".tape")).string()) +
                                                  " --shots " + testing::shellQuoted((dir_ / "shots").string()) +
                                                  " --idle-limit 1000 " + testing::shellQuoted((dir_ / "game").string()));
     return run_.code;
@@ -71,6 +72,12 @@ TEST_F(WindowPictures, TheLookbackScreen) {
   for (size_t at = run_.transcript.find(played); at != std::string::npos; at = run_.transcript.find(played, at + 1))
     ++turns;
   EXPECT_EQ(turns, 2u) << run_.transcript;
+}
+
+// The lookback at twice the size, its text from the font: the newest page with its button.
+TEST_F(WindowPictures, TheLookbackScreenAtTwice) {
+  ASSERT_EQ(run("lookback", "--scale 2 "), 0) << run_.err << run_.transcript;
+  EXPECT_EQ(compareShot("newest", "newest-2x"), "");
 }
 
 }  // namespace
