@@ -61,14 +61,19 @@ Rect enlargeNearest(PixelsIn src, PixelsOut dst, int factor, Rect part) {
   if (factor < 1 || !clipPart(part, src.width, src.height)) return {};
   Rect out{part.x * factor, part.y * factor, part.w * factor, part.h * factor};
   if (!clipPart(out, dst.width, dst.height)) return {};
+  const int x1 = out.x + out.w;
   for (int y = out.y; y < out.y + out.h; ++y) {
-    const uint32_t* s = src.row(y / factor);
     uint32_t* d = dst.row(y);
     if (y % factor != 0 && y > out.y) {
       std::copy_n(dst.row(y - 1) + out.x, out.w, d + out.x);  // the row above came from the same one
       continue;
     }
-    for (int x = out.x; x < out.x + out.w; ++x) d[x] = s[x / factor] & 0x00FFFFFFu;
+    // out.x is a whole number of blocks in: only the right edge (dst's) may cut a block.
+    const uint32_t* s = src.row(y / factor) + out.x / factor;
+    int x = out.x;
+    for (; x + factor <= x1; ++s)
+      for (int i = 0; i < factor; ++i) d[x++] = *s & 0x00FFFFFFu;
+    for (; x < x1; ++x) d[x] = *s & 0x00FFFFFFu;
   }
   return out;
 }
@@ -127,25 +132,48 @@ void scaleSharp(PixelsIn src, PixelsOut dst) {
 ScaledClient::ScaledClient(double scale)
     : scale_(scale), factor_(wholeScaleFor(scale)), pixels_(static_cast<size_t>(width()) * height(), 0) {}
 
+namespace {
+
+bool inside(Rect a, Rect b) { return a.x >= b.x && a.y >= b.y && a.x + a.w <= b.x + b.w && a.y + a.h <= b.y + b.h; }
+
+Rect unite(Rect a, Rect b) {
+  if (a.w <= 0 || a.h <= 0) return b;
+  if (b.w <= 0 || b.h <= 0) return a;
+  const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  return {x0, y0, std::max(a.x + a.w, b.x + b.w) - x0, std::max(a.y + a.h, b.y + b.h) - y0};
+}
+
+}  // namespace
+
 void ScaledClient::enlargeFrom(const ClientImage& client, Rect part) {
-  const PixelsIn from{client.data(), kClientWidth, kClientHeight, kClientWidth};
-  enlargeNearest(from, {pixels_.data(), width(), height(), width()}, factor_, part);
+  if (client_ != &client) flush();
+  client_ = &client;
+  if (clipPart(part, kClientWidth, kClientHeight)) pending_ = unite(pending_, part);
+}
+
+void ScaledClient::flush() const {
+  if (!client_ || pending_.w <= 0 || pending_.h <= 0) return;
+  const PixelsIn from{client_->data(), kClientWidth, kClientHeight, kClientWidth};
+  enlargeNearest(from, {pixels_.data(), width(), height(), width()}, factor_, pending_);
+  pending_ = {};
 }
 
 Rect ScaledClient::blitScaled24(const uint8_t* bits, int width, int height, int stride, int factor, Rect part) {
   if (factor != factor_ || width != this->width() || height != this->height() || !clipPart(part, kClientWidth, kClientHeight))
     return {};
+  if (inside(pending_, part)) pending_ = {};  // replaced whole
+  flush();
+  const int x0 = part.x * factor, pixels = part.w * factor;
   for (int y = part.y * factor; y < (part.y + part.h) * factor; ++y) {
     // Row 0 of a bottom-up picture is its last row in memory.
-    const uint8_t* s = bits + static_cast<ptrdiff_t>(height - 1 - y) * stride;
-    uint32_t* d = pixels_.data() + static_cast<size_t>(y) * width;
-    for (int x = part.x * factor; x < (part.x + part.w) * factor; ++x)
-      d[x] = s[3 * x] | uint32_t{s[3 * x + 1]} << 8 | uint32_t{s[3 * x + 2]} << 16;
+    const uint8_t* s = bits + static_cast<ptrdiff_t>(height - 1 - y) * stride + x0 * 3;
+    convertBgrRow(s, pixels_.data() + static_cast<size_t>(y) * width + x0, pixels, width - x0);
   }
   return part;
 }
 
 std::vector<uint32_t> ScaledClient::shown(int& width, int& height) const {
+  flush();
   width = scaledLength(kClientWidth, scale_);
   height = scaledLength(kClientHeight, scale_);
   if (width == this->width() && height == this->height()) return pixels_;

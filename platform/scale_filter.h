@@ -76,15 +76,24 @@ class ScaledClient {
   Rect blitScaled24(const uint8_t* bits, int width, int height, int stride, int factor, Rect part);
 
   // The picture at factor(), pixels 0x00RRGGBB top down.
-  PixelsIn composed() const { return {pixels_.data(), width(), height(), width()}; }
+  PixelsIn composed() const {
+    flush();
+    return {pixels_.data(), width(), height(), width()};
+  }
   // The picture at scale(): scaledLength() of the client on each axis, composed() reduced by area
   // averaging when the scale is not whole.
   std::vector<uint32_t> shown(int& width, int& height) const;
 
  private:
+  // A 1x present is enlarged only when it is looked at or partly covered: the scaled present that
+  // follows the 1x one of the same part replaces it whole, so it is mostly never enlarged at all.
+  void flush() const;
+
   double scale_;
   int factor_;
-  std::vector<uint32_t> pixels_;
+  mutable std::vector<uint32_t> pixels_;
+  const ClientImage* client_ = nullptr;
+  mutable Rect pending_;  // client pixels presented at 1x and not enlarged yet
 };
 
 }  // namespace zorv::platform

@@ -108,6 +108,8 @@ bool clip(Rect& src, int width, int height, int& dstX, int& dstY, int scale) {
 }
 }  // namespace
 
+void convertBgrRow(const uint8_t* s, uint32_t* d, int pixels, int onRow) { bgrRow()(s, d, pixels, onRow - 1, onRow - 5); }
+
 Rect ClientImage::blitBottomUp24(const uint8_t* bits, int width, int height, int stride, Rect src, int dstX,
                                  int dstY) {
   if (!clip(src, width, height, dstX, dstY, 1)) return {};

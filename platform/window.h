@@ -40,6 +40,10 @@ class ClientImage {
   std::vector<uint32_t> pixels_;
 };
 
+// One row of `pixels` 24-bit blue-green-red pixels to 0x00RRGGBB. `onRow`: the pixels from s to the
+// end of its picture's row, within which the vector converters may read ahead.
+void convertBgrRow(const uint8_t* s, uint32_t* d, int pixels, int onRow);
+
 // A mouse cursor read from a cursor file: straight-alpha RGBA rows top to bottom, and its hot spot.
 struct CursorImage {
   int width = 0, height = 0;

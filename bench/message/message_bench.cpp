@@ -5,6 +5,8 @@
 // a full page of 16 lines drawn at speed 0 (characters per second), and skip mode through a generated
 // scenario of 1000 pages with a background change every 10 pages (pages per second; the summary's
 // ratio is for all 1000 pages against one compose, so its target of 2000 is 2 composes a page).
+// The page and the cached cell also at twice the size (the window at scale 2, the text drawn from the
+// font there), the page beside the same page at 1x and the cell beside FreeType's render.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -52,8 +54,8 @@ void WholeScreenCompose(benchmark::State& state) {
 BENCHMARK(WholeScreenCompose)->Unit(benchmark::kMicrosecond);
 
 // A page of 16 lines of 22 characters; the last line ends with `/` (a full last line would overflow).
-void FullPageAtSpeedZero(benchmark::State& state) {
-  testing::ScriptHarness h("", kNoIdleLimit, false);
+void fullPage(benchmark::State& state, double scale) {
+  testing::ScriptHarness h("", kNoIdleLimit, false, scale);
   Engine& e = readyGame(h);
   e.text.window.edit().speed = 0;
   const std::string last = kLine + "/";
@@ -65,7 +67,10 @@ void FullPageAtSpeedZero(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * 16 * 22);
 }
+void FullPageAtSpeedZero(benchmark::State& state) { fullPage(state, 1.0); }
+void FullPageAtSpeedZeroTwice(benchmark::State& state) { fullPage(state, 2.0); }
 BENCHMARK(FullPageAtSpeedZero)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FullPageAtSpeedZeroTwice)->Unit(benchmark::kMicrosecond);
 
 // 漢 (Shift-JIS 8A BF), the anchor's character.
 const std::string kCell = "\x8a\xbf/";  // the `/` keeps the pen on its line
@@ -73,8 +78,8 @@ const std::string kCell = "\x8a\xbf/";  // the `/` keeps the pen on its line
 void FreeTypeRender78(benchmark::State& state) { bench::freeTypeRender78(state); }
 BENCHMARK(FreeTypeRender78);
 
-void drawCell(benchmark::State& state, bool fromCache) {
-  testing::ScriptHarness h("", kNoIdleLimit, false);
+void drawCell(benchmark::State& state, bool fromCache, double scale = 1.0) {
+  testing::ScriptHarness h("", kNoIdleLimit, false, scale);
   Engine& e = readyGame(h);
   e.text.window.edit().speed = 0;
   e.text.window.edit().bold = 0;
@@ -87,8 +92,10 @@ void drawCell(benchmark::State& state, bool fromCache) {
 }
 void CellFirstDraw(benchmark::State& state) { drawCell(state, false); }
 void CellFromCache(benchmark::State& state) { drawCell(state, true); }
+void CellFromCacheTwice(benchmark::State& state) { drawCell(state, true, 2.0); }
 BENCHMARK(CellFirstDraw);
 BENCHMARK(CellFromCache);
+BENCHMARK(CellFromCacheTwice);
 
 std::string thousandPages() {
   std::string s = "*define\ngame\n*start\n";
@@ -123,6 +130,8 @@ int main(int argc, char** argv) {
   return zorv::bench::runWithSummary(argc, argv,
                                      {{"CellFirstDraw", "FreeTypeRender78", 1.5},
                                       {"CellFromCache", "FreeTypeRender78", 0.07},
+                                      {"CellFromCacheTwice", "FreeTypeRender78", 0.2},
+                                      {"FullPageAtSpeedZeroTwice", "FullPageAtSpeedZero", 2.0},
                                       {"FullPageAtSpeedZero", "WholeScreenCompose", 0},
                                       {"SkipThousandPages", "WholeScreenCompose", 2000}});  // two composes a page
 }

@@ -30,8 +30,16 @@ void enlargeTwin(Engine& e, const Surface& s, InclusiveRect r) {
     const uint8_t* from = s.rowFromTop(y) + r.left * 3;
     uint8_t* first = twin->rowFromTop(y * k) + r.left * k * 3;
     uint8_t* d = first;
-    for (int x = 0; x < pixels; ++x, from += 3)
-      for (int i = 0; i < k; ++i, d += 3) d[0] = from[0], d[1] = from[1], d[2] = from[2];
+    // Four bytes a store, each overlapping the next pixel's first byte, which its own store puts
+    // right; the row's last pixel takes three.
+    for (int x = 0; x + 1 < pixels; ++x, from += 3) {
+      uint32_t v;
+      std::memcpy(&v, from, 4);
+      for (int i = 0; i < k; ++i, d += 3) std::memcpy(d, &v, 4);
+    }
+    const uint32_t last = from[0] | uint32_t{from[1]} << 8 | uint32_t{from[2]} << 16;  // nothing read past it
+    for (int i = 0; i + 1 < k; ++i, d += 3) std::memcpy(d, &last, 4);
+    std::memcpy(d, &last, 3);
     for (int j = 1; j < k; ++j) std::memcpy(twin->rowFromTop(y * k + j) + r.left * k * 3, first, rowBytes);
   }
 }

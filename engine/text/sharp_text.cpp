@@ -6,33 +6,25 @@
 #include "engine/core/engine.h"
 #include "engine/graphics/mul_table.h"
 #include "engine/graphics/sharp_screen.h"
+#include "engine/text/glyph_blend.h"
 #include "engine/text/text_glyphs.h"
 
 namespace zorv::engine {
 
 namespace {
 
-// One row of a cell, as the layout's kernel blends it (glyph_blend.h), with the shadow `reach`
-// pixels right: the twin's pixels are `reach` to a layout pixel, and the shadow falls one of those.
-// map and layer are null for text that leaves the page's layers alone.
-void blendRow(const uint8_t* alpha, int pixels, uint8_t* map, uint8_t* layer, uint8_t* front, const uint32_t colour[3],
-              int reach, bool shadow) {
-  if (map) {
-    std::memcpy(map, alpha, static_cast<size_t>(pixels));
-    std::fill(layer, layer + pixels * 3, uint8_t{0});
-  }
-  for (int i = 0; i < pixels; ++i) {
-    const uint32_t a = alpha[i];
-    if (a == 0) continue;
-    const uint32_t keep = 255 - a;
-    uint8_t* p = front + i * 3;
-    for (int c = 0; c < 3; ++c) {
-      const uint32_t l = mul255(colour[c], a);
-      if (layer) layer[i * 3 + c] = static_cast<uint8_t>(l);
-      p[c] = static_cast<uint8_t>(std::min<uint32_t>(255, mul255(p[c], keep) + l));
+// The shadow of a cell drawn `reach` pixels right of it: each pixel darkened by the coverage of the
+// pixel `reach` to its left. Done before the cell's own blend, it gives what darkening each pixel just
+// before it is blended gives (glyph_blend.h), since a pixel's shadow reads only the coverage.
+void shadeCell(const FilteredGlyph& g, Surface& front, int x, int y, int reach) {
+  for (int j = 0; j < g.height; ++j) {
+    const uint8_t* alpha = g.alpha.data() + static_cast<size_t>(j) * g.width;
+    uint8_t* p = front.rowFromTop(y + j) + (x + reach) * 3;
+    for (int i = 0; i < g.width; ++i, p += 3) {
+      const uint32_t a = alpha[i];
+      if (a == 0) continue;
+      for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>(mul255(p[c], 255 - a));
     }
-    if (shadow)
-      for (int c = 0; c < 3; ++c) p[reach * 3 + c] = static_cast<uint8_t>(mul255(p[reach * 3 + c], keep));
   }
 }
 
@@ -81,26 +73,34 @@ void blendSharpCell(Engine& e, const FilteredGlyph& oneX, uint8_t first, uint8_t
   followSharpLayers(e);
   TextState& t = e.text;
   const int k = sharpFactor(e);
-  // Made before the scaled glyph is looked up: a glyph made then may push the layout's out of the cache.
-  const FilteredGlyph small = oneX;
+  // A glyph the cache could not make leaves the cache as it was, so `oneX` is still there then.
   const FilteredGlyph* g = cellGlyphScaled(e, first, second, fontW, fontH, bold, k);
   FilteredGlyph enlarged;
-  if (!g || g->width != small.width * k || g->height != small.height * k) {
+  if (!g) {
     // Blocks of the layout's glyph: the same picture as the 640x480 one enlarged.
-    enlarged = {small.width * k, small.height * k, std::vector<uint8_t>(static_cast<size_t>(small.width) * k * small.height * k)};
+    enlarged = {oneX.width * k, oneX.height * k, std::vector<uint8_t>(static_cast<size_t>(oneX.width) * k * oneX.height * k)};
     for (int j = 0; j < enlarged.height; ++j)
       for (int i = 0; i < enlarged.width; ++i)
-        enlarged.alpha[static_cast<size_t>(j) * enlarged.width + i] = small.alpha[static_cast<size_t>(j / k) * small.width + i / k];
+        enlarged.alpha[static_cast<size_t>(j) * enlarged.width + i] = oneX.alpha[static_cast<size_t>(j / k) * oneX.width + i / k];
     g = &enlarged;
   }
-  const uint32_t c[3] = {colour.b, colour.g, colour.r};
   const int X = x * k, Y = y * k, W = kScreenWidth * k;
-  for (int j = 0; j < g->height; ++j) {
-    const uint8_t* alpha = g->alpha.data() + static_cast<size_t>(j) * g->width;
-    uint8_t* map = recordLayers ? t.sharpAlpha.data() + static_cast<size_t>(Y + j) * W + X : nullptr;
-    uint8_t* layer = recordLayers ? t.sharpColour.rowFromTop(Y + j) + X * 3 : nullptr;
-    blendRow(alpha, g->width, map, layer, front->rowFromTop(Y + j) + X * 3, c, k, shadow);
+  if (shadow) shadeCell(*g, *front, X, Y, k);
+  GlyphCellTarget to{nullptr, 0, nullptr, 0, front->rowFromTop(Y) + X * 3, -static_cast<ptrdiff_t>(front->stride())};
+  if (recordLayers) {
+    to.map = t.sharpAlpha.data() + static_cast<size_t>(Y) * W + X;
+    to.mapStride = W;
+    to.layer = t.sharpColour.rowFromTop(Y) + X * 3;
+    to.layerStride = -static_cast<ptrdiff_t>(t.sharpColour.stride());
+  } else {
+    // Text over the page that leaves its layers alone: the kernel's layers go to scratch.
+    t.sharpScratch.resize(static_cast<size_t>(g->width) * g->height * 4);
+    to.map = t.sharpScratch.data();
+    to.mapStride = g->width;
+    to.layer = t.sharpScratch.data() + static_cast<size_t>(g->width) * g->height;
+    to.layerStride = static_cast<ptrdiff_t>(g->width) * 3;
   }
+  activeGlyphCellKernel().blendCell(g->alpha.data(), g->width, g->height, to, colour.b, colour.g, colour.r, false);
 }
 
 void composeSharpText(Engine& e, const InclusiveRect& area, bool shadow) {
@@ -113,7 +113,14 @@ void composeSharpText(Engine& e, const InclusiveRect& area, bool shadow) {
     const uint8_t* alpha = t.sharpAlpha.data() + static_cast<size_t>(y) * W;
     const uint8_t* layer = t.sharpColour.rowFromTop(y);
     uint8_t* d = out->rowFromTop(y);
-    for (int x = area.left * k; x < (area.right + 1) * k; ++x) {
+    const int end = (area.right + 1) * k;
+    for (int x = area.left * k; x < end; ++x) {
+      // Most of the window is uncovered: eight pixels of coverage at a look.
+      uint64_t eight;
+      if (x + 8 <= end && (std::memcpy(&eight, alpha + x, 8), eight == 0)) {
+        x += 7;
+        continue;
+      }
       const uint8_t a = alpha[x];
       if (a == 0) continue;
       const auto& keep = mulTable[255 - a];

@@ -151,6 +151,7 @@ struct TextState {
   int sharpFactor = 1;
   std::vector<uint8_t> sharpAlpha;
   Surface sharpColour;
+  std::vector<uint8_t> sharpScratch;  // the kernel's layers for text that leaves the page's alone
 
   std::array<LinkRegion, kLinkSlots> links;
   int32_t linkCount = 0;
