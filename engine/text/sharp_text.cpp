@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "engine/core/engine.h"
 #include "engine/graphics/mul_table.h"
 #include "engine/graphics/sharp_screen.h"
@@ -13,19 +17,56 @@ namespace zorv::engine {
 
 namespace {
 
+void shadeRow(const uint8_t* alpha, int width, uint8_t* p) {
+  for (int i = 0; i < width; ++i, p += 3) {
+    const uint32_t a = alpha[i];
+    if (a == 0) continue;
+    for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>(mul255(p[c], 255 - a));
+  }
+}
+
+#if defined(__x86_64__)
+// Sixteen pixels a step: their factors spread over their 48 bytes by three byte shuffles, the bytes
+// multiplied in 16-bit lanes and divided by 255 as mul255 does; a step without coverage is passed over.
+[[gnu::target("avx2")]] void shadeRowAvx2(const uint8_t* alpha, int width, uint8_t* p) {
+  const __m128i spread[3] = {_mm_setr_epi8(0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5),
+                             _mm_setr_epi8(5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10),
+                             _mm_setr_epi8(10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14, 15, 15, 15)};
+  const __m256i one = _mm256_set1_epi16(1), by257 = _mm256_set1_epi16(257);
+  int i = 0;
+  for (; i + 16 <= width; i += 16) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(alpha + i));
+    if (_mm_testz_si128(a, a)) continue;
+    const __m128i keep = _mm_xor_si128(a, _mm_set1_epi8(-1));  // 255 - a
+    for (int b = 0; b < 3; ++b) {
+      uint8_t* q = p + i * 3 + 16 * b;
+      const __m256i bytes = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q)));
+      const __m256i factor = _mm256_cvtepu8_epi16(_mm_shuffle_epi8(keep, spread[b]));
+      const __m256i t = _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(bytes, factor), one), by257);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(q), _mm_packus_epi16(_mm256_castsi256_si128(t), _mm256_extracti128_si256(t, 1)));
+    }
+  }
+  shadeRow(alpha + i, width - i, p + i * 3);
+}
+#endif
+
+using ShadeRow = void (*)(const uint8_t*, int, uint8_t*);
+ShadeRow shadeRowKernel() {
+#if defined(__x86_64__)
+  static const ShadeRow chosen = __builtin_cpu_supports("avx2") ? shadeRowAvx2 : shadeRow;
+  return chosen;
+#else
+  return shadeRow;
+#endif
+}
+
 // The shadow of a cell drawn `reach` pixels right of it: each pixel darkened by the coverage of the
 // pixel `reach` to its left. Done before the cell's own blend, it gives what darkening each pixel just
 // before it is blended gives (glyph_blend.h), since a pixel's shadow reads only the coverage.
 void shadeCell(const FilteredGlyph& g, Surface& front, int x, int y, int reach) {
-  for (int j = 0; j < g.height; ++j) {
-    const uint8_t* alpha = g.alpha.data() + static_cast<size_t>(j) * g.width;
-    uint8_t* p = front.rowFromTop(y + j) + (x + reach) * 3;
-    for (int i = 0; i < g.width; ++i, p += 3) {
-      const uint32_t a = alpha[i];
-      if (a == 0) continue;
-      for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>(mul255(p[c], 255 - a));
-    }
-  }
+  const ShadeRow shade = shadeRowKernel();
+  for (int j = 0; j < g.height; ++j)
+    shade(g.alpha.data() + static_cast<size_t>(j) * g.width, g.width, front.rowFromTop(y + j) + (x + reach) * 3);
 }
 
 size_t layerPixels(int factor) { return size_t{kScreenWidth} * kScreenHeight * factor * factor; }
