@@ -61,6 +61,7 @@ void resetGraphics(Engine& e) {
     s->fill(0, 0, s->width, s->height, 0);
   for (Surface* s : {&g.sharp.front, &g.sharp.compose, &g.sharp.scratch})
     if (!s->empty()) s->fill(0, 0, s->width, s->height, 0);
+  g.sharp.staleSet = {};
   for (size_t i = 0; i < kStandCount; ++i) {
     StandSlot& st = g.stands.edit(i);
     st.name.clear();
@@ -135,7 +136,7 @@ void compose(Engine& e, const InclusiveRect& area) {
   if (g.screen->negaMode == 1) invertRegion(out, region);
   if (g.screen->monochrome) monochromeRegion(out, region, g.screen->tintR, g.screen->tintG, g.screen->tintB);
   if (g.screen->negaMode == 2) invertRegion(out, region);
-  enlargeTwin(e, out, region);  // the layers below the text hold no text to draw sharp
+  markTwinStale(e, out, region);  // the layers below the text hold no text to draw sharp
   e.hooks.messageWindow.call.compose(e, region);
 }
 

@@ -11,18 +11,71 @@ namespace zorv::engine {
 
 int sharpFactor(const Engine& e) { return e.graphics.sharp.factor; }
 
+namespace {
+
+// The screen Surface's place in SharpScreen's tables: 0 front, 1 compose, 2 scratch, -1 none.
+int screenIndex(const Engine& e, const Surface& s) {
+  const GraphicsState& g = e.graphics;
+  if (g.sharp.factor <= 1) return -1;
+  if (&s == &g.frontSurface) return 0;
+  if (&s == &g.composeSurface) return 1;
+  if (&s == &g.scratchSurface) return 2;
+  return -1;
+}
+
+Surface& twinAt(GraphicsState& g, int index) {
+  return index == 0 ? g.sharp.front : index == 1 ? g.sharp.compose : g.sharp.scratch;
+}
+
+bool inside(const InclusiveRect& a, const InclusiveRect& b) {
+  return a.left >= b.left && a.top >= b.top && a.right <= b.right && a.bottom <= b.bottom;
+}
+
+// r of s enlarged into its twin, whatever is stale.
+void enlargeNow(Engine& e, const Surface& s, Surface& twin, InclusiveRect r);
+
+void settle(Engine& e, const Surface& s, int index) {
+  SharpScreen& sharp = e.graphics.sharp;
+  if (!sharp.staleSet[static_cast<size_t>(index)]) return;
+  sharp.staleSet[static_cast<size_t>(index)] = false;
+  enlargeNow(e, s, twinAt(e.graphics, index), sharp.stale[static_cast<size_t>(index)]);
+}
+
+}  // namespace
+
 Surface* sharpTwin(Engine& e, const Surface& s) {
-  GraphicsState& g = e.graphics;
-  if (g.sharp.factor <= 1) return nullptr;
-  if (&s == &g.frontSurface) return &g.sharp.front;
-  if (&s == &g.composeSurface) return &g.sharp.compose;
-  if (&s == &g.scratchSurface) return &g.sharp.scratch;
-  return nullptr;
+  const int index = screenIndex(e, s);
+  if (index < 0) return nullptr;
+  settle(e, s, index);
+  return &twinAt(e.graphics, index);
+}
+
+void markTwinStale(Engine& e, const Surface& s, InclusiveRect r) {
+  const int index = screenIndex(e, s);
+  if (index < 0 || !clipToScreen(r)) return;
+  SharpScreen& sharp = e.graphics.sharp;
+  InclusiveRect& stale = sharp.stale[static_cast<size_t>(index)];
+  if (sharp.staleSet[static_cast<size_t>(index)])
+    r = {std::min(r.left, stale.left), std::min(r.top, stale.top), std::max(r.right, stale.right), std::max(r.bottom, stale.bottom)};
+  stale = r;
+  sharp.staleSet[static_cast<size_t>(index)] = true;
 }
 
 void enlargeTwin(Engine& e, const Surface& s, InclusiveRect r) {
-  Surface* twin = sharpTwin(e, s);
-  if (!twin || !clipToScreen(r)) return;
+  const int index = screenIndex(e, s);
+  if (index < 0 || !clipToScreen(r)) return;
+  SharpScreen& sharp = e.graphics.sharp;
+  // A stale part wholly inside r is enlarged with it now; any other is settled first.
+  if (sharp.staleSet[static_cast<size_t>(index)] && inside(sharp.stale[static_cast<size_t>(index)], r))
+    sharp.staleSet[static_cast<size_t>(index)] = false;
+  settle(e, s, index);
+  enlargeNow(e, s, twinAt(e.graphics, index), r);
+}
+
+namespace {
+
+void enlargeNow(Engine& e, const Surface& s, Surface& twinSurface, InclusiveRect r) {
+  Surface* twin = &twinSurface;
   const int k = e.graphics.sharp.factor;
   const int pixels = r.right - r.left + 1;
   const size_t rowBytes = static_cast<size_t>(pixels) * k * 3;
@@ -43,6 +96,8 @@ void enlargeTwin(Engine& e, const Surface& s, InclusiveRect r) {
     for (int j = 1; j < k; ++j) std::memcpy(twin->rowFromTop(y * k + j) + r.left * k * 3, first, rowBytes);
   }
 }
+
+}  // namespace
 
 void copyTwin(Engine& e, const Surface& dst, int x, int y, int w, int h, const Surface& src, int sx, int sy) {
   Surface* to = sharpTwin(e, dst);
@@ -109,6 +164,7 @@ bool followOutputScale(Engine& e) {
   const int want = e.reader.sharpText ? platform::wholeScaleFor(e.platform.window().outputScale()) : 1;
   if (want == g.sharp.factor) return false;
   g.sharp.factor = want;
+  g.sharp.staleSet = {};
   for (auto [twin, screen] : {std::pair{&g.sharp.front, &g.frontSurface}, {&g.sharp.compose, &g.composeSurface},
                               {&g.sharp.scratch, &g.scratchSurface}}) {
     if (want <= 1) {

@@ -8,6 +8,8 @@
 // factor of 1 there are no twins and nothing here runs, so the 640x480 picture never depends on it.
 #pragma once
 
+#include <array>
+
 #include "engine/graphics/surface.h"
 
 namespace zorv::engine {
@@ -17,13 +19,22 @@ struct Engine;
 struct SharpScreen {
   int factor = 1;
   Surface front, compose, scratch;
+  // A part of a screen Surface that changed and whose twin is not enlarged from it yet (see
+  // markTwinStale), by front, compose, scratch.
+  std::array<bool, 3> staleSet{};
+  std::array<InclusiveRect, 3> stale{};
 };
 
 // The factor of the twins now; 1 when there are none.
 int sharpFactor(const Engine& e);
 
-// The twin of a screen Surface, or nullptr (no twins, or `s` is no screen Surface).
+// The twin of a screen Surface, up to date, or nullptr (no twins, or `s` is no screen Surface).
 Surface* sharpTwin(Engine& e, const Surface& s);
+
+// `r` of s changed in a way its twin follows by enlargement, which is left until the twin is next
+// used: a composition is mostly painted over by the window's background right after, which enlarges
+// that part again, so most of it is never enlarged twice.
+void markTwinStale(Engine& e, const Surface& s, InclusiveRect r);
 
 // `r` (inclusive, client pixels, clipped to the screen) of s's twin becomes that part of s enlarged.
 void enlargeTwin(Engine& e, const Surface& s, InclusiveRect r);

@@ -221,6 +221,7 @@ void composeText(Engine& e, const InclusiveRect& region) {
   if (!clipTo(area, {w.x1, w.y1, w.x2, w.y2}) || !clipToScreen(area)) return;
   Surface& out = e.graphics.composeSurface;
   paintWindowBackground(e, out, area);
+  sharpTwin(e, out);  // its twin up to date before the 1x text goes over the picture it is made from
   for (int y = area.top; y <= area.bottom; ++y) {
     const uint8_t* alpha = t.glyphAlpha.data() + static_cast<size_t>(y) * kScreenWidth;
     const uint8_t* layer = t.colourLayer.rowFromTop(y);
