@@ -16,6 +16,7 @@
 #include "tests/support/game_folder.h"
 #include "tests/support/script_harness.h"
 #include "tests/support/golden_picture.h"
+#include "tests/system/sharp_check.h"
 
 namespace zorv::testing {
 namespace {
@@ -93,17 +94,27 @@ TEST_F(SavePictures, TheSlotMenu) {
     const struct timespec times[2] = {{t, 0}, {t, 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, (game.path() + "/" + name).c_str(), times, 0), 0);
   }
-  ScriptHarness h("sleep 100\nclick 600 400\nsleep 100\nmove 300 160\nsleep 100\nclick 300 130\nsleep 100\nclick 300 160\nsleep 100\nrclick 300 160",
-                  1000);
-  h.snapshotAt(250);
-  h.run("*define\nsavenumber 12\ngame\n*start\nbg #808080,1\nあいう@\nend\n");
-  int got = -2;
-  h.attempt([&] { got = slotMenu(h.engine(), SlotMenuKind::Load); });
-  EXPECT_EQ(got, 2);
-  EXPECT_EQ(compareGolden(h.snapshot(250), "tests/system/golden/slot-menu.png"), "");
-  // The save menu takes any slot; a right click leaves it with none.
-  h.attempt([&] { got = slotMenu(h.engine(), SlotMenuKind::Save); });
-  EXPECT_EQ(got, -1);
+  // The same at twice the size: the 640x480 picture as before, and at 2x the text from the font.
+  for (const double scale : {1.0, 2.0}) {
+    SCOPED_TRACE(scale);
+    ScriptHarness h("sleep 100\nclick 600 400\nsleep 100\nmove 300 160\nsleep 100\nclick 300 130\nsleep 100\nclick 300 160\nsleep 100\nrclick 300 160",
+                    1000, true, scale);
+    h.snapshotAt(250);
+    h.run("*define\nsavenumber 12\ngame\n*start\nbg #808080,1\nあいう@\nend\n");
+    int got = -2;
+    h.attempt([&] { got = slotMenu(h.engine(), SlotMenuKind::Load); });
+    EXPECT_EQ(got, 2);
+    EXPECT_EQ(compareGolden(h.snapshot(250), "tests/system/golden/slot-menu.png"), "");
+    if (scale == 2.0) {
+      EXPECT_EQ(doubledButTheText(h.snapshot(250), h.scaledSnapshot(250)), "");
+      const ScriptHarness::ScaledPicture* two = h.scaledSnapshot(250);
+      ASSERT_TRUE(two);
+      EXPECT_EQ(compareGolden({two->pixels.data(), two->width, two->height}, "tests/system/golden/slot-menu-2x.png"), "");
+    }
+    // The save menu takes any slot; a right click leaves it with none.
+    h.attempt([&] { got = slotMenu(h.engine(), SlotMenuKind::Save); });
+    EXPECT_EQ(got, -1);
+  }
   ::unsetenv("TZ");
   ::tzset();
 }
