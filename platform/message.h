@@ -43,9 +43,11 @@ constexpr KindSet kAllKinds = (KindSet{1} << static_cast<unsigned>(MsgKind::Coun
 // Key codes of KeyDown/KeyUp: the classic virtual-key numbers, so that tables of key handling read as
 // their authors wrote them.
 namespace key {
+constexpr int32_t Backspace = 0x08;
 constexpr int32_t Tab = 0x09;
 constexpr int32_t Enter = 0x0D;
 constexpr int32_t Shift = 0x10;
+constexpr int32_t Ctrl = 0x11;
 constexpr int32_t Escape = 0x1B;
 constexpr int32_t Space = 0x20;
 constexpr int32_t PageUp = 0x21;

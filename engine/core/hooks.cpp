@@ -18,6 +18,7 @@ void platformBox(Engine& e, std::string_view title, std::string_view text) {
   e.platform.window().messageBox(title, text, platform::Buttons::Ok);
 }
 void noMenu(Engine&, int) {}
+void noPages(Engine&, int) {}
 bool showsNothing(Engine&) { return false; }
 [[noreturn]] void justEnd(Engine&) { throw ProgramEnd{0}; }
 std::vector<std::string> platformFonts(Engine&) { return platform::installedJapaneseFixedFaces(); }
@@ -37,6 +38,7 @@ EngineHooks::EngineHooks()
       messageWindow("messageWindow", {nothing, composeNoWindow}),
       systemMenu("systemMenu", noMenu),
       showLookback("showLookback", showsNothing),
+      goBack("goBack", noPages),
       whereText("whereText", nowhere),
       showError("showError", platformBox),
       shutdown("shutdown", justEnd),

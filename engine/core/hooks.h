@@ -111,6 +111,8 @@ struct EngineHooks {
   // The saved state: refreshes each subsystem's part of the page-top copy at the top of a page (the
   // save slots write that copy and read it back in one routine of their own).
   std::vector<Hook> takeSnapshot;
+  // A display line is about to start a page: the page-top copy holds the page's start.
+  std::vector<Hook> pageBegins;
 
   // Window procedure.
   std::vector<Hook> timer;  // window timer 1, every 100 ms
@@ -140,6 +142,9 @@ struct EngineHooks {
   // The lookback screen over the message history; false when it showed nothing (no page yet). By
   // default there is no history to show.
   Service<bool (*)(Engine&)> showLookback;
+  // Goes back the given number of pages, as a load of that page's start would (then
+  // e.script.loadPerformed is set); by default there are no pages to go back to.
+  Service<void (*)(Engine&, int pages)> goBack;
   // The script file, line and excerpt of the current position, for the error box; by default none.
   Service<std::string (*)(const Engine&)> whereText;
   // Shows the error box's title and composed text; by default the platform's message box. A tool

@@ -32,6 +32,9 @@ inline constexpr int32_t kContinue = 40052;  // 前回の続きから: loads the
 // kVolume + 5 * group.
 inline constexpr int32_t kVolume = 40060;
 inline constexpr int32_t kVolumeSteps = 5;
+// Skipping read text, and going back a page.
+inline constexpr int32_t kReadSkip = 40040;
+inline constexpr int32_t kBackPage = 40041;
 // Font items carry their font table index (0 to 255) as id.
 }  // namespace menu
 

@@ -15,6 +15,8 @@
 namespace zorv::engine {
 
 inline constexpr int kFontTableSize = 256;
+// How many pages the reader can go back.
+inline constexpr int kBackPages = 10;
 
 // A load the reader asked for outside the system menu, served by the next wait that can give way to
 // it (a click wait, a choice, a button or link wait).
@@ -32,8 +34,18 @@ struct ReaderState {
   bool clicked = false, rightClicked = false;
   int32_t clickX = 0, clickY = 0;
 
-  // Reading modes and settings switched by the menu bar (autoclick by its command).
+  // Reading modes and settings switched by the menu bar (autoclick by its command). skipMode is what
+  // the waits test: on for skip to the next choice, and while read text is skipped.
   bool skipMode = false, autoMode = false, pageAtATime = false, autoclick = false;
+
+  // Skipping read text: the menu's mode runs until an unread line, a choice or a wait only a click
+  // ends; holding Ctrl skips read text while it is held. lineRead: the display line being shown had
+  // been shown before. readSkipping: skipMode is on for read text, not up to the next choice.
+  bool readSkip = false, ctrlHeld = false, lineRead = false, readSkipping = false;
+
+  // Pages the reader asked to go back (Backspace, the menu bar, the lookback's Enter): taken by the
+  // next text wait, dropped when the next page begins.
+  int backAsked = 0;
   int textSpeed = 1;  // 0 slow, 1 normal, 2 fast
   bool waveEnabled = true;
   bool fullScreen = false;
@@ -51,5 +63,16 @@ struct ReaderState {
   std::array<std::string, kFontTableSize> fontTable;
   std::string menuFontName;  // the reader's chosen face
 };
+
+inline void stopSkipping(ReaderState& r) { r.skipMode = r.readSkipping = r.readSkip = false; }
+
+// skipMode after the read status or the reader's wish to skip read text changed. Skipping up to the
+// next choice skips everything and is left alone; the menu's read skip ends at the first unread line.
+inline void followReadSkip(ReaderState& r) {
+  if (r.skipMode && !r.readSkipping) return;
+  const bool wanted = r.readSkip || r.ctrlHeld;
+  if (wanted && !r.lineRead) r.readSkip = false;
+  r.skipMode = r.readSkipping = wanted && r.lineRead;
+}
 
 }  // namespace zorv::engine

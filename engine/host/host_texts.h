@@ -41,6 +41,8 @@ inline constexpr std::string_view kWave = "\x82v\x82`\x82u\x82""d";  // ＷＡ�
 inline constexpr std::string_view kOn = "\x83I\x83\x93";  // オン
 inline constexpr std::string_view kOff = "\x83I\x83t";  // オフ
 inline constexpr std::string_view kSkipToChoice = "\x91I\x91\xf0\x8e\x88\x82\xdc\x82\xc5\x90i\x82\xde";  // 選択肢まで進む
+inline constexpr std::string_view kReadSkip = "\x8a\xf9\x93\xc7\x83X\x83L\x83""b\x83v";  // 既読スキップ
+inline constexpr std::string_view kBackPage = "\x91O\x82\xcc\x83y\x81[\x83W\x82\xd6";  // 前のページへ
 inline constexpr std::string_view kAutoMode = "\x83I\x81[\x83g\x83\x82\x81[\x83h";  // オートモード
 inline constexpr std::string_view kQuit = "\x8fI\x97\xb9";  // 終了
 // The reader's own slots and volumes.

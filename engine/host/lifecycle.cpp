@@ -131,8 +131,10 @@ void endDefineBlock(Engine& e) {
 }
 
 void clearReadingModes(Engine& e) {
-  e.reader.skipMode = e.reader.autoMode = e.reader.autoclick = false;
+  stopSkipping(e.reader);
+  e.reader.autoMode = e.reader.autoclick = false;
   e.reader.loadAsked = ReaderLoad::None;
+  e.reader.backAsked = 0;
 }
 
 }  // namespace zorv::engine

@@ -1,5 +1,7 @@
 #include "engine/host/menu.h"
 
+#include <algorithm>
+
 #include "engine/core/engine.h"
 #include "engine/core/error_box.h"
 #include "engine/core/message_pump.h"
@@ -114,6 +116,8 @@ void buildMenuBar(Engine& e) {
   m.addItem(wave, std::string(kOn), menu::kWaveOn, true);
   m.addItem(wave, std::string(kOff), menu::kWaveOff);
   m.addCommand(std::string(kSkipToChoice), menu::kSkipToChoice);
+  m.addCommand(std::string(kReadSkip), menu::kReadSkip);
+  m.addCommand(std::string(kBackPage), menu::kBackPage);
   m.addCommand(std::string(kAutoMode), menu::kAutoMode);
   // The reader's own entries come after the games' own, which keep their places.
   size_t saves = m.addPopup(std::string(kSaves));
@@ -176,6 +180,14 @@ void menuCommand(Engine& e, int32_t id) {
       return;
     case menu::kSkipToChoice:
       r.skipMode = true;
+      r.readSkipping = r.readSkip = false;
+      return;
+    case menu::kReadSkip:
+      r.readSkip = true;
+      followReadSkip(r);
+      return;
+    case menu::kBackPage:
+      r.backAsked = std::min(r.backAsked + 1, kBackPages);
       return;
     case menu::kPageAtATime:
       if (r.autoclick) return;

@@ -20,7 +20,8 @@ void confirmExit(Engine& e) {
   queue.killTimer(kMusicTimer);
   auto answer = e.platform.window().messageBox(hosttext::kExitTitle, hosttext::kExitQuestion, platform::Buttons::YesNo);
   if (answer == platform::Answer::Yes) {
-    e.reader.autoMode = e.reader.skipMode = e.reader.autoclick = false;
+    stopSkipping(e.reader);
+    e.reader.autoMode = e.reader.autoclick = false;
     saveOnClose(e);
     destroyWindow(e);
   }
@@ -47,7 +48,8 @@ void followPointerWithMenu(Engine& e, int32_t y) {
 void buttonUp(Engine& e, const Message& m, bool& flag) {
   ReaderState& r = e.reader;
   if (r.autoMode || r.skipMode) {
-    r.autoMode = r.skipMode = false;
+    r.autoMode = false;
+    stopSkipping(r);
     return;
   }
   flag = true;
@@ -67,6 +69,14 @@ void keyDown(Engine& e, const Message& m) {
     menuCommand(e, e.reader.fullScreen ? menu::kWindowed : menu::kFullScreen);
   } else if (m.a == platform::key::Escape) {
     buttonUp(e, {MsgKind::RButtonUp, e.reader.mouseX, e.reader.mouseY}, e.reader.rightClicked);
+  } else if (m.a == platform::key::Ctrl) {
+    // Held keys repeat: only the first press changes anything.
+    if (!e.reader.ctrlHeld) {
+      e.reader.ctrlHeld = true;
+      followReadSkip(e.reader);
+    }
+  } else if (m.a == platform::key::Backspace) {
+    menuCommand(e, menu::kBackPage);
   } else if (m.a == platform::key::PadX) {
     // The pad's X switches auto mode on and off, where the game offers auto mode at all.
     if (e.reader.autoMode) e.reader.autoMode = false;
@@ -123,6 +133,13 @@ void windowProc(Engine& e, const Message& m) {
       break;
     case MsgKind::KeyDown:
       keyDown(e, m);
+      break;
+    case MsgKind::KeyUp:
+      // Letting Ctrl go is back to normal reading at once.
+      if (m.a == platform::key::Ctrl) {
+        r.ctrlHeld = false;
+        followReadSkip(r);
+      }
       break;
     case MsgKind::MediaNotify:
       for (auto hook : e.hooks.mediaNotify) hook(e, m);

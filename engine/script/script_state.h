@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/commands.h"
@@ -63,6 +64,16 @@ struct ScriptSnapshot {
   uint32_t stackRevision = ~0u;  // the CallStack revision copied last
 };
 
+// The display lines the reader has seen in this game, in this run and the runs before, each by a key
+// of its file, its label and its text (read_lines.h); `changed` when this run added one. The system
+// reads them from `file` and writes them back (not when that file could not be read).
+struct ReadLines {
+  std::unordered_set<uint64_t> keys;
+  bool changed = false;
+  std::string file;
+  bool unwritable = false;
+};
+
 inline constexpr size_t kAliasLimit = 4096;
 // The statement loop yields the processor once per this many statements: often enough that the
 // system never sees a busy program, rarely enough that the yield costs nothing per statement.
@@ -94,6 +105,7 @@ struct ScriptState {
   std::string trapLabel;        // where a click jumps to while `trap` is on; empty when off
 
   ScriptSnapshot snapshot;
+  ReadLines readLines;
 
   // The statement loop's memory of the command words it has read (it checks an entry against the text).
   StatementCache statementCache;

@@ -58,6 +58,8 @@ std::string keepEnd(const std::string& s, size_t max) {
 
 }  // namespace
 
+int fileNumberAt(const ScriptText& text, int32_t position) { return fileOf(text, position).first; }
+
 Location locate(const ScriptText& text, int32_t position) {
   position = std::clamp(position, 0, text.size());
   const char* p = text.data();

@@ -44,6 +44,8 @@ struct Location {
   std::string excerpt;
 };
 inline constexpr size_t kExcerptMax = 1999;
+// The number of the file holding `position` (0 for an archive's text).
+int fileNumberAt(const ScriptText& text, int32_t position);
 Location locate(const ScriptText& text, int32_t position);
 
 }  // namespace zorv::engine

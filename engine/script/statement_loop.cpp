@@ -5,6 +5,7 @@
 #include "engine/core/error_box.h"
 #include "engine/script/label_table.h"
 #include "engine/script/operands.h"
+#include "engine/script/read_lines.h"
 #include "engine/script/reader.h"
 #include "engine/script/script_texts.h"
 
@@ -66,6 +67,12 @@ bool trapTest(Engine& e) {
 
 void displayLine(Engine& e) {
   if (e.script.block == Block::Define) errorBox(e, title::kDefineBlock, scripttext::kTextInDefine);
+  if (e.hooks.atPageTop.call(e)) {
+    // A request to go back that no text wait of the last page took is not kept for this one.
+    e.reader.backAsked = 0;
+    runHooks(e, e.hooks.pageBegins);
+  }
+  noteDisplayLine(e);
   DisplayLine line;
   expandDisplayLine(e, line);
   e.hooks.showText.call(e, line.view());

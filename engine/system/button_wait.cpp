@@ -21,7 +21,7 @@ constexpr platform::KindSet kStaleInput = kindBit(MsgKind::LButtonUp) | kindBit(
 
 void startWait(Engine& e) {
   ReaderState& h = e.reader;
-  h.skipMode = false;
+  stopSkipping(h);
   showSkippedText(e, true);
   e.platform.queue().removeAll(kStaleInput);
   h.clicked = h.rightClicked = false;

@@ -181,7 +181,7 @@ int32_t Choice::run() {
   ReaderState& h = e_.reader;
   TextWindow& w = e_.text.window.edit();
   playChoiceSound(e_, menu_ ? c_.menuOpen : c_.selectEnter);
-  h.skipMode = false;
+  stopSkipping(h);
   if (menu_) {
     c_.backdropDrawn = false;
     drawMenuBackdrop(e_);

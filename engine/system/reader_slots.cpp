@@ -25,7 +25,8 @@ void askReaderLoad(Engine& e, ReaderLoad which) {
   if (!gameRunning(e)) return;
   ReaderState& r = e.reader;
   r.loadAsked = which;
-  r.skipMode = r.autoMode = false;
+  stopSkipping(r);
+  r.autoMode = false;
 }
 
 void serveReaderLoad(Engine& e) {

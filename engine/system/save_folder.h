@@ -38,4 +38,11 @@ std::optional<std::string> findOwnFile(Engine& e, std::string_view name);
 // written.
 bool writeOwnFile(Engine& e, std::string_view name, std::span<const uint8_t> bytes, std::string* why);
 
+// The files of the engine's own reader features (which lines were read, say) are no game's files:
+// they always live in the folder above, never in the game folder. The path of `name` there; nothing
+// when the user has no home folder.
+std::optional<std::string> dataFilePath(std::string_view name);
+// Writes such a file whole, as writeOwnFile does, making its folder first.
+bool writeDataFile(const std::string& path, std::span<const uint8_t> bytes, std::string* why);
+
 }  // namespace zorv::engine

@@ -20,6 +20,7 @@
 #include "engine/script/operands.h"
 #include "engine/script/reader.h"
 #include "engine/script/script_snapshot.h"
+#include "engine/system/page_starts.h"
 #include "engine/system/save_folder.h"
 #include "engine/system/save_game.h"
 #include "engine/system/save_texts.h"
@@ -251,6 +252,7 @@ bool readSlotFile(Engine& e, const std::string& file, SlotPlace place) {
   }
   e.platform.transcript().note("load", {file});
   applySavedGame(e, loaded);
+  forgetPageStarts(e);
   return true;
 }
 

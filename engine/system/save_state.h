@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/system/save_game.h"
 
@@ -11,6 +12,14 @@ namespace zorv::engine {
 
 // The slot menu labels at most this many slots (full-width numbers "１" to "２０").
 inline constexpr int32_t kMaxSlots = 20;
+
+// The starts of the pages read last, oldest first, each as the bytes of a slot file: the current
+// page's is the last once something was drawn on it, and the kBackPages before it the ones the reader
+// can go back to.
+struct PageStarts {
+  std::vector<std::vector<uint8_t>> pages;
+  uint64_t historyRevision = kNeverCopied;  // the message history's when the last start was kept
+};
 
 struct SaveState {
   // Set by the define block; kept over every reset.
@@ -23,6 +32,7 @@ struct SaveState {
   SavedGame page;
   SavedGameMarks pageMarks;
   SavedGame checkCopy;  // the debug builds' full capture that every refresh is compared with
+  PageStarts starts;
 };
 
 }  // namespace zorv::engine

@@ -219,7 +219,7 @@ class YesNo {
 int32_t YesNo::run() {
   ReaderState& h = e_.reader;
   TextWindow& w = e_.text.window.edit();
-  h.skipMode = false;
+  stopSkipping(h);
   w.composed = w.shown = true;
   playMenuSound(e_, c_.menuOpen);
   int32_t col = pixelAt(320 - static_cast<int64_t>(message_.size()) * m_.pitchX / 4);

@@ -105,6 +105,15 @@ void LookbackScreen::run() {
         }
         break;
       }
+      case MsgKind::Char:
+        // Enter reads on from the start of the page shown: the text wait the lookback returns to
+        // takes the reader back there.
+        if (m.a == '\r') {
+          h.clicked = false;
+          h.backAsked = pages_ - n_;
+          return leave();
+        }
+        break;
       default:
         break;
     }

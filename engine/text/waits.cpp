@@ -94,6 +94,8 @@ void clickWait(Engine& e) {
   pumpOneMessage(e);
   queue.removeAll(kStaleInput);
   h.clicked = h.rightClicked = false;
+  // Read text is skipped up to a wait that only a click ends: the script's own screens.
+  if (t.selectedCursor == 0 && h.readSkipping) stopSkipping(h);
   // Skip mode passes this wait at once: what it skipped is shown once a frame.
   showSkippedText(e, !h.skipMode);
 
@@ -135,6 +137,15 @@ void clickWait(Engine& e) {
     if (servedReaderLoad(e)) return;
 
     if (t.autoclickMs == 0) {
+      if (h.backAsked > 0 && t.selectedCursor != 0) {
+        const int pages = h.backAsked;
+        h.backAsked = 0;
+        // Going back ends a skip, and what it skipped unseen is shown before the page goes.
+        stopSkipping(h);
+        showSkippedText(e, true);
+        e.hooks.goBack.call(e, pages);
+        if (e.script.loadPerformed) return;
+      }
       if (h.clicked) {
         h.clicked = false;
         break;
