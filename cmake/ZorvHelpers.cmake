@@ -18,8 +18,10 @@ function(zorv_test name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE ZORV_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ZORV_BINARY_DIR="${PROJECT_BINARY_DIR}")
   # A home of the tests' own, so that what a test records (the game library, the reader's settings,
-  # caches) never lands in the tester's. Tests that look at these folders set them themselves.
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 ENVIRONMENT HOME=${PROJECT_BINARY_DIR}/test-home)
+  # caches, the lines read) never lands in the tester's, even where the tester's environment names a
+  # data folder of its own. Tests that look at these folders set them themselves.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300
+                       ENVIRONMENT "HOME=${PROJECT_BINARY_DIR}/test-home;XDG_DATA_HOME=${PROJECT_BINARY_DIR}/test-home/.local/share")
 endfunction()
 
 # zorv_bench(NAME sources... LIBS libs...): a Google Benchmark program (run by ./zorv bench) whose
