@@ -116,10 +116,10 @@ void buildMenuBar(Engine& e) {
   m.addItem(wave, std::string(kOn), menu::kWaveOn, true);
   m.addItem(wave, std::string(kOff), menu::kWaveOff);
   m.addCommand(std::string(kSkipToChoice), menu::kSkipToChoice);
-  m.addCommand(std::string(kReadSkip), menu::kReadSkip);
-  m.addCommand(std::string(kBackPage), menu::kBackPage);
   m.addCommand(std::string(kAutoMode), menu::kAutoMode);
   // The reader's own entries come after the games' own, which keep their places.
+  m.addCommand(std::string(kReadSkip), menu::kReadSkip);
+  m.addCommand(std::string(kBackPage), menu::kBackPage);
   size_t saves = m.addPopup(std::string(kSaves));
   m.addItem(saves, std::string(kQuickSave), menu::kQuickSave);
   m.addItem(saves, std::string(kQuickLoad), menu::kQuickLoad);

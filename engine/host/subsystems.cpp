@@ -37,6 +37,7 @@ void installSubsystems(Engine& e) {
   //   writeAtExit:   script (the coverage file), then system (global variables, settings, file log)
   //   afterDefine:   host, then system (file log, settings)
   //   takeSnapshot:  script first, then system (the page-top copy of the rest)
+  //   pageBegins:    system only (the page starts the reader can go back to)
   // so each new subsystem is installed before graphics.
   installScript(e);
   installText(e);
