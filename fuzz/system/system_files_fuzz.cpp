@@ -1,6 +1,6 @@
-// Arbitrary bytes as "gloval.sav", "envdata", "Zorvflog.dat" or the reader's "volume.ini" (the first
-// byte chooses): the reader
-// takes what it can, and what it took survives being written and read again unchanged.
+// Arbitrary bytes as "gloval.sav", "envdata", "Zorvflog.dat", the reader's "volume.ini" or the read
+// lines' file (the first byte chooses): the reader takes what it can, and what it took survives being
+// written and read again unchanged.
 
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +8,7 @@
 
 #include "common/byte_io.h"
 #include "engine/script/variable_store.h"
+#include "engine/system/read_lines_file.h"
 #include "engine/system/reader_settings.h"
 #include "engine/system/system_files.h"
 #include "engine/system/system_state.h"
@@ -61,16 +62,23 @@ void volumes(std::span<const uint8_t> data) {
   require(again.volumes == parsed.volumes && again.badLine == 0);
 }
 
+void readLines(std::span<const uint8_t> data) {
+  std::optional<std::unordered_set<uint64_t>> keys = parseReadLines(data, nullptr);
+  if (!keys) return;
+  require(parseReadLines(readLinesBytes(*keys), nullptr) == keys);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   std::span<const uint8_t> rest(data + 1, size - 1);
-  switch (data[0] % 4) {
+  switch (data[0] % 5) {
     case 0: globals(rest); break;
     case 1: environment(rest); break;
     case 2: fileLog(rest); break;
-    default: volumes(rest); break;
+    case 3: volumes(rest); break;
+    default: readLines(rest); break;
   }
   return 0;
 }
