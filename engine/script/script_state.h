@@ -66,11 +66,12 @@ struct ScriptSnapshot {
 
 // The display lines the reader has seen in this game, in this run and the runs before, each by a key
 // of its file, its label and its text (read_lines.h); `changed` when this run added one. The system
-// reads them from `file` and writes them back (not when that file could not be read).
+// reads them from the game's data folder `folder` and writes them back there (not when their file
+// could not be read).
 struct ReadLines {
   std::unordered_set<uint64_t> keys;
   bool changed = false;
-  std::string file;
+  std::string folder;
   bool unwritable = false;
 };
 

@@ -62,12 +62,12 @@ std::vector<uint8_t> readLinesBytes(const std::unordered_set<uint64_t>& keys) {
 
 void readReadLines(Engine& e) {
   ReadLines& read = e.script.readLines;
-  std::optional<std::string> path = dataFilePath(kFileName);
-  if (!path || *path == read.file) return;
+  std::optional<std::string> folder = fallbackFolder();
+  if (!folder || *folder == read.folder) return;
   read = ReadLines{};
-  read.file = *path;
-  std::error_code ec;
-  if (!std::filesystem::exists(*path, ec)) return;
+  read.folder = *folder;
+  std::optional<std::string> path = dataFile(kFileName);
+  if (!path) return;
   std::string why;
   std::optional<std::vector<uint8_t>> bytes = readFile(*path, &why);
   if (!bytes) {
@@ -81,6 +81,7 @@ void readReadLines(Engine& e) {
     return;
   }
   const std::string aside = *path + ".damaged";
+  std::error_code ec;
   std::filesystem::rename(*path, aside, ec);
   std::fprintf(stderr, "zorvel: %s is damaged (%s); %s, and no line counts as read\n", path->c_str(), why.c_str(),
                ec ? "it is left as it is" : ("it is kept as " + aside).c_str());
@@ -89,10 +90,11 @@ void readReadLines(Engine& e) {
 
 void writeReadLines(Engine& e) {
   const ReadLines& read = e.script.readLines;
-  if (!read.changed || read.unwritable || read.file.empty()) return;
+  // The folder is the game's, as the start-up found it: the current folder is still that game's.
+  if (!read.changed || read.unwritable || read.folder.empty()) return;
   std::string why;
-  if (!writeDataFile(read.file, readLinesBytes(read.keys), &why))
-    std::fprintf(stderr, "zorvel: cannot write %s: %s\n", read.file.c_str(), why.c_str());
+  if (!writeDataFile(kFileName, readLinesBytes(read.keys), &why))
+    std::fprintf(stderr, "zorvel: cannot write %s/%s: %s\n", read.folder.c_str(), kFileName, why.c_str());
 }
 
 }  // namespace zorv::engine

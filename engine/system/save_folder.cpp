@@ -115,16 +115,4 @@ bool writeOwnFile(Engine& e, std::string_view name, std::span<const uint8_t> byt
   return true;
 }
 
-std::optional<std::string> dataFilePath(std::string_view name) {
-  std::optional<std::string> folder = fallbackFolder();
-  if (!folder) return std::nullopt;
-  return *folder + "/" + std::string(name);
-}
-
-bool writeDataFile(const std::string& path, std::span<const uint8_t> bytes, std::string* why) {
-  if (!makeFolders(fs::path(path).parent_path().string(), why)) return false;
-  removeLeftTemporaries(path);
-  return writeFile(path, bytes, why);
-}
-
 }  // namespace zorv::engine

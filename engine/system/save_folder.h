@@ -24,7 +24,7 @@ std::optional<std::string> fallbackFolder();
 
 // The reader's own files, which no game knows of (the quick and automatic slots, the volumes), live
 // in the game's data folder (fallbackFolder) whether or not the game folder can be written, so that
-// nothing of ours is ever added beside a game. dataFile gives the path of `name` there when it
+// nothing of ours is ever added beside a game (the read lines too). dataFile gives the path of `name` there when it
 // exists; writeDataFile writes it whole, as writeOwnFile does, making the folder first.
 std::optional<std::string> dataFile(std::string_view name);
 bool writeDataFile(std::string_view name, std::span<const uint8_t> bytes, std::string* why);
@@ -37,12 +37,5 @@ std::optional<std::string> findOwnFile(Engine& e, std::string_view name);
 // so that they do not pile up beside the game. false with the reason in `why` when it could not be
 // written.
 bool writeOwnFile(Engine& e, std::string_view name, std::span<const uint8_t> bytes, std::string* why);
-
-// The files of the engine's own reader features (which lines were read, say) are no game's files:
-// they always live in the folder above, never in the game folder. The path of `name` there; nothing
-// when the user has no home folder.
-std::optional<std::string> dataFilePath(std::string_view name);
-// Writes such a file whole, as writeOwnFile does, making its folder first.
-bool writeDataFile(const std::string& path, std::span<const uint8_t> bytes, std::string* why);
 
 }  // namespace zorv::engine

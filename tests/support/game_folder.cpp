@@ -3,7 +3,6 @@
 #include <stdexcept>
 
 #include "engine/graphics/bmp_file.h"
-#include "engine/system/save_folder.h"
 
 namespace zorv::testing {
 
@@ -32,11 +31,6 @@ GameFolder::GameFolder()
 
 GameFolder::~GameFolder() {
   --aliveCount;
-  // The engine's files of this game in the data folder go with it (the game's path is the test's own).
-  if (std::optional<std::string> data = engine::fallbackFolder()) {
-    std::error_code ec;
-    std::filesystem::remove_all(*data, ec);
-  }
   std::filesystem::current_path(previous_);
 }
 

@@ -79,13 +79,10 @@ TEST(ReadLines, AKeyFollowsTheLinesLabelAndTextNotItsPlace) {
 // A damaged file of read lines is set aside, whole, and named; the run starts with no line read and
 // keeps what it reads in a new file.
 TEST(ReadLines, ADamagedFileIsKeptAsideAndANewOneWritten) {
-  TempFolder data("data");
-  ScopedEnv xdg("XDG_DATA_HOME", data.path());
   GameFolder game;
-  const std::string path = dataFilePath("readlines.dat").value();
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  const std::string path = fallbackFolder().value() + "/readlines.dat";
   const std::string damaged("ZORVREAD\x01\0\0\0\x05\0\0\0abc", 19);
-  data.write(path.substr(data.path().size() + 1), damaged);
+  ASSERT_TRUE(writeDataFile("readlines.dat", bytesOf(damaged), nullptr));
   game.write("0.txt", sjis("*define\ngame\n*start\nあいう\nend\n"));
   ScriptHarness h;
   ::testing::internal::CaptureStderr();
