@@ -1,6 +1,7 @@
 #include "engine/host/launcher.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -10,6 +11,8 @@
 #include "common/sjis.h"
 #include "engine/host/game_list.h"
 #include "engine/script/scenario_keys.h"
+#include "engine/system/reader_slots.h"
+#include "engine/system/save_folder.h"
 #include "platform/game_files.h"
 #include "platform/glyphs/glyph_service.h"
 #include "platform/platform.h"
@@ -107,6 +110,19 @@ std::string dateOf(int64_t seconds) {
   char text[32];
   std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
   return text;
+}
+
+// When the game in `folder` last kept a page in its automatic slot, if it has one.
+std::optional<int64_t> autoSlotTime(const std::string& folder) {
+  const std::optional<std::string> data = fallbackFolderOf(folder);
+  if (!data) return std::nullopt;
+  std::error_code ec;
+  const fs::path slot = fs::path(*data) / kAutoSlotFile;
+  if (!fs::is_regular_file(slot, ec)) return std::nullopt;
+  const auto written = fs::last_write_time(slot, ec);
+  if (ec) return std::nullopt;
+  const auto since = std::chrono::file_clock::to_sys(written).time_since_epoch();
+  return std::chrono::duration_cast<std::chrono::seconds>(since).count();
 }
 
 // Where the browser starts: the home folder and the mounted media.
@@ -220,12 +236,26 @@ class Library {
       games.emplace();
     }
     items_.clear();
-    for (const PlayedGame& g : *games) items_.push_back({g.title, g.folder + "　" + dateOf(g.lastPlayed), g.folder, true});
+    std::vector<bool> resumable;
+    for (const PlayedGame& g : *games) {
+      // A game closed in the middle keeps its page in the automatic slot, which the game's
+      // 前回の続きから reads: the list says so, with the time it was kept.
+      const std::optional<int64_t> kept = autoSlotTime(g.folder);
+      std::string detail = g.folder + "　" + dateOf(g.lastPlayed);
+      if (kept) detail += "　前回の続きあり " + dateOf(*kept);
+      items_.push_back({g.title, detail, g.folder, true});
+      resumable.push_back(kept.has_value());
+    }
     gameCount_ = static_cast<int>(items_.size());
     items_.push_back({"フォルダを開く…", "", "", false});
     items_.push_back({"一覧から外す", "", "", false});
     p_.transcript().note("launcher", {std::to_string(gameCount_)});
-    for (int i = 0; i < gameCount_; ++i) p_.transcript().note("game", {items_[i].label, items_[i].folder});
+    for (int i = 0; i < gameCount_; ++i) {
+      if (resumable[static_cast<size_t>(i)])
+        p_.transcript().note("game", {items_[i].label, items_[i].folder, "continue"});
+      else
+        p_.transcript().note("game", {items_[i].label, items_[i].folder});
+    }
     heading_ = "ゲームライブラリ";
     select(0);  // the most recent game, or the folder entry when there is none
   }

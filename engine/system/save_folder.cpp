@@ -47,10 +47,13 @@ bool makeFolders(const std::string& folder, std::string* why) {
 }  // namespace
 
 std::optional<std::string> fallbackFolder() {
+  std::error_code ec;
+  return fallbackFolderOf(fs::current_path(ec).string());
+}
+
+std::optional<std::string> fallbackFolderOf(const std::string& game) {
   std::optional<std::string> dataHome = platform::userFolder("XDG_DATA_HOME", "/.local/share");
   if (!dataHome) return std::nullopt;
-  std::error_code ec;
-  std::string game = fs::current_path(ec).string();
   std::string leaf = fs::path(game).filename().string();
   if (leaf.empty()) leaf = "game";
   char hash[9];

@@ -21,6 +21,9 @@ struct Engine;
 // The folder used when the game folder cannot be written (not made yet); nothing when the user has no
 // home folder.
 std::optional<std::string> fallbackFolder();
+// The same folder for the game in `gameFolder` (an absolute path, as the current folder gives it),
+// for a program that looks at a game it is not running.
+std::optional<std::string> fallbackFolderOf(const std::string& gameFolder);
 
 // The reader's own files, which no game knows of (the quick and automatic slots, the volumes), live
 // in the game's data folder (fallbackFolder) whether or not the game folder can be written, so that

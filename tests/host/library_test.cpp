@@ -111,6 +111,22 @@ TEST_F(Library, ListsTheGamesPlayedMostRecentFirstRunsOneAndRemovesOne) {
   EXPECT_TRUE(fs::is_empty(root() / "empty"));
 }
 
+// A game closed in the middle of a page keeps it in its automatic slot; the list says so for that
+// game alone, and a game that ended keeps nothing.
+TEST_F(Library, SaysWhichGameWasClosedInTheMiddle) {
+  const fs::path a = game(root() / "games/a", "甲の物語", "甲の頁");
+  const fs::path b = game(root() / "games/b", "", "乙の頁");
+  EXPECT_EQ(run(root(), "", a.string()).code, 0);
+  ProgramRun closed = run(root(), "sleep 300\nclose\nanswer yes\n", b.string());
+  ASSERT_NE(closed.transcript.find("save\tautosave.dat\twritten"), std::string::npos) << closed.transcript;
+
+  ProgramRun shown = run(root() / "empty", "key escape down\n");
+  EXPECT_EQ(shown.code, 0) << shown.err;
+  const std::string list =
+      "launcher\t2\ngame\tb\t" + b.string() + "\tcontinue\ngame\t甲の物語\t" + a.string() + "\n";
+  EXPECT_NE(shown.transcript.find(list), std::string::npos) << shown.transcript;
+}
+
 TEST_F(Library, TheFolderBrowserOpensAGameByKeysAlone) {
   const fs::path c = game(root() / "home/games/c", "丙", "丙の頁");
   fs::create_directories(root() / "home/plain");
