@@ -72,6 +72,12 @@ struct InputRequest {
   std::optional<Points> layoutPoints;
 };
 
+// How a window or screen larger than the picture shows it.
+enum class PictureFit {
+  FillScreen,  // the largest whole scale where it fills 90% of the width or height, else the exact fit
+  WholeSteps,  // whole scales only, black around
+};
+
 // Points to pixels at `dpi` dots per inch, rounded to the nearest pixel.
 int pointsToPixels(int points, int dpi);
 
@@ -96,6 +102,9 @@ class Window {
   // Full screen on the desktop (letterboxed) or back to a window. False when the switch failed.
   virtual bool setFullScreen(bool on) = 0;
   virtual bool fullScreen() const = 0;
+  // The reader's choice of how the picture is enlarged. A headless window only keeps it: its
+  // screenshots keep the scale it was started with.
+  virtual void setPictureFit(PictureFit fit) = 0;
 
   // Presenting copies into the client picture at once and never waits for the display.
   virtual void presentBottomUp24(const uint8_t* bits, int width, int height, int stride, Rect src, int dstX,

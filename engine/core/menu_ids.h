@@ -20,8 +20,10 @@ inline constexpr int32_t kSpeedFast = 40016;
 inline constexpr int32_t kWaveOn = 40017;
 inline constexpr int32_t kWaveOff = 40018;
 inline constexpr int32_t kAutoMode = 40019;
-// 40020 and 40021 are the window's own choice of its picture's size. The text above 1x: drawn from
-// the font at the window's scale, or the 640x480 picture's pixels enlarged as the game drew them.
+inline constexpr int32_t kFillScreen = 40020;  // 画面いっぱい: the picture fills the screen
+inline constexpr int32_t kWholeSteps = 40021;  // 整数倍: whole scales only
+// The text above 1x: drawn from the font at the window's scale, or the 640x480 picture's pixels
+// enlarged as the game drew them.
 inline constexpr int32_t kSharpText = 40022;
 inline constexpr int32_t kPixelsEnlarged = 40023;
 // The reader's own slots: the quick slot (F5, F9) and the automatic one written when the window closes.

@@ -1,6 +1,7 @@
 #include "engine/host/menu.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/core/engine.h"
 #include "engine/core/error_box.h"
@@ -12,6 +13,7 @@
 #include "engine/media/sound_player.h"
 #include "engine/system/reader_settings.h"
 #include "engine/system/reader_slots.h"
+#include "platform/user_settings.h"
 
 namespace zorv::engine {
 
@@ -46,6 +48,19 @@ void chooseVolume(Engine& e, int32_t id) {
   e.reader.volume[group] = percent;
   applyVolumes(e);
   writeVolumes(e);
+}
+
+// The reader's choice of how the picture is enlarged, kept for every game in our own settings.
+constexpr std::string_view kPictureFitSetting = "scale";
+constexpr std::string_view kWholeStepsValue = "whole", kFillScreenValue = "fill";
+
+void choosePictureFit(Engine& e, int32_t id, bool keep) {
+  checkOnly(e, id, {menu::kFillScreen, menu::kWholeSteps});
+  const bool whole = id == menu::kWholeSteps;
+  e.platform.window().setPictureFit(whole ? platform::PictureFit::WholeSteps : platform::PictureFit::FillScreen);
+  std::string why;
+  if (keep && !platform::writeUserSetting(kPictureFitSetting, whole ? kWholeStepsValue : kFillScreenValue, &why))
+    std::fprintf(stderr, "zorvel: the choice of the picture's size is not kept: %s\n", why.c_str());
 }
 
 void pointerToTop(Engine& e) { e.platform.queue().post({platform::MsgKind::MouseMove, 0, 1}); }
@@ -101,6 +116,8 @@ void buildMenuBar(Engine& e) {
   size_t screen = m.addPopup(std::string(kScreen));
   m.addItem(screen, std::string(kFullScreen), menu::kFullScreen);
   m.addItem(screen, std::string(kWindowed), menu::kWindowed, true);
+  m.addItem(screen, std::string(kFillScreen), menu::kFillScreen);
+  m.addItem(screen, std::string(kWholeSteps), menu::kWholeSteps);
   m.addItem(screen, std::string(kSharpText), menu::kSharpText, e.reader.sharpText);
   m.addItem(screen, std::string(kPixelsEnlarged), menu::kPixelsEnlarged, !e.reader.sharpText);
   size_t font = m.addPopup(std::string(kFont));
@@ -132,6 +149,8 @@ void buildMenuBar(Engine& e) {
   m.addCommand(std::string(kVersionTitle), menu::kVersion);
   m.addCommand(std::string(kQuit), menu::kQuit);
   e.host.checkedFontItem = menu::kDefaultFont;
+  const bool whole = platform::readUserSetting(kPictureFitSetting) == kWholeStepsValue;
+  choosePictureFit(e, whole ? menu::kWholeSteps : menu::kFillScreen, false);
 }
 
 void prepareFontMenu(Engine& e) {
@@ -161,6 +180,10 @@ void menuCommand(Engine& e, int32_t id) {
       return;
     case menu::kWindowed:
       leaveFullScreen(e);
+      return;
+    case menu::kFillScreen:
+    case menu::kWholeSteps:
+      choosePictureFit(e, id, true);
       return;
     case menu::kSharpText:
     case menu::kPixelsEnlarged:

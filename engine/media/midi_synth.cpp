@@ -5,21 +5,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
-#include "platform/services.h"
+#include "platform/user_settings.h"
 
 namespace zorv::engine {
 
 std::string chooseSoundFont() {
   if (const char* env = std::getenv("ZORV_SOUNDFONT"); env && *env) return env;
-  if (const std::string config = platform::configFolder(); !config.empty()) {
-    std::ifstream settings(config + "/zorvel.conf");
-    for (std::string line; std::getline(settings, line);) {
-      constexpr std::string_view key = "soundfont=";
-      if (line.rfind(key, 0) == 0) return line.substr(key.size());
-    }
-  }
+  if (std::optional<std::string> chosen = platform::readUserSetting("soundfont")) return *chosen;
   for (const char* path : {"/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/sounds/sf2/FluidR3_GM.sf2"}) {
     std::error_code ec;
     if (std::filesystem::exists(path, ec)) return path;

@@ -41,6 +41,8 @@ class HeadlessWindow : public Window {
     return true;
   }
   bool fullScreen() const override { return fullScreen_; }
+  void setPictureFit(PictureFit fit) override { pictureFit_ = fit; }
+  PictureFit pictureFit() const { return pictureFit_; }
 
   void presentBottomUp24(const uint8_t* bits, int width, int height, int stride, Rect src, int dstX,
                          int dstY) override {
@@ -84,6 +86,7 @@ class HeadlessWindow : public Window {
   std::string title_, titleSuffix_;
   bool visible_ = false;
   bool fullScreen_ = false;
+  PictureFit pictureFit_ = PictureFit::FillScreen;
   std::shared_ptr<const CursorImage> cursor_;
   MenuBar menu_;
   bool menuAttached_ = false;

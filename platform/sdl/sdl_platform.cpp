@@ -154,9 +154,10 @@ class SdlPlatform final : public Platform {
     // Game pads are a help, not a need: without the subsystem the program runs on without them.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
       std::fprintf(stderr, "%s: no game pads: %s\n", programName(), SDL_GetError());
-    const char* scale = std::getenv("ZORV_SCALE");
-    ScaleMode mode = (scale && std::string_view(scale) == "fit") ? ScaleMode::Fit : ScaleMode::Integer;
-    window_ = SdlWindow::create(queue_, transcript_, mode, why);
+    std::string badScale;
+    const std::optional<ScaleMode> forced = scaleOverride(std::getenv("ZORV_SCALE"), &badScale);
+    if (!badScale.empty()) std::fprintf(stderr, "%s: %s\n", programName(), badScale.c_str());
+    window_ = SdlWindow::create(queue_, transcript_, forced, why);
     if (!window_) return false;
     driver_.attach(window_.get(), SDL_RegisterEvents(1));
     clock_.attach(window_.get());

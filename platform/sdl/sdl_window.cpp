@@ -30,12 +30,12 @@ SDL_Rect sdl(Rect r) { return SDL_Rect{r.x, r.y, r.w, r.h}; }
 
 }  // namespace
 
-SdlWindow::SdlWindow(EventQueue& queue, Transcript& transcript, ScaleMode mode)
-    : queue_(queue), transcript_(transcript), scaleMode_(mode) {}
+SdlWindow::SdlWindow(EventQueue& queue, Transcript& transcript, std::optional<ScaleMode> forced)
+    : queue_(queue), transcript_(transcript), scaleMode_(forced.value_or(ScaleMode::Fill)), scaleForced_(forced) {}
 
-std::unique_ptr<SdlWindow> SdlWindow::create(EventQueue& queue, Transcript& transcript, ScaleMode mode,
-                                             std::string* why) {
-  std::unique_ptr<SdlWindow> w(new SdlWindow(queue, transcript, mode));
+std::unique_ptr<SdlWindow> SdlWindow::create(EventQueue& queue, Transcript& transcript,
+                                             std::optional<ScaleMode> forced, std::string* why) {
+  std::unique_ptr<SdlWindow> w(new SdlWindow(queue, transcript, forced));
   if (!w->init(why)) return nullptr;
   return w;
 }
@@ -155,7 +155,16 @@ bool SdlWindow::setFullScreen(bool on) {
   return true;
 }
 
+void SdlWindow::setPictureFit(PictureFit fit) {
+  const ScaleMode mode = fit == PictureFit::WholeSteps ? ScaleMode::Integer : ScaleMode::Fill;
+  if (scaleForced_ || mode == scaleMode_) return;
+  scaleMode_ = mode;
+  relayout();
+}
+
 void SdlWindow::fitWindowToPicture() {
+  // A maximised window keeps the size the desktop gives it (and gets it back after full screen).
+  if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) return;
   int w = static_cast<int>(std::lround(kClientWidth * windowScale_));
   int h = static_cast<int>(std::lround((kClientHeight + (menuAttached_ ? kMenuStripHeight : 0)) * windowScale_));
   SDL_SetWindowSize(window_, w, h);

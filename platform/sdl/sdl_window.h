@@ -31,9 +31,10 @@ namespace zorv::platform {
 
 class SdlWindow final : public Window {
  public:
-  // SDL's video subsystem must be running. Nothing plus a reason when the window cannot be made.
-  static std::unique_ptr<SdlWindow> create(EventQueue& queue, Transcript& transcript, ScaleMode mode,
-                                           std::string* why);
+  // SDL's video subsystem must be running. `forced`: the mode ZORV_SCALE gives, which the reader's
+  // choice does not change. Nothing plus a reason when the window cannot be made.
+  static std::unique_ptr<SdlWindow> create(EventQueue& queue, Transcript& transcript,
+                                           std::optional<ScaleMode> forced, std::string* why);
   ~SdlWindow() override;
 
   void setTitle(std::string_view sjis) override;
@@ -43,6 +44,7 @@ class SdlWindow final : public Window {
   void bringForward() override;
   bool setFullScreen(bool on) override;
   bool fullScreen() const override { return fullScreen_; }
+  void setPictureFit(PictureFit fit) override;
   void presentBottomUp24(const uint8_t* bits, int width, int height, int stride, Rect src, int dstX,
                          int dstY) override;
   void presentTopDown32(const uint32_t* pixels, int width, int height, Rect src, int dstX, int dstY,
@@ -69,7 +71,7 @@ class SdlWindow final : public Window {
   void padStep();
 
  private:
-  SdlWindow(EventQueue& queue, Transcript& transcript, ScaleMode mode);
+  SdlWindow(EventQueue& queue, Transcript& transcript, std::optional<ScaleMode> forced);
   bool init(std::string* why);
   void setIcon();
   void relayout();
@@ -110,7 +112,8 @@ class SdlWindow final : public Window {
 
   EventQueue& queue_;
   Transcript& transcript_;
-  const ScaleMode scaleMode_;
+  ScaleMode scaleMode_ = ScaleMode::Fill;
+  const bool scaleForced_;
   SDL_Window* window_ = nullptr;
   // Where the window's pixels are painted when SDL's surface has another layout than 0x00RRGGBB;
   // converted into the surface rectangle by rectangle.

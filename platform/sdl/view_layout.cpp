@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace zorv::platform {
 
@@ -16,7 +17,11 @@ ViewLayout layoutView(int outWidth, int outHeight, bool fullScreen, bool stripSh
   // In a window the strip takes its own lines; in full screen it lies over the picture.
   const int contentHeight = kClientHeight + (stripShown && !fullScreen ? kMenuStripHeight : 0);
   double fit = std::min(static_cast<double>(outWidth) / kClientWidth, static_cast<double>(outHeight) / contentHeight);
-  v.scale = (mode == ScaleMode::Integer && fit >= 1.0) ? std::floor(fit) : fit;
+  v.scale = fit;
+  // A whole scale is sharper and cheaper to draw; Fill gives up at most a tenth of the screen for it.
+  const double whole = std::floor(fit + 1e-9);
+  if (fit >= 1.0 && (mode == ScaleMode::Integer || (mode == ScaleMode::Fill && whole >= 0.9 * fit - 1e-9)))
+    v.scale = whole;
   v.uiScale = std::max(1, static_cast<int>(std::floor(v.scale + 1e-9)));
   const int pw = static_cast<int>(std::lround(kClientWidth * v.scale));
   const int ph = static_cast<int>(std::lround(kClientHeight * v.scale));
@@ -50,6 +55,16 @@ void menuArea(const ViewLayout& layout, int outHeight, int& width, int& height) 
 
 bool overPicture(const ViewLayout& layout, double px, double py) {
   return inside(layout.picture, px, py) && !inside(layout.strip, px, py);
+}
+
+std::optional<ScaleMode> scaleOverride(const char* value, std::string* why) {
+  if (value == nullptr || *value == '\0') return std::nullopt;
+  const std::string_view v(value);
+  if (v == "fill") return ScaleMode::Fill;
+  if (v == "whole") return ScaleMode::Integer;
+  if (v == "fit") return ScaleMode::Fit;
+  if (why) *why = "ZORV_SCALE=" + std::string(v) + " is none of fill, whole and fit; it is ignored";
+  return std::nullopt;
 }
 
 int openingScale(int usableWidth, int usableHeight) {

@@ -3,9 +3,14 @@
 //
 // Window mode: the strip spans the top of the window (like a menu bar) and the picture is centred in
 // the rest. Full screen: the picture is letterboxed on the desktop and the strip, while shown,
-// covers its top 20 lines. The scale is the largest integer that fits (by default) or the exact fit;
-// a window smaller than the picture always gets the exact fit.
+// covers its top 20 lines. Fill (the default) takes the largest whole scale that fits when it covers at
+// least 90% of the width or height the exact fit would cover, else the exact fit (a 1366x768 screen
+// gets 1.6, a 1920x1080 one 2.25, a 1280x1000 window 2); Integer takes whole scales only, black around;
+// Fit always the exact fit. A window smaller than the picture always gets the exact fit.
 #pragma once
+
+#include <optional>
+#include <string>
 
 #include "platform/window.h"
 
@@ -13,7 +18,7 @@ namespace zorv::platform {
 
 constexpr int kMenuStripHeight = 20;  // logical pixels, scaled with the picture
 
-enum class ScaleMode { Integer, Fit };
+enum class ScaleMode { Fill, Integer, Fit };
 
 struct ViewLayout {
   Rect picture;        // output pixels
@@ -21,6 +26,10 @@ struct ViewLayout {
   double scale = 1.0;  // output pixels per logical pixel
   int uiScale = 1;     // the whole factor the menu is drawn at (text stays crisp)
 };
+
+// The mode ZORV_SCALE names ("fill", "whole" or "fit"), which wins over the reader's choice; nothing
+// when it is unset or empty, and nothing with the reason for any other value.
+std::optional<ScaleMode> scaleOverride(const char* value, std::string* why);
 
 // The scale a window opens at: the largest whole number at which the picture fits in 90% of the
 // desktop's usable area (the menu strip above it may take the rest), and never below 1.

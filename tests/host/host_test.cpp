@@ -12,6 +12,7 @@
 #include "engine/host/lifecycle.h"
 #include "engine/host/menu.h"
 #include "engine/host/window_proc.h"
+#include "platform/headless/headless_window.h"
 #include "platform/services.h"
 #include "tests/support/game_folder.h"
 #include "tests/support/script_harness.h"
@@ -170,6 +171,42 @@ TEST(Menu, FullScreenAndTheMenuStrip) {
   EXPECT_TRUE(window.menuBar().isChecked(menu::kWindowed));
   handle(e, {{MsgKind::MouseMove, 100, 200}});
   EXPECT_TRUE(window.menuAttached());  // windowed, the bar stays
+}
+
+// 画面いっぱい / 整数倍: one checked, the window told, and the choice kept for the next run in the
+// reader's own settings beside what else the file holds.
+TEST(Menu, ThePicturesFitIsTheReadersAndKept) {
+  TempFolder config("config");
+  ScopedEnv home("XDG_CONFIG_HOME", config.path());
+  config.write("zorvel/zorvel.conf", "# banks\nsoundfont=/games/bank.sf2\n");
+  auto fitAfterStart = [](ScriptHarness& h) {
+    buildMenuBar(h.engine());
+    return dynamic_cast<platform::HeadlessWindow&>(h.engine().platform.window()).pictureFit();
+  };
+  {
+    ScriptHarness h;
+    EXPECT_EQ(fitAfterStart(h), platform::PictureFit::FillScreen);
+    const platform::MenuBar& bar = h.engine().platform.window().menuBar();
+    EXPECT_TRUE(bar.isChecked(menu::kFillScreen));
+    EXPECT_FALSE(bar.isChecked(menu::kWholeSteps));
+    menuCommand(h.engine(), menu::kWholeSteps);
+    EXPECT_TRUE(bar.isChecked(menu::kWholeSteps));
+    EXPECT_FALSE(bar.isChecked(menu::kFillScreen));
+    EXPECT_TRUE(bar.isChecked(menu::kWindowed));  // the other pair of the same popup is its own
+  }
+  auto bytes = readFile(config / "zorvel/zorvel.conf");
+  ASSERT_TRUE(bytes);
+  EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "# banks\nsoundfont=/games/bank.sf2\nscale=whole\n");
+  {
+    ScriptHarness h;
+    EXPECT_EQ(fitAfterStart(h), platform::PictureFit::WholeSteps);
+    EXPECT_TRUE(h.engine().platform.window().menuBar().isChecked(menu::kWholeSteps));
+    menuCommand(h.engine(), menu::kFillScreen);
+    EXPECT_EQ(dynamic_cast<platform::HeadlessWindow&>(h.engine().platform.window()).pictureFit(),
+              platform::PictureFit::FillScreen);
+  }
+  ScriptHarness h;
+  EXPECT_EQ(fitAfterStart(h), platform::PictureFit::FillScreen);
 }
 
 TEST(Menu, ScriptsChooseItems) {

@@ -28,6 +28,15 @@ TEST(ViewLayout, PictureAndStripPlacement) {
       {"full screen strip over the picture", 1920, 1080, true, true, ScaleMode::Integer, 2, {320, 60, 1280, 960},
        {320, 60, 1280, 40}},
       {"full screen exact fit", 1920, 1080, true, true, ScaleMode::Fit, 2.25, {240, 0, 1440, 1080}, {240, 0, 1440, 45}},
+      // Filling: a whole scale where it covers 90% of the exact fit's width or height, else the exact fit.
+      {"fill: 1366x768 full screen", 1366, 768, true, false, ScaleMode::Fill, 1.6, {171, 0, 1024, 768}, {}},
+      {"fill: 1920x1080 full screen", 1920, 1080, true, false, ScaleMode::Fill, 2.25, {240, 0, 1440, 1080}, {}},
+      {"fill: a whole scale close enough", 1400, 1000, true, false, ScaleMode::Fill, 2, {60, 20, 1280, 960}, {}},
+      {"fill: 2x window with strip", 1280, 1000, false, true, ScaleMode::Fill, 2, {0, 40, 1280, 960}, {0, 0, 1280, 40}},
+      {"fill: maximised window under the strip", 1366, 741, false, true, ScaleMode::Fill, 741.0 / 500, {209, 30, 948, 711},
+       {0, 0, 1366, 30}},
+      {"fill: window smaller than the picture", 320, 240, false, false, ScaleMode::Fill, 0.5, {0, 0, 320, 240}, {}},
+      {"whole steps: 1366x768 full screen", 1366, 768, true, false, ScaleMode::Integer, 1, {363, 144, 640, 480}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -97,6 +106,18 @@ TEST(ViewLayout, TheOpeningScale) {
   } cases[] = {{1920, 1080, 2}, {1920, 1040, 1}, {1280, 1024, 1}, {2560, 1440, 2}, {3840, 2160, 4},
                {800, 600, 1},   {640, 480, 1},   {0, 0, 1},       {-5, 100000, 1}};
   for (const Case& c : cases) EXPECT_EQ(openingScale(c.w, c.h), c.scale) << c.w << "x" << c.h;
+}
+
+TEST(ViewLayout, TheEnvironmentsOverride) {
+  std::string why;
+  EXPECT_EQ(scaleOverride(nullptr, &why), std::nullopt);
+  EXPECT_EQ(scaleOverride("", &why), std::nullopt);
+  EXPECT_EQ(scaleOverride("fill", &why), ScaleMode::Fill);
+  EXPECT_EQ(scaleOverride("whole", &why), ScaleMode::Integer);
+  EXPECT_EQ(scaleOverride("fit", &why), ScaleMode::Fit);
+  EXPECT_TRUE(why.empty()) << why;
+  EXPECT_EQ(scaleOverride("2", &why), std::nullopt);
+  EXPECT_EQ(why, "ZORV_SCALE=2 is none of fill, whole and fit; it is ignored");
 }
 
 }  // namespace
