@@ -141,7 +141,10 @@ std::string usage(const std::string& program) {
          "  --help            show this text and end\n"
          "  --version         show the program's name and version and end\n"
          "The options can also be set as ZORV_HEADLESS=1, ZORV_TAPE, ZORV_TRANSCRIPT, ZORV_SHOTS and\n"
-         "ZORV_IDLE_LIMIT, ZORV_AUDIO_OUT in the environment.\n";
+         "ZORV_IDLE_LIMIT, ZORV_AUDIO_OUT in the environment.\n"
+         "ZORV_SCALE=fill, whole or fit sets how the window enlarges the picture for the run: filling\n"
+         "the screen (the default; a whole multiple where it covers 90%), whole multiples only, or\n"
+         "always the exact size.\n";
 }
 
 bool enterGameDir(const Options& options, std::string* why) {
