@@ -174,10 +174,7 @@ void SdlWindow::boxEvent(const SDL_Event& e) {
       } else if (e.window.windowID == own) {
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN) box.exposed = true;
       } else {
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-          relayout();
-          if (!fullScreen_) windowScale_ = layout_.scale;
-        }
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) sizeChanged();
         redrawAll();
       }
       break;

@@ -63,43 +63,18 @@ Rect paintPicturePart(const OutputPixels& out, const ClientImage& picture, Rect 
   return painted;
 }
 
-void paintPicture(const OutputPixels& out, const ClientImage& picture, Rect at) {
-  if (at.w <= 0 || at.h <= 0) return;
-  if (at.w % kClientWidth == 0 && at.h % kClientHeight == 0 && at.w / kClientWidth == at.h / kClientHeight) {
-    paintPicturePart(out, picture, Rect{0, 0, kClientWidth, kClientHeight}, at.x, at.y, at.w / kClientWidth);
-    return;
+Rect paintComposed(const OutputPixels& out, PixelsIn src, Rect at, Rect part) {
+  if (at.w <= 0 || at.h <= 0 || at.x < 0 || at.y < 0 || at.x + at.w > out.width || at.y + at.h > out.height) return {};
+  const PixelsOut dst{out.row(at.y) + at.x, at.w, at.h, out.pitch / static_cast<ptrdiff_t>(sizeof(uint32_t))};
+  Rect done;
+  if (at.w == src.width && at.h == src.height) {
+    done = intersect(part, Rect{0, 0, src.width, src.height});
+    for (int y = done.y; y < done.y + done.h; ++y) std::copy_n(src.row(y) + done.x, done.w, dst.row(y) + done.x);
+  } else {
+    done = reduceArea(src, dst, part);
   }
-  // Bilinear: each output pixel's centre mapped into the picture, its four neighbours weighted in
-  // 256ths.
-  const Rect painted = clipToOutput(out, at);
-  const double sx = static_cast<double>(kClientWidth) / at.w, sy = static_cast<double>(kClientHeight) / at.h;
-  auto sample = [](double pos, int size, int& i0, int& i1, uint32_t& w1) {
-    const double p = std::clamp(pos, 0.0, static_cast<double>(size - 1));
-    i0 = static_cast<int>(p);
-    i1 = std::min(i0 + 1, size - 1);
-    w1 = static_cast<uint32_t>(std::lround((p - i0) * 256));
-  };
-  for (int y = painted.y; y < painted.y + painted.h; ++y) {
-    int y0, y1;
-    uint32_t wy;
-    sample((y - at.y + 0.5) * sy - 0.5, kClientHeight, y0, y1, wy);
-    const uint32_t* r0 = picture.data() + static_cast<size_t>(y0) * kClientWidth;
-    const uint32_t* r1 = picture.data() + static_cast<size_t>(y1) * kClientWidth;
-    uint32_t* d = out.row(y);
-    for (int x = painted.x; x < painted.x + painted.w; ++x) {
-      int x0, x1;
-      uint32_t wx;
-      sample((x - at.x + 0.5) * sx - 0.5, kClientWidth, x0, x1, wx);
-      uint32_t v = 0;
-      for (int shift = 0; shift < 24; shift += 8) {
-        auto c = [&](const uint32_t* r, int i) { return (r[i] >> shift) & 0xFF; };
-        const uint32_t top = c(r0, x0) * (256 - wx) + c(r0, x1) * wx;
-        const uint32_t bottom = c(r1, x0) * (256 - wx) + c(r1, x1) * wx;
-        v |= ((top * (256 - wy) + bottom * wy + (1u << 15)) >> 16) << shift;
-      }
-      d[x] = v;
-    }
-  }
+  if (done.w <= 0 || done.h <= 0) return {};
+  return Rect{at.x + done.x, at.y + done.y, done.w, done.h};
 }
 
 void paintCanvas(const OutputPixels& out, const Canvas& canvas, Rect at) {

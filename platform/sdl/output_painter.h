@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "platform/scale_filter.h"
 #include "platform/sdl/canvas.h"
 #include "platform/window.h"
 
@@ -30,9 +31,11 @@ void fillOutput(const OutputPixels& out, Rect r, uint32_t rgb);
 // rectangle painted (clipped to the output).
 Rect paintPicturePart(const OutputPixels& out, const ClientImage& picture, Rect part, int atX, int atY, int scale);
 
-// The whole picture stretched over `at` (output pixels) at any scale: blocks at a whole scale,
-// bilinear filtering otherwise.
-void paintPicture(const OutputPixels& out, const ClientImage& picture, Rect at);
+// `part` (in src's pixels) of a picture shown over `at` (output pixels, inside the output): copied
+// where `at` has src's size, else the output pixels it touches reduced from src by area averaging (the
+// sharp filter's second step; src is the client enlarged by the whole number above the scale).
+// Returns the output rectangle painted; nothing when `at` leaves the output or src is smaller.
+Rect paintComposed(const OutputPixels& out, PixelsIn src, Rect at, Rect part);
 
 // A canvas over the output at `at`, stretched (nearest pixel) when `at` has another size, each pixel
 // mixed by its alpha. Clipped to the output.

@@ -28,13 +28,7 @@ void SdlWindow::handle(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_CLOSE: post(MsgKind::Close); break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-          relayout();
-          // Only a size the window really took counts as the user's choice of scale: a mode switch
-          // in progress, or the screen's size while maximised, must not change the size the window
-          // returns to.
-          if (!fullScreen_ && !(SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED)) windowScale_ = layout_.scale;
-          break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: sizeChanged(); break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED: redrawAll(); break;

@@ -182,12 +182,30 @@ void SdlWindow::attachMenu(bool attached) {
 
 void SdlWindow::relayout() {
   SDL_GetWindowSizeInPixels(window_, &outW_, &outH_);
+  const double before = layout_.scale;
   layout_ = layoutView(outW_, outH_, fullScreen_, menuAttached_, scaleMode_);
+  const int factor = wholeScaleFor(layout_.scale);
+  if (factor == 1) {
+    scaled_.reset();
+  } else if (!scaled_ || scaled_->factor() != factor) {
+    scaled_ = std::make_unique<ScaledClient>(layout_.scale);
+    scaled_->enlargeFrom(client_, Rect{0, 0, kClientWidth, kClientHeight});
+  }
+  // The program composes its picture again for the new scale (what it draws sharper than the 1x
+  // picture shows enlarged until then).
+  if (layout_.scale != before) post(MsgKind::Paint);
   int mw = 0, mh = 0;
   menuArea(layout_, outH_, mw, mh);
   menuView_.setArea(mw, mh);
   if (cursorImage_ && cursorScale_ != layout_.uiScale) rebuildCursor();
   redrawAll();
+}
+
+void SdlWindow::sizeChanged() {
+  relayout();
+  // Only a size the window really took counts as the user's choice of scale: a mode switch in
+  // progress, or the screen's size while maximised, must not change the size the window returns to.
+  if (!fullScreen_ && !(SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED)) windowScale_ = layout_.scale;
 }
 
 void SdlWindow::changed(Rect r) {
@@ -197,18 +215,23 @@ void SdlWindow::changed(Rect r) {
   renderIfDue();
 }
 
-void SdlWindow::presentBottomUp24(const uint8_t* bits, int width, int height, int stride, Rect src, int dstX,
-                                  int dstY) {
-  changed(client_.blitBottomUp24(bits, width, height, stride, src, dstX, dstY));
+void SdlWindow::presented(Rect clientPart) {
+  if (scaled_) scaled_->enlargeFrom(client_, clientPart);
+  changed(clientPart);
 }
 
-void SdlWindow::presentScaled24(const uint8_t*, int, int, int, int, Rect) {
-  // Shown enlarged from the 1x present of the same part for now.
+void SdlWindow::presentBottomUp24(const uint8_t* bits, int width, int height, int stride, Rect src, int dstX,
+                                  int dstY) {
+  presented(client_.blitBottomUp24(bits, width, height, stride, src, dstX, dstY));
+}
+
+void SdlWindow::presentScaled24(const uint8_t* bits, int width, int height, int stride, int factor, Rect part) {
+  if (scaled_) changed(scaled_->blitScaled24(bits, width, height, stride, factor, part));
 }
 
 void SdlWindow::presentTopDown32(const uint32_t* pixels, int width, int height, Rect src, int dstX, int dstY,
                                  int scale) {
-  changed(client_.blitTopDown32(pixels, width, height, src, dstX, dstY, scale));
+  presented(client_.blitTopDown32(pixels, width, height, src, dstX, dstY, scale));
 }
 
 uint32_t SdlWindow::msUntilRender() const {
@@ -277,9 +300,8 @@ void SdlWindow::showOutput(const Rect* rects, int count) {
   else SDL_UpdateWindowSurfaceRects(window_, list.data(), static_cast<int>(list.size()));
 }
 
-// A part of the picture is shown alone only at a whole scale and with nothing drawn over it.
+// A part of the picture is shown alone only with nothing drawn over it.
 bool SdlWindow::partPaintable(Rect painted) const {
-  if (std::abs(layout_.scale - std::round(layout_.scale)) > 1e-9) return false;
   if (input_ || boxOverPicture() || (menuAttached_ && menuView_.popupOpen())) return false;
   const Rect& st = layout_.strip;
   const bool underStrip = menuAttached_ && st.w > 0 && st.h > 0 && painted.x < st.x + st.w && st.x < painted.x + painted.w &&
@@ -289,7 +311,7 @@ bool SdlWindow::partPaintable(Rect painted) const {
 
 void SdlWindow::paintWhole(const OutputPixels& out) {
   fillOutput(out, Rect{0, 0, out.width, out.height}, 0);
-  paintPicture(out, client_, layout_.picture);
+  paintClient(out, Rect{0, 0, kClientWidth, kClientHeight});
   if (menuAttached_ && layout_.strip.w > 0) {
     uint64_t look = menuView_.look(menu_);
     if (look != drawnLook_ || drawnScale_ != layout_.uiScale) {
@@ -307,24 +329,32 @@ void SdlWindow::paintWhole(const OutputPixels& out) {
   if (box_) drawBoxInWindow(out);
 }
 
+Rect SdlWindow::paintClient(const OutputPixels& out, Rect part) {
+  const Rect& at = layout_.picture;
+  if (scaled_) {
+    const int k = scaled_->factor();
+    return paintComposed(out, scaled_->composed(), at, Rect{part.x * k, part.y * k, part.w * k, part.h * k});
+  }
+  if (at.w == kClientWidth && at.h == kClientHeight) return paintPicturePart(out, client_, part, at.x, at.y, 1);
+  return paintComposed(out, PixelsIn{client_.data(), kClientWidth, kClientHeight, kClientWidth}, at, part);
+}
+
 void SdlWindow::render() {
   needRender_ = false;
   lastRender_ = std::chrono::steady_clock::now();
   OutputPixels out;
   if (!output(out)) return;
-  const int scale = static_cast<int>(std::lround(layout_.scale));
   Rect part;
   if (!wholeWindow_ && dirty_.w > 0 && dirty_.h > 0) {
-    part = clipToOutput(out, Rect{layout_.picture.x + dirty_.x * scale, layout_.picture.y + dirty_.y * scale,
-                                  dirty_.w * scale, dirty_.h * scale});
+    part = clipToOutput(out, pictureArea(layout_, dirty_));
     if (!partPaintable(part)) wholeWindow_ = true;
   }
   if (wholeWindow_) {
     paintWhole(out);
     showOutput(nullptr, 0);
   } else if (part.w > 0) {
-    paintPicturePart(out, client_, dirty_, layout_.picture.x, layout_.picture.y, scale);
-    showOutput(&part, 1);
+    const Rect painted = paintClient(out, dirty_);
+    if (painted.w > 0) showOutput(&painted, 1);
   }
   // A layout made for the surface's new size is drawn already.
   needRender_ = wholeWindow_ = false;

@@ -24,6 +24,7 @@
 #include "platform/sdl/text_renderer.h"
 #include "platform/sdl/view_layout.h"
 #include "platform/pad.h"
+#include "platform/scale_filter.h"
 #include "platform/transcript.h"
 #include "platform/window.h"
 
@@ -75,12 +76,15 @@ class SdlWindow final : public Window {
   bool init(std::string* why);
   void setIcon();
   void relayout();
+  void sizeChanged();  // the window took a new size
   void render();
   // The window's pixels to paint into, or nothing (said once on stderr) when SDL gives none.
   bool output(OutputPixels& out);
   // Sends the painted rectangles (all of the window when none) to the screen.
   void showOutput(const Rect* rects, int count);
   void paintWhole(const OutputPixels& out);
+  // A part of the client painted where the layout shows it; the output rectangle painted.
+  Rect paintClient(const OutputPixels& out, Rect part);
   bool partPaintable(Rect painted) const;
   // Something besides the picture changed: the whole window is drawn next time.
   void redrawAll() { needRender_ = wholeWindow_ = true; }
@@ -122,6 +126,10 @@ class SdlWindow final : public Window {
   bool noOutputSaid_ = false;
 
   ClientImage client_;
+  // Above 1x: the client at the whole factor for the scale (1x presents enlarged into it, the
+  // engine's scaled presents copied in), from which the picture is painted. None at 1x and below.
+  std::unique_ptr<ScaledClient> scaled_;
+  void presented(Rect clientPart);
   Rect dirty_;  // the part of client_ not yet in the window
   bool needRender_ = true;
   bool wholeWindow_ = true;  // more than dirty_ changed since the window was last drawn

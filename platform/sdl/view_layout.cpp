@@ -53,6 +53,17 @@ void menuArea(const ViewLayout& layout, int outHeight, int& width, int& height) 
   height = static_cast<int>(std::floor((outHeight - layout.strip.y) / layout.scale + 1e-9));
 }
 
+Rect pictureArea(const ViewLayout& layout, Rect clientPart) {
+  const Rect& pic = layout.picture;
+  const double sx = static_cast<double>(pic.w) / kClientWidth, sy = static_cast<double>(pic.h) / kClientHeight;
+  const int x0 = std::max(static_cast<int>(std::floor(clientPart.x * sx)), 0);
+  const int y0 = std::max(static_cast<int>(std::floor(clientPart.y * sy)), 0);
+  const int x1 = std::min(static_cast<int>(std::ceil((clientPart.x + clientPart.w) * sx)), pic.w);
+  const int y1 = std::min(static_cast<int>(std::ceil((clientPart.y + clientPart.h) * sy)), pic.h);
+  if (x1 <= x0 || y1 <= y0) return {};
+  return Rect{pic.x + x0, pic.y + y0, x1 - x0, y1 - y0};
+}
+
 bool overPicture(const ViewLayout& layout, double px, double py) {
   return inside(layout.picture, px, py) && !inside(layout.strip, px, py);
 }

@@ -47,6 +47,9 @@ void toMenuUnits(const ViewLayout& layout, double px, double py, int& x, int& y)
 // The menu's extent in its units: the strip's width and the height from its top to the window's bottom.
 void menuArea(const ViewLayout& layout, int outHeight, int& width, int& height);
 
+// The output pixels that show a part of the client (every one its pixels reach, at any scale).
+Rect pictureArea(const ViewLayout& layout, Rect clientPart);
+
 // True when the point lies on the picture (not on the strip, not on the border around the picture).
 bool overPicture(const ViewLayout& layout, double px, double py);
 

@@ -11,10 +11,7 @@ need_tools Xvfb xdotool xprop xmessage openbox iconv
 
 begin_session
 start_xvfb "$tmp"
-openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
-pids+=("$!")
-until_ok 100 xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1 || fail "the window manager did not start"
-until_ok 100 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || fail "the window manager did not start"
+start_window_manager
 unset ZORV_HEADLESS ZORV_TAPE ZORV_TRANSCRIPT ZORV_SHOTS
 mkdir -p "$tmp/a" "$tmp/b"
 printf '*define\ngame\n*start\nresettimer\nwaittimer 100000\nend\n' >"$tmp/a/0.txt"

@@ -1,6 +1,7 @@
 // The window's own pixels as the SDL backend paints them: parts of the picture at whole scales, the
-// whole picture at any scale, and the canvases of the menu and the boxes over it.
+// composed picture at any scale, and the canvases of the menu and the boxes over it.
 #include "platform/sdl/output_painter.h"
+#include "platform/sdl/view_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -61,36 +62,55 @@ TEST(OutputPainter, APartOfThePictureIsPaintedInBlocksAndNothingElse) {
   }
 }
 
-TEST(OutputPainter, TheWholePictureAtAnyScale) {
-  // Left half red, right half blue.
-  ClientImage picture;
-  std::vector<uint32_t> halves(640 * 480);
-  for (int y = 0; y < 480; ++y)
-    for (int x = 0; x < 640; ++x) halves[static_cast<size_t>(y) * 640 + x] = x < 320 ? 0xFF0000 : 0x0000FF;
-  picture.blitTopDown32(halves.data(), 640, 480, Rect{0, 0, 640, 480}, 0, 0, 1);
+// The picture enlarged by a whole number (as the window keeps it above 1x) and shown at any scale:
+// copied at its own size, else reduced exactly as the sharp filter reduces; a part painted alone
+// matches the whole picture there and stays inside the area the layout gives for it.
+TEST(OutputPainter, TheComposedPictureAtAnyScale) {
+  const ClientImage picture = numbered();
+  const PixelsIn client{picture.data(), 640, 480, 640};
+  std::vector<uint32_t> twice(1280 * 960);
+  enlargeNearest(client, PixelsOut{twice.data(), 1280, 960, 1280}, 2, Rect{0, 0, 640, 480});
+  const PixelsIn composed{twice.data(), 1280, 960, 1280};
+  struct Case {
+    const char* name;
+    int outW, outH;
+    Rect at;
+  } cases[] = {
+      {"2x, copied", 1300, 960, {10, 0, 1280, 960}},
+      {"1.4x, reduced", 1000, 700, {52, 14, 896, 672}},
+      {"1.6x, full screen of 1366x768", 1366, 768, {171, 0, 1024, 768}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint32_t> want(static_cast<size_t>(c.at.w) * c.at.h);
+    scaleSharp(client, PixelsOut{want.data(), c.at.w, c.at.h, c.at.w});
+    auto expected = [&](int x, int y, Rect painted) {
+      const bool inside = x >= painted.x && y >= painted.y && x < painted.x + painted.w && y < painted.y + painted.h;
+      return inside ? want[static_cast<size_t>(y - c.at.y) * c.at.w + (x - c.at.x)] : kUntouched;
+    };
+    Output whole(c.outW, c.outH);
+    const Rect all = paintComposed(whole.out, composed, c.at, Rect{0, 0, 1280, 960});
+    EXPECT_TRUE(all.x == c.at.x && all.y == c.at.y && all.w == c.at.w && all.h == c.at.h);
+    for (int y = 0; y < c.outH; ++y)
+      for (int x = 0; x < c.outW; ++x) ASSERT_EQ(whole.at(x, y), expected(x, y, c.at)) << x << "," << y;
 
-  // A whole scale is blocks, exactly.
-  Output twice(1300, 960);
-  paintPicture(twice.out, picture, Rect{10, 0, 1280, 960});
-  EXPECT_EQ(twice.at(9, 0), kUntouched);
-  EXPECT_EQ(twice.at(10 + 639, 959), 0xFF0000u);
-  EXPECT_EQ(twice.at(10 + 640, 959), 0x0000FFu);
-  EXPECT_EQ(twice.at(1289, 0), 0x0000FFu);
-  EXPECT_EQ(twice.at(1290, 0), kUntouched);
-
-  // Any other scale is filtered: plain areas stay plain, the edge goes over in between, and nothing
-  // outside the picture's place (or the output) is touched.
-  Output fit(1000, 700);
-  paintPicture(fit.out, picture, Rect{100, 10, 900, 675});
-  EXPECT_EQ(fit.at(99, 300), kUntouched);
-  EXPECT_EQ(fit.at(100, 300), 0xFF0000u);
-  EXPECT_EQ(fit.at(999, 684), 0x0000FFu);
-  EXPECT_EQ(fit.at(500, 9), kUntouched);
-  EXPECT_EQ(fit.at(500, 685), kUntouched);
-  const uint32_t edge = fit.at(100 + 450, 300);
-  EXPECT_GT(edge & 0xFF, 0u);
-  EXPECT_GT(edge >> 16, 0u);
-  for (int x = 100; x < 1000; ++x) EXPECT_EQ(fit.at(x, 300) & 0x00FF00, 0u) << x;
+    const Rect clientPart{101, 37, 9, 14};
+    Output part(c.outW, c.outH);
+    const Rect got = paintComposed(part.out, composed, c.at, Rect{clientPart.x * 2, clientPart.y * 2, 18, 28});
+    ViewLayout layout;
+    layout.picture = c.at;
+    const Rect area = pictureArea(layout, clientPart);
+    EXPECT_GT(got.w, 0);
+    EXPECT_TRUE(got.x >= area.x && got.y >= area.y && got.x + got.w <= area.x + area.w && got.y + got.h <= area.y + area.h)
+        << got.x << "," << got.y << " " << got.w << "x" << got.h;
+    for (int y = 0; y < c.outH; ++y)
+      for (int x = 0; x < c.outW; ++x) ASSERT_EQ(part.at(x, y), expected(x, y, got)) << x << "," << y;
+  }
+  // A place that leaves the output is not painted at all.
+  Output small(600, 400);
+  const Rect none = paintComposed(small.out, composed, Rect{0, 0, 1024, 768}, Rect{0, 0, 1280, 960});
+  EXPECT_EQ(none.w, 0);
+  EXPECT_EQ(small.at(599, 399), kUntouched);
 }
 
 TEST(OutputPainter, CanvasesAreMixedByTheirAlphaAndStretched) {

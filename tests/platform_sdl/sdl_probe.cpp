@@ -1,6 +1,6 @@
 // The real-window probe. `sdl_probe` opens the SDL window titled "zorv-probe", takes commands from
-// standard input (one a line: pattern, menu on|off, full on|off, settle, cursor, box ask|lines40|unowned, timed box,
-// input, bench, quit) and prints every message it receives as "msg KIND A B", and "ok ..." when a
+// standard input (one a line: pattern, menu on|off, full on|off, fit fill|whole, settle, cursor,
+// box ask|lines40|unowned, timed box, input, bench, quit) and prints every message it receives as "msg KIND A B", and "ok ..." when a
 // command is done. `sdl_probe check ...` and `sdl_probe check-own ...` check screenshots (see below).
 #include <SDL.h>
 
@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "common/sjis.h"
+#include "platform/scale_filter.h"
 #include "platform/sdl/message_box.h"
 #include "platform/sdl/sdl_platform.h"
 #include "tests/platform_sdl/probe_pattern.h"
@@ -176,6 +177,9 @@ int run() {
     } else if (c == "full on" || c == "full off") {
       bool done = w.setFullScreen(c == "full on");
       say("ok " + c + (done ? " done" : " failed"));
+    } else if (c == "fit fill" || c == "fit whole") {
+      w.setPictureFit(c == "fit fill" ? PictureFit::FillScreen : PictureFit::WholeSteps);
+      say("ok " + c);
     } else if (c == "pad") {
       // A game pad plugged in while the program runs: SDL's virtual device, mapped as a standard pad.
       SDL_VirtualJoystickDesc desc{};
@@ -381,6 +385,40 @@ int check(int argc, char** argv) {
   return verdict(bad);
 }
 
+// sdl_probe check-screen SHOT.ppm WIDTH HEIGHT PICX PICY PICW PICH TOP: the shot (of the screen or a
+// window) shows the pattern at PICWxPICH through the sharp filter at (PICX, PICY), exactly, and black
+// everywhere else below its first TOP rows (a menu strip, not looked at).
+int checkScreen(int argc, char** argv) {
+  if (argc != 10) {
+    std::fprintf(stderr, "usage: sdl_probe check-screen SHOT.ppm WIDTH HEIGHT PICX PICY PICW PICH TOP\n");
+    return 2;
+  }
+  auto read = readShot(argv[2]);
+  if (!read) return 1;
+  const Shot& shot = *read;
+  const Rect pic{std::atoi(argv[5]), std::atoi(argv[6]), std::atoi(argv[7]), std::atoi(argv[8])};
+  const int top = std::atoi(argv[9]);
+  if (!sizeIs(shot, std::atoi(argv[3]), std::atoi(argv[4]), "shot")) return 1;
+  if (pic.w <= 0 || pic.h <= 0 || pic.x < 0 || pic.y < 0 || pic.x + pic.w > shot.w || pic.y + pic.h > shot.h) {
+    std::fprintf(stderr, "check: the picture (%d,%d %dx%d) leaves the shot\n", pic.x, pic.y, pic.w, pic.h);
+    return 1;
+  }
+  std::vector<uint32_t> client(640 * 480), want(static_cast<size_t>(pic.w) * pic.h);
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) client[static_cast<size_t>(y) * 640 + x] = zorv::probe::expectedPixel(x, y);
+  scaleSharp(PixelsIn{client.data(), 640, 480, 640}, PixelsOut{want.data(), pic.w, pic.h, pic.w});
+  int bad = 0;
+  for (int y = top; y < shot.h; ++y)
+    for (int x = 0; x < shot.w; ++x) {
+      const bool inside = x >= pic.x && y >= pic.y && x < pic.x + pic.w && y < pic.y + pic.h;
+      const uint32_t expected = inside ? want[static_cast<size_t>(y - pic.y) * pic.w + (x - pic.x)] : 0;
+      if (shot.at(x, y) != expected && bad++ < 5)
+        std::fprintf(stderr, "check: (%d,%d) is %06X, expected %06X (%s)\n", x, y, shot.at(x, y), expected,
+                     inside ? "picture" : "border");
+    }
+  return verdict(bad);
+}
+
 // sdl_probe check-own SHOT.ppm BOX DESKW DESKH: a box's own window shows exactly that box.
 int checkOwn(int argc, char** argv) {
   if (argc != 6) {
@@ -443,5 +481,6 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "check-own") == 0) return checkOwn(argc, argv);
   if (argc > 1 && std::strcmp(argv[1], "buttons") == 0) return buttons(argc, argv);
   if (argc > 1 && std::strcmp(argv[1], "check-box") == 0) return checkBox(argc, argv);
+  if (argc > 1 && std::strcmp(argv[1], "check-screen") == 0) return checkScreen(argc, argv);
   return run();
 }

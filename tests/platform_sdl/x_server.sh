@@ -31,12 +31,13 @@ answer() {
   xdotool key "$2"
 }
 
-# start_xvfb DIR: starts Xvfb (1600x1200) on a free display and exports DISPLAY; its pid is in $xvfb.
+# start_xvfb DIR [WIDTHxHEIGHT]: starts Xvfb (1600x1200 unless given) on a free display and exports
+# DISPLAY; its pid is in $xvfb.
 start_xvfb() {
   # -displayfd picks a free display number and reports it. -noreset: by default the server starts
   # itself over when its last client leaves, and a program connecting in that moment is refused (a
   # test starting the next copy right after one ended saw "cannot open the display").
-  Xvfb -displayfd 4 -screen 0 1600x1200x24 -nolisten tcp -noreset 4>"$1/display" 2>"$1/xvfb.log" &
+  Xvfb -displayfd 4 -screen 0 "${2:-1600x1200}x24" -nolisten tcp -noreset 4>"$1/display" 2>"$1/xvfb.log" &
   xvfb=$!
   for _ in $(seq 100); do [ -s "$1/display" ] && break; sleep 0.1; done
   [ -s "$1/display" ] || { echo "Xvfb did not start" >&2; cat "$1/xvfb.log" >&2; exit 1; }
@@ -45,6 +46,14 @@ start_xvfb() {
   # In the sanitizer build: the system's OpenGL driver keeps allocations past its unloading, where no
   # suppression can name it; the window's own objects are SDL's, which the suppressions cover anyway.
   export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+}
+
+# start_window_manager: starts openbox on the server (a pid in $pids) and waits until it runs.
+start_window_manager() {
+  openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
+  pids+=("$!")
+  until_ok 100 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' ||
+    fail "the window manager did not start: $(cat "$tmp/openbox.log")"
 }
 
 # begin_session: a scratch folder $tmp with private runtime, configuration and temporary folders

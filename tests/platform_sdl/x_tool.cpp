@@ -1,6 +1,8 @@
 // What the real-window test needs of the X server beyond xdotool, without a window manager:
 //   x_tool windows PID   prints "ID NAME" for every mapped top-level window of the process PID
 //   x_tool close ID      asks the window to close, as a window manager's close box does
+//   x_tool maximize ID on|off   asks the window manager to maximise the window or to restore it, as
+//                        its title bar's button does
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -59,11 +61,26 @@ int close(Display* d, Window w) {
   return 0;
 }
 
+int maximize(Display* d, Window w, bool on) {
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = w;
+  e.xclient.message_type = XInternAtom(d, "_NET_WM_STATE", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = on ? 1 : 0;  // add, remove
+  e.xclient.data.l[1] = static_cast<long>(XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_VERT", False));
+  e.xclient.data.l[2] = static_cast<long>(XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
+  e.xclient.data.l[3] = 1;  // asked by the user's means
+  XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+  XSync(d, False);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: x_tool windows PID | x_tool close ID\n");
+  if (argc != 3 && !(argc == 4 && std::strcmp(argv[1], "maximize") == 0)) {
+    std::fprintf(stderr, "usage: x_tool windows PID | x_tool close ID | x_tool maximize ID on|off\n");
     return 2;
   }
   Display* d = XOpenDisplay(nullptr);
@@ -74,6 +91,8 @@ int main(int argc, char** argv) {
   int rc = 2;
   if (std::strcmp(argv[1], "windows") == 0) rc = windows(d, std::strtol(argv[2], nullptr, 10));
   if (std::strcmp(argv[1], "close") == 0) rc = close(d, static_cast<Window>(std::strtoul(argv[2], nullptr, 0)));
+  if (std::strcmp(argv[1], "maximize") == 0)
+    rc = maximize(d, static_cast<Window>(std::strtoul(argv[2], nullptr, 0)), std::strcmp(argv[3], "on") == 0);
   XCloseDisplay(d);
   return rc;
 }
