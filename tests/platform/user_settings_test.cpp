@@ -4,17 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include "common/byte_io.h"
 #include "common/regular_file.h"
 #include "tests/support/headless.h"
+#include "tests/support/program_run.h"
 
 namespace zorv::platform {
 namespace {
-
-std::string fileText(const std::string& path) {
-  auto bytes = readFile(path);
-  return bytes ? std::string(bytes->begin(), bytes->end()) : std::string("<missing>");
-}
 
 TEST(UserSettings, TheFirstLineOfANameWinsAndOnlyItIsReplaced) {
   const std::string text = "# soundfont=/not/this\nscale=whole\nsoundfont=/a.sf2\nsoundfontx=/b\nsoundfont=/c.sf2";
@@ -34,10 +29,10 @@ TEST(UserSettings, KeptInTheConfigFolderWithTheRestOfTheFile) {
   const std::string path = dir / "zorvel/zorvel.conf";
   EXPECT_EQ(readUserSetting("scale"), std::nullopt);
   ASSERT_TRUE(writeUserSetting("scale", "whole"));
-  EXPECT_EQ(fileText(path), "scale=whole\n");
+  EXPECT_EQ(testing::readText(path), "scale=whole\n");
   dir.write("zorvel/zorvel.conf", "# banks\nsoundfont=/games/bank.sf2\nscale=whole\n");
   ASSERT_TRUE(writeUserSetting("scale", "fill"));
-  EXPECT_EQ(fileText(path), "# banks\nsoundfont=/games/bank.sf2\nscale=fill\n");
+  EXPECT_EQ(testing::readText(path), "# banks\nsoundfont=/games/bank.sf2\nscale=fill\n");
   EXPECT_EQ(readUserSetting("scale"), "fill");
   EXPECT_EQ(readUserSetting("soundfont"), "/games/bank.sf2");
 }
