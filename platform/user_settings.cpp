@@ -13,9 +13,14 @@ namespace zorv::platform {
 
 namespace {
 
-std::string settingsPath() {
-  const std::string folder = configFolder();
-  return folder.empty() ? std::string() : folder + "/zorvel.conf";
+// Reading makes no folder: a run that only looks leaves the user's configuration as it was.
+std::string settingsPath(bool forWriting) {
+  if (forWriting) {
+    const std::string folder = configFolder();
+    return folder.empty() ? std::string() : folder + "/zorvel.conf";
+  }
+  const std::optional<std::string> base = userFolder("XDG_CONFIG_HOME", "/.config");
+  return base ? *base + "/zorvel/zorvel.conf" : std::string();
 }
 
 bool isLineOf(std::string_view line, std::string_view name) {
@@ -53,7 +58,7 @@ std::string textWithSetting(std::string_view text, std::string_view name, std::s
 }
 
 std::optional<std::string> readUserSetting(std::string_view name) {
-  const std::string path = settingsPath();
+  const std::string path = settingsPath(false);
   if (path.empty()) return std::nullopt;
   auto bytes = readFile(path, nullptr, kSettingsFileLimit);
   if (!bytes) return std::nullopt;
@@ -61,7 +66,7 @@ std::optional<std::string> readUserSetting(std::string_view name) {
 }
 
 bool writeUserSetting(std::string_view name, std::string_view value, std::string* why) {
-  const std::string path = settingsPath();
+  const std::string path = settingsPath(true);
   if (path.empty()) {
     if (why) *why = "there is no configuration folder (no home folder)";
     return false;

@@ -28,6 +28,7 @@ TEST(UserSettings, KeptInTheConfigFolderWithTheRestOfTheFile) {
   testing::ScopedEnv config("XDG_CONFIG_HOME", dir.path());
   const std::string path = dir / "zorvel/zorvel.conf";
   EXPECT_EQ(readUserSetting("scale"), std::nullopt);
+  EXPECT_FALSE(std::filesystem::exists(dir / "zorvel"));  // looking makes no folder
   ASSERT_TRUE(writeUserSetting("scale", "whole"));
   EXPECT_EQ(testing::readText(path), "scale=whole\n");
   dir.write("zorvel/zorvel.conf", "# banks\nsoundfont=/games/bank.sf2\nscale=whole\n");
