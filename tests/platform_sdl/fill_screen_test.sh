@@ -3,13 +3,16 @@
 # window manager: the window opens at the largest whole scale that fits in 90% of the desktop (1x
 # here); full screen fills the screen's height, 1024x768 centred, through the sharp filter; whole
 # steps only give 640x480 centred in black; a maximised window fills its area the same way and is
-# given its own size back when restored. Every screenshot is compared pixel for pixel.
-# Usage: fill_screen_test.sh PATH/TO/sdl_probe PATH/TO/x_tool
+# given its own size back when restored; the engine's full-screen page is the headless run's at 1.6x.
+# Every screenshot is compared pixel for pixel.
+# Usage: fill_screen_test.sh PATH/TO/sdl_probe PATH/TO/x_tool PATH/TO/zorvel PATH/TO/shot_compare
 set -euo pipefail
 probe=$1
 xtool=$2
+zorvel=$3
+compare=$4
 source "$(dirname "$0")/x_server.sh"
-need_tools Xvfb xdotool xprop import openbox
+need_tools Xvfb xdotool xprop import openbox iconv
 
 begin_session
 start_xvfb "$tmp" 1366x768
@@ -92,4 +95,29 @@ until_ok 50 sh -c "[ \"\$(xdotool getwindowgeometry $wid | sed -n 's/.*Geometry:
 ask quit "ok quit"
 wait "$pid" || fail "the probe exited with an error"
 pid=""
+
+# The engine in full screen: the page it composes for the screen (its text drawn from the font at
+# 1.6x) is, centred on the screen, what a headless run at --scale 1.6 shows of it.
+export ZORV_FONT_FILE=/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf
+[ -f "$ZORV_FONT_FILE" ] || fail "$ZORV_FONT_FILE is missing: install the package fonts-ipafont-gothic"
+mkdir -p "$tmp/game"
+printf '*define\ngame\n*start\nmenu_full\ntextspeed 0\n画面いっぱいの文字。\nwaittimer 100000\nend\n' |
+  iconv -f UTF-8 -t CP932 >"$tmp/game/0.txt"
+printf 'sleep 500\nshot page\nclose\nanswer yes\n' >"$tmp/page.tape"
+"$zorvel" --scale 1.6 --tape "$tmp/page.tape" --shots "$tmp/shots" "$tmp/game" 2>"$tmp/headless.err" ||
+  fail "the headless run failed"
+[ -f "$tmp/shots/page.png" ] || fail "the headless run took no picture"
+unset ZORV_HEADLESS ZORV_TAPE ZORV_TRANSCRIPT ZORV_SHOTS
+"$zorvel" "$tmp/game" 2>"$tmp/engine.err" &
+pid=$!
+until_ok 100 sh -c "[ \"\$(xdotool getwindowgeometry \"\$(xdotool search --onlyvisible --pid $pid | head -n1)\" 2>/dev/null |
+  sed -n 's/.*Geometry: //p')\" = 1366x768 ]" || fail "the game did not go full screen"
+# The pointer away from the top, where the menu strip would come over the picture.
+xdotool mousemove 600 400 mousemove 683 500
+page_shown() {
+  import -window root -crop 1024x768+171+0 -depth 8 "$tmp/engine.ppm" 2>/dev/null &&
+    "$compare" "$tmp/engine.ppm" "$tmp/shots/page.png" 2>"$tmp/compare.err"
+}
+until_ok 50 page_shown || fail "the full-screen page is not the headless one at 1.6x: $(cat "$tmp/compare.err")"
+echo "screenshot engine-full ok"
 echo "fill screen test passed"
