@@ -89,6 +89,8 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string* why) {
       if (!value(o.audioOut)) return fail("--audio-out needs a file name");
     } else if (a == "--coverage") {
       if (!value(o.coverage)) return fail("--coverage needs a file name");
+    } else if (a == "--warp") {
+      if (!value(o.warp) || o.warp.empty()) return fail("--warp needs a line (FILE:LINE) or a label (*LABEL)");
     } else if (a == "--idle-limit") {
       std::string v;
       if (!value(v) || !parseMs(v, o.idleLimitMs)) return fail("--idle-limit needs a number of milliseconds");
@@ -124,7 +126,8 @@ std::string usage(const std::string& program) {
   const bool engine = program == "zorvel";
   return "usage: " + program +
          " [--headless] [--tape FILE] [--transcript FILE] [--shots DIR] [--idle-limit MS]\n"
-         "       [--scale S] [--audio-out FILE] " + (engine ? "[--coverage FILE] [--allow-game-plugins] " : "") + "[GAME_DIR]\n"
+         "       [--scale S] [--audio-out FILE] " + (engine ? "[--coverage FILE] [--warp FILE:LINE|*LABEL]\n"
+                                                             "       [--allow-game-plugins] " : "") + "[GAME_DIR]\n"
          "       " + program + " --help | --version\n"
          "  GAME_DIR          the game's folder (default: the current folder)\n"
          "  --headless        run without a display or sound card, on virtual time\n"
@@ -135,6 +138,9 @@ std::string usage(const std::string& program) {
          "  --scale S         headless: show the game at S times its size, 1 to 4 (default 1)\n"
          "  --audio-out FILE  also write all sound played to FILE (WAVE, 44100 Hz, 16-bit stereo)\n"
          + std::string(engine ? "  --coverage FILE   write at exit which scenario lines ran (see zorvel-check)\n"
+                                "  --warp FILE:LINE  start at a line (or --warp '*LABEL' at a label): the game runs\n"
+                                "                    from *start to it unseen and unheard, each choice taking an\n"
+                                "                    item on the way there, and shows its page\n"
                                 "  --allow-game-plugins  a headless run may load a library of the game folder\n"
                                 "                    when the reader's answer (the tape's, or one kept from before) is Yes\n"
                               : "") +

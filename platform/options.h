@@ -1,6 +1,7 @@
 // The command line shared by all three programs:
 //   PROGRAM [--headless] [--tape FILE] [--transcript FILE] [--shots DIR] [--idle-limit MS]
-//           [--scale S] [--audio-out FILE] [--coverage FILE] [--allow-game-plugins] [GAME_DIR]
+//           [--scale S] [--audio-out FILE] [--coverage FILE] [--warp FILE:LINE|*LABEL] [--allow-game-plugins]
+//           [GAME_DIR]
 //   PROGRAM --help | --version
 // Each option can also come from the environment (ZORV_HEADLESS=1, ZORV_TAPE, ZORV_TRANSCRIPT,
 // ZORV_SHOTS, ZORV_IDLE_LIMIT, ZORV_AUDIO_OUT); the command line wins. --tape, --transcript and --shots imply the
@@ -22,6 +23,7 @@ struct Options {
   double scale = 1.0;      // headless: the output scale the window shows the game at, 1 to 4
   std::string audioOut;    // WAVE file receiving everything the mixer produces
   std::string coverage;    // the engine writes which scenario lines ran here at exit
+  std::string warp;        // the engine runs on to this line ("0.txt:12" or "*label") unseen
   // A headless run may ask (the tape answers) whether to load a library of the game folder; without
   // it a headless run never loads one.
   bool allowGamePlugins = false;

@@ -2,9 +2,13 @@
 // run: the engine's own load of the same game folder and its label scan (what every start-up does).
 // The check reads every statement and lays out every display line on top of that; the aim is at most
 // ten times the anchor (the counter "x_anchor" of the check shows it once the anchor has run).
+// A warp to the scenario's last line (`zorvel --warp`) is that check, which works out the way, and
+// the run along it with nothing shown; it must stay under 3 seconds on its own (its counter
+// "seconds") and within fifteen times the anchor.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -13,9 +17,11 @@
 #include "bench/script/big_scenario.h"
 #include "engine/script/label_table.h"
 #include "engine/script/script_text.h"
+#include "engine/script/warp.h"
 #include "tests/support/scratch.h"
 #include "tests/support/script_harness.h"
 #include "tools/zorvel-check/checker.h"
+#include "tools/zorvel-check/warp_plan.h"
 
 namespace {
 
@@ -69,5 +75,34 @@ void CheckGame(benchmark::State& state) {
 }
 BENCHMARK(CheckGame)->Unit(benchmark::kMillisecond);
 
+void WarpToTheLastLine(benchmark::State& state) {
+  const std::string& folder = gameFolder();
+  const std::string text = bench::bigScenario(true);
+  const std::string last = "0.txt:" + std::to_string(std::count(text.begin(), text.end(), '\n'));
+  double total = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    std::string why;
+    std::optional<engine::WarpRoute> route = check::planWarp(folder, last, &why);
+    if (!route) {
+      state.SkipWithError(why.c_str());
+      return;
+    }
+    testing::ScriptHarness h;
+    engine::startWarp(h.engine(), std::move(*route));
+    h.runFolder(folder, 100'000'000);
+    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (h.engine().reader.warping || h.lines("warp") != std::vector<std::string>{last}) {
+      state.SkipWithError("the warp did not arrive at the last line");
+      return;
+    }
+  }
+  state.counters["seconds"] = total / static_cast<double>(state.iterations());
+  if (anchorSeconds > 0) state.counters["x_anchor"] = total / static_cast<double>(state.iterations()) / anchorSeconds;
+}
+BENCHMARK(WarpToTheLastLine)->Unit(benchmark::kMillisecond);
+
 }  // namespace
-int main(int argc, char** argv) { return zorv::bench::runWithSummary(argc, argv, {}); }
+int main(int argc, char** argv) {
+  return zorv::bench::runWithSummary(argc, argv, {{"WarpToTheLastLine", "EngineLoadAndLabelScan", 15}});
+}

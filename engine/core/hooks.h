@@ -114,6 +114,10 @@ struct EngineHooks {
   // A display line is about to start a page: the page-top copy holds the page's start.
   std::vector<Hook> pageBegins;
 
+  // A warp arrived at its line (or gave up): each subsystem shows what the run on the way left
+  // unshown (the page from that line on, the whole screen, the music that should be playing).
+  std::vector<Hook> warpArrived;
+
   // Window procedure.
   std::vector<Hook> timer;  // window timer 1, every 100 ms
   std::vector<void (*)(Engine&, const platform::Message&)> mediaNotify;

@@ -19,6 +19,7 @@ void answerEnding(Engine& e, bool idle) {
 void rest(Engine& e, uint32_t ms) {
   platform::Clock& clock = e.platform.clock();
   answerEnding(e, false);
+  if (e.reader.warping) return;
   const uint32_t start = clock.now();
   for (uint32_t spent = 0;;) {
     clock.sleep(std::min(ms - spent, kWaitSliceMs));

@@ -47,6 +47,9 @@ struct ReaderState {
   // next text wait, dropped when the next page begins.
   int backAsked = 0;
   int textSpeed = 1;  // 0 slow, 1 normal, 2 fast
+  // `--warp`: the game runs on to a line as fast as it can. Nothing is shown or played and every
+  // wait ends at once until the statement loop arrives there.
+  bool warping = false;
   bool waveEnabled = true;
   bool fullScreen = false;
   // The screen menu: text drawn from the font at the window's scale (on), or every pixel of the

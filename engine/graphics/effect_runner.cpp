@@ -120,7 +120,8 @@ int64_t atLeastOneStep(Engine& e, int64_t inc, uint32_t elapsed, int64_t perStep
 
 void presentRegion(Engine& e, const Surface& s, const InclusiveRect& region) {
   InclusiveRect r = region;
-  if (s.bitCount() != 24 || !clipToScreen(r)) return;
+  // A warp shows nothing on its way: the window gets the whole screen once it arrives.
+  if (e.reader.warping || s.bitCount() != 24 || !clipToScreen(r)) return;
   const platform::Rect part{r.left, r.top, r.right - r.left + 1, r.bottom - r.top + 1};
   platform::Window& window = e.platform.window();
   window.presentBottomUp24(s.bits.data(), s.width, s.height, s.stride(), part, r.left, r.top);
@@ -145,6 +146,8 @@ void runEffect(Engine& e, int32_t kind, int32_t d, std::string_view mask, const 
   g.dirtyRect = {};
   // A region wholly off the screen still runs the effect's time, but draws nothing.
   if (!clipToScreen(r)) r = {0, 0, -1, -1};
+  // On a warp's way every effect is over at once: its new picture, unshown.
+  if (e.reader.warping) kind = 1;
   switch (kind) {
     case 1: break;
     case 2: case 3: blinds(e, false, kind == 3, d, r); break;

@@ -20,6 +20,12 @@ void paintWindow(Engine& e) {
   presentRegion(e, e.graphics.frontSurface, kWholeScreen);
 }
 
+// Where a warp arrives, the screen its way built is shown whole, at once.
+void showScreenAfterWarp(Engine& e) {
+  compose(e, kWholeScreen);
+  runEffect(e, 1, 0, "", kWholeScreen);
+}
+
 }  // namespace
 
 void installGraphics(Engine& e) {
@@ -27,6 +33,7 @@ void installGraphics(Engine& e) {
   h.createSurfaces.push_back(startGraphics);
   h.clearTables.push_back(clearEffectTable);
   h.reset.push_back(resetGraphics);
+  h.warpArrived.push_back(showScreenAfterWarp);
   h.paint.claim("graphics", paintWindow);
   h.animateTick.claim("graphics", animateTick);
   h.nextAnimation.claim("graphics", nextAnimationDue);

@@ -22,7 +22,7 @@ static_assert(4 * kLargestVisibleAmplitude >= 640 && 3 * kLargestVisibleAmplitud
 
 void quake(Engine& e, bool vertical, int32_t amplitude, int32_t duration) {
   const Surface& front = e.graphics.frontSurface;
-  if (amplitude > 0) {
+  if (amplitude > 0 && !e.reader.warping) {
     amplitude = std::min(amplitude, kLargestVisibleAmplitude);
     // In units of the pass's step (4k pixels across, 3k down): out, back, out the other way, back.
     static constexpr int kPath[16] = {0, 1, 2, 3, 4, 3, 2, 1, 0, -1, -2, -3, -4, -3, -2, -1};

@@ -12,7 +12,9 @@
 #include "engine/host/launcher.h"
 #include "engine/host/lifecycle.h"
 #include "engine/host/subsystems.h"
+#include "engine/script/warp.h"
 #include "platform/platform.h"
+#include "tools/zorvel-check/warp_plan.h"
 
 int main(int argc, char** argv) {
   using namespace zorv::platform;
@@ -64,11 +66,22 @@ int main(int argc, char** argv) {
       return platform->recordExit(1);
     }
   }
+  // The way to a warp's line is worked out on the scenario before the game starts; a line that no
+  // path reaches ends the run here, naming the nearest label that one does.
+  std::optional<zorv::engine::WarpRoute> warp;
+  if (!options->warp.empty()) {
+    warp = zorv::check::planWarp(".", options->warp, &why);
+    if (!warp) {
+      std::fprintf(stderr, "zorvel: %s\n", why.c_str());
+      return platform->recordExit(1);
+    }
+  }
   if (zorv::engine::folderHoldsGame("")) record("");
   // The engine's tables are large; it lives on the heap for the whole run.
   auto engine = std::make_unique<zorv::engine::Engine>(*platform);
   engine->script.coverageFile = options->coverage;
   engine->media.allowGamePlugins = options->allowGamePlugins;
+  if (warp) zorv::engine::startWarp(*engine, std::move(*warp));
   try {
     zorv::engine::installSubsystems(*engine);
   } catch (const zorv::engine::ServiceClash& clash) {
@@ -83,6 +96,8 @@ int main(int argc, char** argv) {
   } catch (const std::exception& failure) {
     code = zorv::engine::endAfterFailure(*engine, failure);
   }
+  if (engine->reader.warping)
+    std::fprintf(stderr, "zorvel: the game ended before the warp reached %s\n", engine->script.warp.route.target.c_str());
   if (!engine->script.scenarioMissing) record(zorv::sjisToUtf8(engine->script.caption));
   return platform->recordExit(code);
 }

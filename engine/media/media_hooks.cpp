@@ -30,6 +30,7 @@ void installMedia(Engine& e) {
   h.readConfig.push_back(startMedia);
   h.stopMedia.push_back(stopAllMedia);
   h.timer.push_back(restartLoopingMidi);
+  h.warpArrived.push_back(playAfterWarp);
   h.archives.claim("media", extractFromArchive);
   h.imagePlugins.claim("media", readWithImagePlugin);
 }

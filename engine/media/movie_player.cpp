@@ -39,6 +39,7 @@ struct OpenMovie {
 }  // namespace
 
 void playMovie(Engine& e, std::string_view name, bool clickEnds) {
+  if (e.reader.warping) return;  // a movie on a warp's way is passed over unseen
   MediaState& m = e.media;
   stopMovie(e);
   startMedia(e);

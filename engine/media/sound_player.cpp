@@ -150,7 +150,7 @@ void playCd(Engine& e, int32_t track, bool loop, std::string_view name) {
   m.sound.edit().cdTrack = track;
   m.sound.edit().cdLoop = loop;
   m.cdName = std::string(name);
-  if (m.cdUnavailable) return;
+  if (m.cdUnavailable || e.reader.warping) return;
   if (!m.cdScanned) scanTracks(m);
   if (m.cdTracks == 0) {
     m.cdUnavailable = true;  // no disc: CD music stays silent for the rest of the run
@@ -172,7 +172,7 @@ void playCd(Engine& e, int32_t track, bool loop, std::string_view name) {
 void stopCd(Engine& e) {
   MediaState& m = e.media;
   if (!m.started || m.sound->cdTrack == -1) return;
-  if (!m.cdUnavailable) {
+  if (!m.cdUnavailable && !e.reader.warping) {
     if (m.cdFadeOut > 0 && !m.cdFadeOff && m.mixer->sounding(VoiceKind::Cd)) {
       // The fade blocks the script for its whole length, in 99 steps.
       uint32_t step = static_cast<uint32_t>(std::max(m.cdFadeOut / 100, 1));
@@ -195,6 +195,10 @@ bool playMidi(Engine& e, std::string_view name, bool loop) {
   m.sound.edit().midiLoop = false;
   if (name.empty()) return true;
   m.sound.edit().midiName = std::string(name);
+  if (e.reader.warping) {
+    m.sound.edit().midiLoop = loop;
+    return true;
+  }
   std::string path = locate(e, name, m.midiTemp);
   std::optional<std::string> playable = convert(e, name, path, "mid", "Zorvtmp.mid", m.midiTemp);
   std::optional<std::vector<uint8_t>> bytes = playable ? readSoundFile(*playable) : std::nullopt;
@@ -233,7 +237,12 @@ bool playWave(Engine& e, std::string_view name, bool loop) {
   startMedia(e);
   MediaState& m = e.media;
   stopWave(e);
-  if (name.empty() || !e.reader.waveEnabled || e.reader.skipMode) return true;
+  // A sound effect belongs to its moment; only a looping one is still sounding where a warp arrives.
+  if (e.reader.warping && loop && !name.empty()) {
+    m.sound.edit().waveLoop = true;
+    m.sound.edit().waveName = std::string(name);
+  }
+  if (name.empty() || !e.reader.waveEnabled || e.reader.skipMode || e.reader.warping) return true;
   std::string path = locate(e, name, m.waveTemp);
   std::optional<std::string> playable = convert(e, name, path, "wav", "Zorvtmp.wav", m.waveTemp);
   std::optional<std::vector<uint8_t>> bytes = playable ? readSoundFile(*playable) : std::nullopt;
@@ -253,7 +262,7 @@ void stopWave(Engine& e) {
   MediaState& m = e.media;
   if (!m.started) return;
   m.waveTemp.remove();
-  if (!m.sound->waveName.empty()) note(e, "wave", "stop", m.sound->waveName, m.sound->waveLoop);
+  if (!m.sound->waveName.empty() && !e.reader.warping) note(e, "wave", "stop", m.sound->waveName, m.sound->waveLoop);
   m.sound.edit().waveName.clear();
   m.mixer->stop(VoiceKind::Wave);
 }
@@ -267,8 +276,9 @@ void playMp3(Engine& e, std::string_view name, bool loop) {
   m.sound.edit().mp3Loop = false;
   if (name.empty()) return;
   m.sound.edit().mp3Name = std::string(name);
-  std::string path = locate(e, name, m.mp3Temp);
   m.sound.edit().mp3Loop = loop;
+  if (e.reader.warping) return;
+  std::string path = locate(e, name, m.mp3Temp);
   note(e, "mp3", "play", name, loop);
   // The decoder is looked for at the first MP3, not at start: a game that plays none never has a
   // decoder of its own folder loaded, nor a question asked about one.
@@ -285,6 +295,10 @@ void playMp3(Engine& e, std::string_view name, bool loop) {
 void stopMp3(Engine& e) {
   MediaState& m = e.media;
   if (!m.started || m.sound->mp3Name.empty()) return;
+  if (e.reader.warping) {
+    m.sound.edit().mp3Name.clear();
+    return;
+  }
   m.mixer->stop(VoiceKind::Mp3);
   if (m.mp3) m.mp3->stop(kMp3StopWaitMs);
   m.mp3.reset();
@@ -315,5 +329,16 @@ void endLoops(Engine& e) {
 }
 
 void turnCdFadeOff(Engine& e) { e.media.cdFadeOff = true; }
+
+void playAfterWarp(Engine& e) {
+  MediaState& m = e.media;
+  const SoundSettings named = *m.sound;
+  // Nothing of it sounds yet: the plays below start each from silence, with no stop before them.
+  m.sound.edit() = SoundSettings{};
+  if (named.cdTrack != -1) playCd(e, named.cdTrack, named.cdLoop, m.cdName);
+  if (!named.midiName.empty()) playMidi(e, named.midiName, named.midiLoop);
+  if (!named.waveName.empty()) playWave(e, named.waveName, true);
+  if (!named.mp3Name.empty()) playMp3(e, named.mp3Name, named.mp3Loop);
+}
 
 }  // namespace zorv::engine

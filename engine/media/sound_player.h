@@ -52,4 +52,8 @@ void endLoops(Engine& e);
 // "cdfadeoff" in the configuration: a CD track stops at once where it would fade out.
 void turnCdFadeOff(Engine& e);
 
+// Where a warp arrives: starts the music its way named (played there only by name) and a looping
+// sound effect.
+void playAfterWarp(Engine& e);
+
 }  // namespace zorv::engine

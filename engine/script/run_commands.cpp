@@ -18,7 +18,7 @@ void cmdWaittimer(Engine& e, Operands& op) {
   // Clicks do not end this wait; messages are still handled so the window stays alive, and between
   // them the program sleeps in the platform rather than polling.
   pumpOneMessage(e);
-  while (static_cast<int32_t>(e.platform.clock().now() - target) < 0) {
+  while (!e.reader.warping && static_cast<int32_t>(e.platform.clock().now() - target) < 0) {
     platform::Message m;
     pumpOneBefore(e, target, m);
     animateTick(e);
@@ -42,6 +42,7 @@ void cmdMesbox(Engine& e, Operands& op) {
   OperandText text, boxTitle;
   op.string(text);
   op.string(boxTitle);
+  if (e.reader.warping) return;  // a box on the way is answered unseen
   // The music timer rests while the box is open.
   e.platform.queue().killTimer(kMusicTimer);
   e.platform.window().messageBox(boxTitle.view(), text.view(), platform::Buttons::Ok);

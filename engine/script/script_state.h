@@ -80,6 +80,22 @@ inline constexpr size_t kAliasLimit = 4096;
 // system never sees a busy program, rarely enough that the yield costs nothing per statement.
 inline constexpr uint32_t kStatementsPerYield = 4096;
 
+// `--warp`: the line a run goes to at full speed, and the way there that a reader of the scenario
+// worked out before the run (engine/script/warp.h).
+struct WarpRoute {
+  std::string target;  // "0.txt:12": the statement line it arrives at, as the transcript names it
+  int file = 0;        // that line as the error box numbers it
+  int line = 1;
+  // The labels (lower case) from which that line can be reached: a choice on the way takes the
+  // first item that goes to one of them.
+  std::unordered_set<std::string> leadsThere;
+};
+struct Warp {
+  WarpRoute route;
+  int32_t begin = -1, end = -1;  // the line's bytes in the loaded text (-1: not looked for yet)
+  uint64_t statementsLeft = 0;   // a run that loops without arriving gives up when this runs out
+};
+
 // The state this subsystem owns inside the one Engine object.
 struct ScriptState {
   ScriptText text;
@@ -120,6 +136,9 @@ struct ScriptState {
   std::string coverageFile;
   // One flag per byte of the text while coverage is kept: a statement began there.
   std::vector<bool> statementsRun;
+
+  // Where a warp goes while the reader's `warping` is on.
+  Warp warp;
 };
 
 }  // namespace zorv::engine

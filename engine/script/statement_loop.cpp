@@ -8,6 +8,7 @@
 #include "engine/script/read_lines.h"
 #include "engine/script/reader.h"
 #include "engine/script/script_texts.h"
+#include "engine/script/warp.h"
 
 namespace zorv::engine {
 
@@ -130,7 +131,10 @@ void runBlock(Engine& e, Block block) {
     if (s.restart) return;
     if (--s.untilYield == 0) yieldProcessor(e);
     if (!s.trapLabel.empty() && trapTest(e)) continue;
-    if (block == Block::Game && hooks.atPageTop.call(e)) takeSnapshot(e);
+    // The page-top copy that saves write is taken on the reader's pages only, the warp's last one
+    // (where it arrives) included.
+    if (e.reader.warping) [[unlikely]] warpStep(e);
+    if (block == Block::Game && !e.reader.warping && hooks.atPageTop.call(e)) takeSnapshot(e);
 
     if (!s.coverageFile.empty()) noteStatementRun(s);
     char c = s.text.data()[s.position];

@@ -61,6 +61,8 @@ bool isKey(const Message& m) { return m.kind == MsgKind::KeyDown || m.kind == Ms
 int32_t buttonWait(Engine& e) {
   ReaderState& h = e.reader;
   ButtonState& b = e.system.buttons;
+  // No reader on a warp's way: the first button is taken (a title screen's first is its start).
+  if (h.warping) return b.count > 0 ? b.entries[0].number : 0;
   Surface& front = e.graphics.frontSurface;
   hideWindow(e);
   startWait(e);
@@ -117,6 +119,7 @@ int32_t buttonWait(Engine& e) {
 int32_t linkWait(Engine& e) {
   ReaderState& h = e.reader;
   TextState& t = e.text;
+  if (h.warping) return t.linkCount > 0 ? t.links[0].number : 0;
   Surface& front = e.graphics.frontSurface;
   Surface& saveUnder = e.system.buttons.picture;
   startWait(e);

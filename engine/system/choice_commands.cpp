@@ -16,6 +16,7 @@
 #include "engine/text/window_geometry.h"
 #include "engine/script/script_texts.h"
 #include "engine/script/statement_loop.h"
+#include "engine/script/warp.h"
 #include "engine/system/choice_list.h"
 #include "engine/system/choice_texts.h"
 #include "engine/text/lookback.h"
@@ -47,7 +48,17 @@ int32_t readItems(Engine& e, Operands& op, bool labels, std::array<int32_t, kCho
   return kept;
 }
 
+// On a warp's way the choice is made unseen: the first item whose label is on the way to the line,
+// else the first item (a choice whose items all come back, as inside a subroutine, or `selnum`).
+int32_t warpChoice(Engine& e, int32_t count) {
+  for (int32_t i = 0; i < count; ++i) {
+    if (warpLeadsThrough(e, e.system.choices.items[static_cast<size_t>(i)].label)) return i;
+  }
+  return 0;
+}
+
 int32_t choose(Engine& e, int32_t count) {
+  if (e.reader.warping) return warpChoice(e, count);
   std::array<std::string, kChoiceSlots> texts;
   for (int32_t i = 0; i < count; ++i) texts[static_cast<size_t>(i)] = e.system.choices.items[static_cast<size_t>(i)].text;
   const TextWindow& w = *e.text.window;

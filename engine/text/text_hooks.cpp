@@ -13,8 +13,10 @@ namespace {
 
 bool atTopOfPage(Engine& e) { return e.text.window->cursorCol == 0 && e.text.window->cursorRow == 0; }
 
-// Every display line still goes to the transcript, so that runs can be read as text.
+// Every display line still goes to the transcript, so that runs can be read as text. The lines a
+// warp passes are neither drawn nor written: its page starts where it arrives.
 void showDisplayLine(Engine& e, std::string_view line) {
+  if (e.reader.warping) return;
   e.platform.transcript().noteSjis("text", {line});
   drawMessage(e, line);
 }
@@ -35,6 +37,7 @@ void installText(Engine& e) {
   h.startDefaults.push_back(startLookback);
   h.createSurfaces.push_back(createTextLayers);
   h.reset.push_back(resetText);
+  h.warpArrived.push_back(clearWindow);
   h.atPageTop.claim("text", atTopOfPage);
   h.showText.claim("text", showDisplayLine);
   h.messageWindow.claim("text", {hideWindow, composeText});

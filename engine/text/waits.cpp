@@ -87,6 +87,7 @@ void selectCursor(Engine& e, int slot, int32_t penX, int32_t penY) {
 }
 
 void clickWait(Engine& e) {
+  if (e.reader.warping) return;
   TextState& t = e.text;
   ReaderState& h = e.reader;
   auto& queue = e.platform.queue();
@@ -173,6 +174,7 @@ void clickWait(Engine& e) {
 }
 
 void timedWait(Engine& e, int32_t ms, bool clickable) {
+  if (e.reader.warping) return;
   auto& clock = e.platform.clock();
   e.platform.queue().removeAll(kStaleInput);
   showSkippedText(e, ms > 0);  // the reader looks at the screen for that long

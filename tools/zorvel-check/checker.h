@@ -52,6 +52,9 @@ struct Report {
     int length = 0;     // `*` and the name, in bytes
   };
   std::vector<LabelUse> labelUses;
+  // The flow graph, one entry per label as labelLines lists them: the labels (their indices there)
+  // that its statements may go on to.
+  std::vector<std::vector<int>> flowEdges;
   int labels = 0;
   int unknownLabels = 0;  // labels that only a jump through a variable might reach
   int errors() const;

@@ -49,6 +49,7 @@ void Checker::reportFlow() {
     add(u.position, Severity::Warning, "the label *" + sjisToUtf8(u.name) + " is never reached from *start");
   }
   if (r.runsOffTheEnd) add(e_.script.text.end, Severity::Error, sjisToUtf8(scripttext::kEndOfText));
+  report_.flowEdges = flow_->edges();
   report_.labels = static_cast<int>(e_.script.labels.size());
   report_.unknownLabels = r.unknown;
 }
