@@ -1,6 +1,8 @@
 #include "engine/script/coverage_file.h"
 
 #include <charconv>
+#include <climits>
+#include <initializer_list>
 #include <cstdio>
 #include <filesystem>
 
@@ -11,6 +13,22 @@ namespace zorv::engine {
 
 namespace {
 constexpr std::string_view kHeader = "zorvel-coverage\t";
+constexpr std::string_view kLink = "link\t";
+
+// Whole numbers separated by TABs, each within its range: false when the row is not that.
+bool readNumbers(std::string_view row, std::initializer_list<std::pair<int*, std::pair<int, int>>> fields) {
+  const char* p = row.data();
+  const char* end = row.data() + row.size();
+  bool first = true;
+  for (const auto& [into, range] : fields) {
+    if (!first && (p == end || *p++ != '\t')) return false;
+    first = false;
+    const std::from_chars_result r = std::from_chars(p, end, *into);
+    if (r.ec != std::errc{} || r.ptr == p || *into < range.first || *into > range.second) return false;
+    p = r.ptr;
+  }
+  return p == end;
+}
 constexpr int kMaxLine = 100'000'000;  // no scenario has more lines: a larger number is no line
 }  // namespace
 
@@ -48,6 +66,9 @@ Coverage coverageOf(const ScriptText& text, const std::vector<bool>& statementsR
 std::string formatCoverage(const Coverage& c) {
   std::string out = std::string(kHeader) + c.gameDir + "\n";
   for (const auto& [file, line] : c.lines) out += std::to_string(file) + "\t" + std::to_string(line) + "\n";
+  for (const auto& [file, line, number] : c.links) {
+    out += std::string(kLink) + std::to_string(file) + "\t" + std::to_string(line) + "\t" + std::to_string(number) + "\n";
+  }
   return out;
 }
 
@@ -67,15 +88,18 @@ std::optional<Coverage> parseCoverage(std::string_view text, std::string* why) {
     end = text.find('\n', at);
     if (end == std::string_view::npos) end = text.size();
     const std::string_view row = text.substr(at, end - at);
-    const size_t tab = row.find('\t');
-    int file = -1, line = -1;
-    const bool ok = tab != std::string_view::npos &&
-                    std::from_chars(row.data(), row.data() + tab, file).ptr == row.data() + tab &&
-                    std::from_chars(row.data() + tab + 1, row.data() + row.size(), line).ptr == row.data() + row.size();
-    if (!ok || file < 0 || file >= kScriptFileCount || line < 1 || line > kMaxLine) {
+    int file = -1, line = -1, link = -1;
+    const std::pair<int, int> files{0, kScriptFileCount - 1}, lines{1, kMaxLine};
+    if (row.substr(0, kLink.size()) == kLink) {
+      if (!readNumbers(row.substr(kLink.size()), {{&file, files}, {&line, lines}, {&link, {0, INT32_MAX}}})) {
+        return fail("line " + std::to_string(number) + ": not link<TAB>FILE_NUMBER<TAB>LINE<TAB>LINK_NUMBER");
+      }
+      c.links.insert({file, line, link});
+    } else if (readNumbers(row, {{&file, files}, {&line, lines}})) {
+      c.lines.insert({file, line});
+    } else {
       return fail("line " + std::to_string(number) + ": not FILE_NUMBER<TAB>LINE");
     }
-    c.lines.insert({file, line});
   }
   return c;
 }
@@ -85,7 +109,12 @@ void writeCoverageAtExit(Engine& e) {
   if (s.coverageFile.empty()) return;
   std::error_code ec;
   const std::string folder = std::filesystem::current_path(ec).string();
-  const std::string text = formatCoverage(coverageOf(s.text, s.statementsRun, folder));
+  Coverage c = coverageOf(s.text, s.statementsRun, folder);
+  for (const auto& [position, number] : s.linksTaken) {
+    const Location at = locate(s.text, position);
+    c.links.insert({at.file, at.line, number});
+  }
+  const std::string text = formatCoverage(c);
   std::string why;
   if (!writeFile(s.coverageFile, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), &why)) {
     std::fprintf(stderr, "zorvel: the coverage file %s could not be written: %s\n", s.coverageFile.c_str(), why.c_str());

@@ -1,7 +1,9 @@
 // The coverage file that `zorvel --coverage FILE` writes at exit and zorvel-check merges: which lines
-// of the scenario ran. Text, UTF-8, one line per scenario line that ran, after a header line:
+// of the scenario ran and which text links were taken. Text, UTF-8, one line per scenario line that
+// ran and one per link taken, after a header line:
 //   zorvel-coverage<TAB>GAME_DIR
 //   FILE_NUMBER<TAB>LINE
+//   link<TAB>FILE_NUMBER<TAB>LINE<TAB>LINK_NUMBER
 // where the file number and line are those the error box names (file 0 for an archive).
 #pragma once
 
@@ -9,6 +11,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -21,6 +24,7 @@ struct Engine;
 struct Coverage {
   std::string gameDir;
   std::set<std::pair<int, int>> lines;  // (file number, line)
+  std::set<std::tuple<int, int, int>> links;  // (file number, line, link number) of the links taken
 };
 
 // The lines of `text` on which a statement began, by the flags of statementsRun (one per byte).

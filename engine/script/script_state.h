@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -136,6 +137,8 @@ struct ScriptState {
   std::string coverageFile;
   // One flag per byte of the text while coverage is kept: a statement began there.
   std::vector<bool> statementsRun;
+  // The text links taken while coverage is kept: a position on the link's line, and its number.
+  std::set<std::pair<int32_t, int32_t>> linksTaken;
 
   // Where a warp goes while the reader's `warping` is on.
   Warp warp;

@@ -172,7 +172,9 @@ int32_t linkWait(Engine& e) {
         compose(e, kWholeScreen);
         runEffect(e, 1, 0, "", kWholeScreen);
         saveUnder.release();
-        return t.links[static_cast<size_t>(hovered)].number;
+        const LinkRegion& taken = t.links[static_cast<size_t>(hovered)];
+        if (!e.script.coverageFile.empty()) e.script.linksTaken.insert({taken.at, taken.number});
+        return taken.number;
       }
     }
     h.rightClicked = false;  // neither a right click nor a click elsewhere ends it

@@ -32,7 +32,7 @@ class Drawer : public LineSink {
   void timedWait(int32_t ms, bool clickEnds) override { engine::timedWait(e_, ms, clickEnds); }
   void linkStart(int32_t number, int32_t x, int32_t y) override {
     TextState& t = e_.text;
-    if (t.linkCount < kLinkSlots) t.links[static_cast<size_t>(t.linkCount)] = {number, x, y, x};
+    if (t.linkCount < kLinkSlots) t.links[static_cast<size_t>(t.linkCount)] = {number, x, y, x, e_.script.position};
   }
   void linkEnd(int32_t x) override {
     TextState& t = e_.text;

@@ -53,6 +53,7 @@ struct TextWindow {
 inline constexpr int kLinkSlots = 256;
 struct LinkRegion {
   int32_t number = 0, startX = 0, y = 0, endX = 0;
+  int32_t at = 0;  // the scenario position the drawer stood at: its line, for route coverage
 };
 
 // The message history the drawer feeds: characters as drawn, 0x0A at each new line, 0x5C at each

@@ -223,6 +223,20 @@ TEST(Checks, FindingsAreSortedByFileAndLine) {
   EXPECT_EQ(r.findings[1].line, 2);
 }
 
+// A UTF-8 file's bytes look to the engine like half-width pairs and long lines on every line: the
+// file gives its one finding, to convert it, while a Shift-JIS file beside it is checked as ever.
+TEST(Checks, AUtf8FileIsOneFinding) {
+  std::string utf8 = "*two\n";
+  for (int i = 0; i < 30; ++i) utf8 += "「やあ」と言った。あいうえおかきくけこさしすせそたちつてとなにぬねの\\\n";
+  const check::Report r = checked({{"0.txt", head("goto *two\n")}, {"raw:1.txt", utf8 + "wiat 1\nend\n*never\nend\n"},
+                                   {"2.txt", "*three\nwiat 2\nend\n"}});
+  ASSERT_EQ(r.findings.size(), 3u) << describe(r);
+  EXPECT_EQ(r.findings[0].file + ":" + std::to_string(r.findings[0].line), "1.txt:2");
+  EXPECT_NE(r.findings[0].message.find("UTF-8"), std::string::npos) << describe(r);
+  EXPECT_EQ(r.findings[1].file + ":" + std::to_string(r.findings[1].line), "2.txt:1");  // *three is never reached
+  EXPECT_EQ(r.findings[2].file + ":" + std::to_string(r.findings[2].line), "2.txt:2");
+}
+
 // Folders whose run ends in an error box: the checker names the same message at the same place.
 TEST(Checks, AgreeWithTheEngineOnTheTestScenarios) {
   const std::string scenarios = ZORV_SOURCE_DIR "/tests/script/scenarios/";

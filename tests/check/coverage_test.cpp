@@ -47,11 +47,13 @@ TEST(Coverage, RunsThroughEachRouteMergeToWhatNoRunReached) {
             "0.txt:6: choice \"二つ\" (*two) never taken\n"
             "0.txt:10: label *two never ran\n"
             "0.txt:13: label *never never ran\n"
-            "zorvel-check: 4 of 7 statement lines ran (57.1%), 2 labels never ran, 1 choice item never taken\n");
+            "zorvel-check: 4 of 7 statement lines ran (57.1%), 2 labels never ran, 1 choice item never taken, 0 text "
+            "links never taken\n");
   EXPECT_EQ(code, 0);
   EXPECT_EQ(toolOutput(s, "--coverage " + shellQuoted(s + "/first.cov") + " " + shellQuoted(s + "/last.cov"), &code),
             "0.txt:13: label *never never ran\n"
-            "zorvel-check: 6 of 7 statement lines ran (85.7%), 1 label never ran, 0 choice items never taken\n");
+            "zorvel-check: 6 of 7 statement lines ran (85.7%), 1 label never ran, 0 choice items never taken, 0 text "
+            "links never taken\n");
   EXPECT_EQ(code, 0);
 
   // A run that ends in an error box still writes what ran up to the error.
@@ -69,15 +71,39 @@ TEST(Coverage, RunsThroughEachRouteMergeToWhatNoRunReached) {
   EXPECT_EQ(code, 2);
 }
 
+// A text link is taken when a run's `tbtnwait` returned it; the links of a line are told apart by
+// their numbers. The run clicks the first link of line 4: the second is listed, the first is not.
+TEST(Coverage, ListsTheTextLinksNoRunTook) {
+  TempFolder scratch("coverage-links");
+  const std::string s = scratch.path(), game = s + "/game";
+  std::filesystem::create_directory(game);
+  writeTo(game + "/0.txt", sjis("*define\ngame\n*start\n<1一つ目>　<2二つ目>\ntbtnwait %0\nif %0 == 1 goto *one\n"
+                                "い\\\nend\n*one\nあ\\\nend\n"));
+  writeTo(s + "/first.tape", "sleep 2000\nclick 40 30\n");
+  ProgramRun run = runEngine(s, "--idle-limit 500 --tape " + shellQuoted(s + "/first.tape") + " --coverage " +
+                                    shellQuoted(s + "/first.cov") + " " + shellQuoted(game));
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_NE(readText(s + "/first.cov").find("\nlink\t0\t4\t1\n"), std::string::npos) << readText(s + "/first.cov");
+  int code = -1;
+  EXPECT_EQ(toolOutput(s, "--coverage " + shellQuoted(s + "/first.cov"), &code),
+            "0.txt:4: link <2 \"二つ目\" never taken\n"
+            "zorvel-check: 5 of 8 statement lines ran (62.5%), 0 labels never ran, 0 choice items never taken, 1 text "
+            "link never taken\n");
+  EXPECT_EQ(code, 0);
+}
+
 TEST(Coverage, TheFileReadsBackAndRefusesWhatIsNoCoverage) {
-  engine::Coverage c{"/games/a b", {{0, 1}, {0, 17}, {3, 2}}};
+  engine::Coverage c{"/games/a b", {{0, 1}, {0, 17}, {3, 2}}, {{0, 17, 1}, {0, 17, 2}, {3, 9, 0}}};
   std::optional<engine::Coverage> back = engine::parseCoverage(engine::formatCoverage(c), nullptr);
   ASSERT_TRUE(back);
   EXPECT_EQ(back->gameDir, c.gameDir);
   EXPECT_EQ(back->lines, c.lines);
+  EXPECT_EQ(back->links, c.links);
   for (const char* bad : {"", "zorvel-coverage", "coverage\t/g\n", "zorvel-coverage\t/g\n0 4\n",
                           "zorvel-coverage\t/g\n100\t4\n", "zorvel-coverage\t/g\n0\t0\n", "zorvel-coverage\t/g\n0\t4x\n",
-                          "zorvel-coverage\t/g\n-1\t4\n", "zorvel-coverage\t/g\n0\t99999999999\n"}) {
+                          "zorvel-coverage\t/g\n-1\t4\n", "zorvel-coverage\t/g\n0\t99999999999\n",
+                          "zorvel-coverage\t/g\nlink\t0\t4\n", "zorvel-coverage\t/g\nlink\t0\t4\t-1\n",
+                          "zorvel-coverage\t/g\nlink\t0\t4\t1\t2\n", "zorvel-coverage\t/g\nlink 0\t4\t1\n"}) {
     std::string why;
     EXPECT_FALSE(engine::parseCoverage(bad, &why)) << bad;
     EXPECT_FALSE(why.empty()) << bad;

@@ -52,6 +52,12 @@ struct Report {
     int length = 0;     // `*` and the name, in bytes
   };
   std::vector<LabelUse> labelUses;
+  struct TextLink {
+    std::string text;  // UTF-8
+    int number = 0;
+    Place at;
+  };
+  std::vector<TextLink> textLinks;  // the links `<N ...>` of the display lines, each opened and closed on its line
   // The flow graph, one entry per label as labelLines lists them: the labels (their indices there)
   // that its statements may go on to.
   std::vector<std::vector<int>> flowEdges;

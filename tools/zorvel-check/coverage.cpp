@@ -17,7 +17,8 @@ std::string CoverageReport::summary() const {
   std::snprintf(percent, sizeof percent, "%.1f", statementLines ? 100.0 * linesRun / statementLines : 100.0);
   return "zorvel-check: " + std::to_string(linesRun) + " of " + std::to_string(statementLines) + " statement lines ran (" +
          percent + "%), " + std::to_string(labelsNotRun) + " label" + (labelsNotRun == 1 ? "" : "s") + " never ran, " +
-         std::to_string(choicesNotTaken) + " choice item" + (choicesNotTaken == 1 ? "" : "s") + " never taken";
+         std::to_string(choicesNotTaken) + " choice item" + (choicesNotTaken == 1 ? "" : "s") + " never taken, " +
+         std::to_string(linksNotTaken) + " text link" + (linksNotTaken == 1 ? "" : "s") + " never taken";
 }
 
 std::optional<CoverageReport> mergeCoverage(const std::vector<std::string>& files, std::string* why) {
@@ -27,6 +28,7 @@ std::optional<CoverageReport> mergeCoverage(const std::vector<std::string>& file
   };
   std::string game;
   std::set<std::pair<int, int>> ran;
+  std::set<std::tuple<int, int, int>> linksTaken;
   for (const std::string& path : files) {
     std::optional<std::vector<uint8_t>> bytes = readFile(path);
     if (!bytes) return fail("cannot read " + path);
@@ -37,6 +39,7 @@ std::optional<CoverageReport> mergeCoverage(const std::vector<std::string>& file
     if (!game.empty() && c->gameDir != game) return fail(path + " is of the game " + c->gameDir + ", not " + game);
     game = c->gameDir;
     ran.insert(c->lines.begin(), c->lines.end());
+    linksTaken.insert(c->links.begin(), c->links.end());
   }
   if (files.empty()) return fail("--coverage needs at least one coverage file");
   std::optional<Report> r = checkGame(game, why);
@@ -88,6 +91,14 @@ std::optional<CoverageReport> mergeCoverage(const std::vector<std::string>& file
     ++out.choicesNotTaken;
     found.push_back({c.at.fileNumber, c.at.line,
                      c.at.file + ":" + std::to_string(c.at.line) + ": choice \"" + c.text + "\" (*" + c.label + ") never taken"});
+  }
+  // A link is taken when a run's link wait returned it from that line.
+  for (const Report::TextLink& l : r->textLinks) {
+    if (linksTaken.count({l.at.fileNumber, l.at.line, l.number})) continue;
+    ++out.linksNotTaken;
+    found.push_back({l.at.fileNumber, l.at.line,
+                     l.at.file + ":" + std::to_string(l.at.line) + ": link <" + std::to_string(l.number) + " \"" + l.text +
+                         "\" never taken"});
   }
   std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
     return std::get<0>(a) != std::get<0>(b) ? std::get<0>(a) < std::get<0>(b) : std::get<1>(a) < std::get<1>(b);

@@ -1,6 +1,6 @@
 // Route coverage: coverage files of several runs (`zorvel --coverage FILE`) merged against the
-// scenario of their game: the labels no run reached, the choice items no run took, the share of
-// statement lines that ran.
+// scenario of their game: the labels no run reached, the choice items and text links no run took, the
+// share of statement lines that ran.
 #pragma once
 
 #include <optional>
@@ -10,9 +10,10 @@
 namespace zorv::check {
 
 struct CoverageReport {
-  std::vector<std::string> lines;  // "FILE:LINE: label *x never ran", "...: choice "text" (*x) never taken"
+  // "FILE:LINE: label *x never ran", "...: choice "text" (*x) never taken", "...: link <N "text" never taken"
+  std::vector<std::string> lines;
   int linesRun = 0, statementLines = 0;
-  int labelsNotRun = 0, choicesNotTaken = 0;
+  int labelsNotRun = 0, choicesNotTaken = 0, linksNotTaken = 0;
   std::string summary() const;
 };
 

@@ -23,8 +23,8 @@ const char kUsage[] =
     "  --json   one JSON object per finding on standard output (the summary goes to standard error)\n"
     "  --werror warnings count as errors for the exit code\n"
     "  --coverage FILE...  merges the coverage files of runs of one game (zorvel --coverage FILE) and\n"
-    "           lists the labels that never ran and the choice items never taken, then the share of\n"
-    "           statement lines that ran\n"
+    "           lists the labels that never ran and the choice items and text links never taken, then\n"
+    "           the share of statement lines that ran\n"
     "  --lsp    checks the scenario files an editor opens, as a language server on standard input and\n"
     "           output: findings as diagnostics, labels' definitions and uses, completion and hover\n";
 

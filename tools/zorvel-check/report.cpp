@@ -21,8 +21,14 @@ int Report::errors() const {
 }
 int Report::warnings() const { return static_cast<int>(findings.size()) - errors(); }
 
+bool Checker::inUtf8File(int32_t position) const {
+  return std::any_of(utf8Files_.begin(), utf8Files_.end(),
+                     [&](const LineMap::Span& f) { return position >= f.begin && position <= f.end; });
+}
+
 void Checker::add(int32_t position, Severity severity, std::string message) {
   if (relayout_) return;  // a second layout of a part of the text reports only its overflows
+  if (inUtf8File(position)) return;
   pending_.push_back({position, severity, std::move(message)});
 }
 
@@ -38,7 +44,16 @@ void Checker::lintFiles() {
   const ScriptText& t = e_.script.text;
   std::vector<TextProblem> problems;
   for (const LineMap::Span& f : map_->files()) {
-    lintEncoding(std::string_view(t.data() + f.begin, static_cast<size_t>(f.end - f.begin)), f.begin, problems);
+    std::vector<TextProblem> found;
+    if (!lintEncoding(std::string_view(t.data() + f.begin, static_cast<size_t>(f.end - f.begin)), f.begin, found)) {
+      problems.insert(problems.end(), found.begin(), found.end());
+      continue;
+    }
+    // A UTF-8 file is one finding: what its bytes look like to the engine line by line (half-width
+    // pairs, overflows) goes once it is converted.
+    std::erase_if(pending_, [&](const TextProblem& p) { return p.position >= f.begin && p.position <= f.end; });
+    pending_.insert(pending_.end(), found.begin(), found.end());
+    utf8Files_.push_back(f);
   }
   for (TextProblem& p : problems) add(p.position, p.severity, std::move(p.message));
 }
@@ -95,6 +110,7 @@ void Checker::finish() {
     report_.choiceItems.push_back({sjisToUtf8(c.text), asciiLower(c.label, false), placeOf(c.at)});
   }
   for (const auto& [label, start] : labelUses_) report_.labelUses.push_back({label, placeOf(start), extentAt(start)});
+  for (const auto& [start, link] : linkStarts_) report_.textLinks.push_back({sjisToUtf8(link.text), link.number, placeOf(start)});
   for (const TextProblem& p : pending_) {
     const Place place = placeOf(p.position);
     report_.findings.push_back(

@@ -1,5 +1,6 @@
 #include "tools/zorvel-check/text_lint.h"
 
+#include <charconv>
 #include <cstdio>
 
 #include "common/sjis.h"
@@ -40,7 +41,7 @@ bool isHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || 
 
 }  // namespace
 
-void lintEncoding(std::string_view file, int32_t base, std::vector<TextProblem>& out) {
+bool lintEncoding(std::string_view file, int32_t base, std::vector<TextProblem>& out) {
   bool utf8 = true, nonAscii = false;
   size_t firstNonAscii = 0;
   for (size_t i = 0; i < file.size() && utf8;) {
@@ -55,7 +56,7 @@ void lintEncoding(std::string_view file, int32_t base, std::vector<TextProblem>&
   if (utf8 && nonAscii) {
     out.push_back({base + static_cast<int32_t>(firstNonAscii), Severity::Error,
                    "this file is UTF-8 text, but the engine reads Shift-JIS: convert it (iconv -f UTF-8 -t CP932)"});
-    return;
+    return true;
   }
   bool lineReported = false;
   for (size_t i = 0; i < file.size();) {
@@ -82,14 +83,19 @@ void lintEncoding(std::string_view file, int32_t base, std::vector<TextProblem>&
     }
     ++i;
   }
+  return false;
 }
 
-void lintDisplayLine(std::string_view line, int32_t position, bool& linkOpen, std::vector<TextProblem>& out) {
+void lintDisplayLine(std::string_view line, int32_t position, bool& linkOpen, std::vector<TextProblem>& out,
+                     std::vector<LineLink>* links) {
   const auto at = [&](size_t k) { return k < line.size() ? static_cast<uint8_t>(line[k]) : uint8_t{0}; };
   const auto digits = [&](size_t& k) {
     while (at(k) >= '0' && at(k) <= '9') ++k;
   };
   bool pairedReported = false;
+  // The link opened on this line: its number (-1: none) and where its text begins.
+  int openNumber = -1;
+  size_t openText = 0;
   for (size_t i = 0; i < line.size();) {
     const uint8_t c = at(i);
     switch (c) {
@@ -129,12 +135,18 @@ void lintDisplayLine(std::string_view line, int32_t position, bool& linkOpen, st
         // A '/' before the line's end is the layout's finding, in the engine's own words and with the
         // place it stops on.
         return;
-      case '<':
-        ++i;
+      case '<': {
+        const size_t from = ++i;
         digits(i);
+        openNumber = 0;
+        std::from_chars(line.data() + from, line.data() + i, openNumber);
+        openText = i;
         linkOpen = true;
         continue;
+      }
       case '>':
+        if (links && openNumber >= 0) links->push_back({openNumber, std::string(line.substr(openText, i - openText))});
+        openNumber = -1;
         ++i;
         if (!linkOpen) out.push_back({position, Severity::Warning, "'>' closes no link: no '<' opened one"});
         linkOpen = false;

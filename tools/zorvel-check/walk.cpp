@@ -150,8 +150,10 @@ void Checker::displayLine(int32_t start, bool& linkOpen) {
   }
   if (relayout_) return layOut(line.view(), start);
   std::vector<TextProblem> problems;
-  lintDisplayLine(line.view(), start, linkOpen, problems);
+  std::vector<LineLink> links;
+  lintDisplayLine(line.view(), start, linkOpen, problems, &links);
   for (TextProblem& t : problems) add(t.position, t.severity, std::move(t.message));
+  for (LineLink& l : links) linkStarts_.emplace_back(start, std::move(l));
   layOut(line.view(), start);
 }
 

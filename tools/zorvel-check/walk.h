@@ -60,6 +60,7 @@ class Checker {
 
   // report.cpp
   void add(int32_t position, Severity severity, std::string message);
+  bool inUtf8File(int32_t position) const;
   void rootMissing(const char* label, int32_t position);
   void namedFile(const engine::OperandSeen& o);
   void lintFiles();
@@ -74,6 +75,7 @@ class Checker {
   std::unique_ptr<LineMap> map_;
   std::unique_ptr<Flow> flow_;
   std::vector<TextProblem> pending_;
+  std::vector<LineMap::Span> utf8Files_;  // files found to be UTF-8: their one finding says so
   struct PageSink : engine::LineSink {
     explicit PageSink(engine::Revised<engine::TextWindow>& window) : w(window) {}
     void cell(uint8_t, uint8_t, int32_t, int32_t) override {}
@@ -102,6 +104,7 @@ class Checker {
   std::vector<std::pair<std::string, int32_t>> labelStarts_;
   std::vector<engine::StaticStep::Choice> choiceStarts_;
   std::vector<std::pair<std::string, int32_t>> labelUses_;
+  std::vector<std::pair<int32_t, LineLink>> linkStarts_;  // the display line's start, its link
   std::optional<int32_t> gameAt_;  // the define block's first `game`, which jumps to *start
 };
 
