@@ -27,19 +27,33 @@ std::string toolOutput(const std::string& scratch, const std::string& arguments,
   return readText(out);
 }
 
+// The game folder `scratch`/game holding `scenario` (UTF-8, written as Shift-JIS), and beside it the
+// tapes of its routes (ROUTE.tape).
+std::string writeGame(const std::string& scratch, std::string_view scenario,
+                      std::initializer_list<std::pair<std::string, std::string>> tapes) {
+  const std::string game = scratch + "/game";
+  std::filesystem::create_directory(game);
+  writeTo(game + "/0.txt", sjis(scenario));
+  for (const auto& [route, tape] : tapes) writeTo(scratch + "/" + route + ".tape", tape);
+  return game;
+}
+
+// A run of the engine on `game` with the tape `route`.tape, which writes its coverage to `route`.cov.
+ProgramRun runRoute(const std::string& scratch, const std::string& game, const std::string& route) {
+  return runEngine(scratch, "--idle-limit 500 --tape " + shellQuoted(scratch + "/" + route + ".tape") + " --coverage " +
+                                shellQuoted(scratch + "/" + route + ".cov") + " " + shellQuoted(game));
+}
+
 // Two runs through the two routes of a choice: each alone leaves the other route, merged only the
 // label that nothing reaches. *start holds no statement of its own: it runs on into *menu, and ran.
 TEST(Coverage, RunsThroughEachRouteMergeToWhatNoRunReached) {
   TempFolder scratch("coverage");
-  const std::string s = scratch.path(), game = s + "/game";
-  std::filesystem::create_directory(game);
-  writeTo(game + "/0.txt", sjis("*define\ngame\n*start\n; 表題\n*menu\nselect \"一つ\",*one,\"二つ\",*two\n*one\nあ\nend\n*two\nい\nend\n"
-                                "*never\nend\n"));
-  writeTo(s + "/first.tape", "key down down\nchar enter\n");
-  writeTo(s + "/last.tape", "key up down\nchar enter\n");
+  const std::string s = scratch.path();
+  const std::string game = writeGame(s, "*define\ngame\n*start\n; 表題\n*menu\nselect \"一つ\",*one,\"二つ\",*two\n*one\nあ\n"
+                                        "end\n*two\nい\nend\n*never\nend\n",
+                                     {{"first", "key down down\nchar enter\n"}, {"last", "key up down\nchar enter\n"}});
   for (const char* route : {"first", "last"}) {
-    ProgramRun run = runEngine(s, "--idle-limit 500 --tape " + shellQuoted(s + "/" + route + ".tape") + " --coverage " +
-                                      shellQuoted(s + "/" + route + ".cov") + " " + shellQuoted(game));
+    ProgramRun run = runRoute(s, game, route);
     ASSERT_EQ(run.code, 0) << run.err;
   }
   int code = -1;
@@ -75,13 +89,11 @@ TEST(Coverage, RunsThroughEachRouteMergeToWhatNoRunReached) {
 // their numbers. The run clicks the first link of line 4: the second is listed, the first is not.
 TEST(Coverage, ListsTheTextLinksNoRunTook) {
   TempFolder scratch("coverage-links");
-  const std::string s = scratch.path(), game = s + "/game";
-  std::filesystem::create_directory(game);
-  writeTo(game + "/0.txt", sjis("*define\ngame\n*start\n<1一つ目>　<2二つ目>\ntbtnwait %0\nif %0 == 1 goto *one\n"
-                                "い\\\nend\n*one\nあ\\\nend\n"));
-  writeTo(s + "/first.tape", "sleep 2000\nclick 40 30\n");
-  ProgramRun run = runEngine(s, "--idle-limit 500 --tape " + shellQuoted(s + "/first.tape") + " --coverage " +
-                                    shellQuoted(s + "/first.cov") + " " + shellQuoted(game));
+  const std::string s = scratch.path();
+  const std::string game = writeGame(s, "*define\ngame\n*start\n<1一つ目>　<2二つ目>\ntbtnwait %0\nif %0 == 1 goto *one\n"
+                                        "い\\\nend\n*one\nあ\\\nend\n",
+                                     {{"first", "sleep 2000\nclick 40 30\n"}});
+  ProgramRun run = runRoute(s, game, "first");
   ASSERT_EQ(run.code, 0) << run.err;
   EXPECT_NE(readText(s + "/first.cov").find("\nlink\t0\t4\t1\n"), std::string::npos) << readText(s + "/first.cov");
   int code = -1;
