@@ -115,6 +115,7 @@ TEST(Warp, RefusesATargetItCannotReach) {
                    "*name (0.txt:21)\n"},
       {"*never", "zorvel: cannot warp to 0.txt:26: no path from *start reaches it; the nearest label reached is "
                  "*name (0.txt:21)\n"},
+      {"0.txt:2", "zorvel: cannot warp to 0.txt:2: it is in the *define block, which runs before *start\n"},
       {"*nothing", "zorvel: the scenario has no label *nothing\n"},
       {"0.txt:99", "zorvel: 0.txt has no statement at or after line 99\n"},
       {"5.txt:1", "zorvel: the scenario has no file 5.txt with statements in it\n"},

@@ -93,6 +93,11 @@ std::optional<engine::WarpRoute> planWarp(const std::string& folder, const std::
     if (!before(*at, r->labelLines[i].second)) section = static_cast<int>(i);
     if (r->labelLines[i].first == "define" || r->labelLines[i].first == "start") roots.push_back(static_cast<int>(i));
   }
+  // The define block runs before *start: a warp arrives only at a statement of the game.
+  if (section >= 0 && r->labelLines[static_cast<size_t>(section)].first == "define") {
+    if (why) *why = "cannot warp to " + nameOf(*at) + ": it is in the *define block, which runs before *start";
+    return std::nullopt;
+  }
   std::vector<std::vector<int>> edges(r->flowEdges.begin(), r->flowEdges.begin() + static_cast<std::ptrdiff_t>(labels));
   const std::vector<bool> reached = reachedFrom(edges, roots, false);
   if (section < 0 || !reached[static_cast<size_t>(section)]) {
