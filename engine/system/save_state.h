@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/reader_state.h"
+#include "engine/script/script_state.h"
 #include "engine/system/save_game.h"
 
 namespace zorv::engine {
@@ -13,12 +15,21 @@ namespace zorv::engine {
 // The slot menu labels at most this many slots (full-width numbers "１" to "２０").
 inline constexpr int32_t kMaxSlots = 20;
 
-// The starts of the pages read last, oldest first, each as the bytes of a slot file: the current
+// The starts of the pages read last, oldest first, as the page-top copy held them: the current
 // page's is the last once something was drawn on it, and the kBackPages before it the ones the reader
-// can go back to.
+// can go back to. Kept as copies in slots used over and over, since a skip passes a page start in
+// microseconds; written out as a slot file only to go back.
+struct PageStart {
+  SavedGame game;
+  ScriptSnapshot script;
+};
 struct PageStarts {
-  std::vector<std::vector<uint8_t>> pages;
+  static constexpr size_t kKept = kBackPages + 1;
+  std::vector<PageStart> slots;  // kKept once the first start is kept
+  size_t first = 0, count = 0;   // the oldest start's slot, and how many are kept
   uint64_t historyRevision = kNeverCopied;  // the message history's when the last start was kept
+
+  PageStart& at(size_t i) { return slots[(first + i) % kKept]; }
 };
 
 struct SaveState {
