@@ -10,12 +10,10 @@
 
 namespace zorv::engine {
 
-void scanLabels(Engine& engine) {
-  ScriptState& s = engine.script;
-  LabelTable& labels = s.labels;
+std::optional<LabelFault> scanLabelTable(const ScriptText& text, LabelTable& labels) {
   labels.clear();
-  const char* p = s.text.data();
-  const int32_t end = s.text.end;
+  const char* p = text.data();
+  const int32_t end = text.end;
   int32_t pos = 0;
   while (pos < end) {
     char c = p[pos];
@@ -28,17 +26,27 @@ void scanLabels(Engine& engine) {
       pos = lf ? static_cast<int32_t>(static_cast<const char*>(lf) - p) : end;
       continue;
     }
-    s.position = pos;
     OperandText name;
-    readLabelOperand(engine, name);
-    if (labels.find(name.view())) errorBox(engine, title::kError, formatMessage(scripttext::kDuplicateLabel.data(), name.c_str()));
-    if (labels.full()) errorBox(engine, title::kError, scripttext::kTooManyLabels);
-    pos = s.position;
+    bool tooLong = false;
+    pos = scanToken(p, pos + 1, name, &tooLong);
+    if (tooLong) return LabelFault{title::kCommand, formatMessage(scripttext::kTokenTooLong.data(), name.c_str()), pos};
+    if (labels.find(name.view()))
+      return LabelFault{title::kError, formatMessage(scripttext::kDuplicateLabel.data(), name.c_str()), pos};
+    if (labels.full()) return LabelFault{title::kError, std::string(scripttext::kTooManyLabels), pos};
     while (p[pos] == ' ' || p[pos] == '\t') ++pos;
     if (p[pos] == '\n') ++pos;
     labels.add(name.view(), pos);
   }
-  s.position = end;
+  return std::nullopt;
+}
+
+void scanLabels(Engine& engine) {
+  ScriptState& s = engine.script;
+  if (std::optional<LabelFault> fault = scanLabelTable(s.text, s.labels)) {
+    s.position = fault->position;
+    errorBox(engine, fault->title, fault->message);
+  }
+  s.position = s.text.end;
 }
 
 void jumpToLabel(Engine& engine, std::string_view name) {

@@ -71,10 +71,9 @@ void skipBlanksAndLines(Engine& engine) {
   engine.script.position = pos;
 }
 
-void readToken(Engine& engine, OperandText& out) {
-  const char* p = text(engine);
-  const int32_t start = skipBlanksAt(p, engine.script.position);
-  int32_t pos = start;
+int32_t scanToken(const char* p, int32_t from, OperandText& out, bool* tooLong) {
+  int32_t pos = skipBlanksAt(p, from);
+  *tooLong = false;
   if (kTokenByte[static_cast<uint8_t>(p[pos])] > '9') {
     // Copies and lower-cases in one pass; the 255th byte stops it (the token is then too long).
     char* into = out.data();
@@ -86,13 +85,19 @@ void readToken(Engine& engine, OperandText& out) {
     }
     out.resize(n);
     if (n == OperandText::kMax) {
-      engine.script.position = pos;
-      errorBox(engine, title::kCommand, formatMessage(scripttext::kTokenTooLong.data(), out.c_str()));
+      *tooLong = true;
+      return pos;
     }
   } else {
     out.clear();
   }
-  engine.script.position = skipBlanksAt(p, pos);
+  return skipBlanksAt(p, pos);
+}
+
+void readToken(Engine& engine, OperandText& out) {
+  bool tooLong = false;
+  engine.script.position = scanToken(text(engine), engine.script.position, out, &tooLong);
+  if (tooLong) errorBox(engine, title::kCommand, formatMessage(scripttext::kTokenTooLong.data(), out.c_str()));
 }
 
 int32_t readNumberOperand(Engine& engine) {

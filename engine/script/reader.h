@@ -22,6 +22,9 @@ void skipBlanksAndLines(Engine& engine);
 // byte from 0x80 up ends it), trailing blanks. The token may be empty. 255 bytes or more end the
 // program.
 void readToken(Engine& engine, OperandText& out);
+// The same on any text, for scans that must not end the program: the position after the token and
+// its trailing blanks, or, with *tooLong set, where the 255th byte stopped it.
+int32_t scanToken(const char* text, int32_t from, OperandText& out, bool* tooLong);
 
 // `%` and a number operand (the variable of that index), a decimal number with an optional sign
 // (wrapping modulo 2^32, at most 18 digits), or a numeric alias name. A variable index outside 0..4095
