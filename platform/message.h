@@ -26,6 +26,7 @@ enum class MsgKind : uint8_t {
   User,         // -                      -        the player's frame message
   Quit,         // exit code              -        ends the message loop
   MouseWheel,   // notches                -        the wheel turned: > 0 away from the reader (up), < 0 down
+  FileChanged,  // -                      -        a watched file changed (Platform::takeFileChanges names it)
   Count
 };
 

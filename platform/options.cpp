@@ -99,6 +99,8 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string* why) {
       if (!value(v) || !parseScale(v, o.scale)) return fail("--scale needs a scale from 1 to 4 (such as 2 or 1.6)");
     } else if (a == "--allow-game-plugins") {
       o.allowGamePlugins = true;
+    } else if (a == "--watch") {
+      o.watch = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--version") {
@@ -127,7 +129,7 @@ std::string usage(const std::string& program) {
   return "usage: " + program +
          " [--headless] [--tape FILE] [--transcript FILE] [--shots DIR] [--idle-limit MS]\n"
          "       [--scale S] [--audio-out FILE] " + (engine ? "[--coverage FILE] [--warp FILE:LINE|*LABEL]\n"
-                                                             "       [--allow-game-plugins] " : "") + "[GAME_DIR]\n"
+                                                             "       [--allow-game-plugins] [--watch] " : "") + "[GAME_DIR]\n"
          "       " + program + " --help | --version\n"
          "  GAME_DIR          the game's folder (default: the current folder)\n"
          "  --headless        run without a display or sound card, on virtual time\n"
@@ -143,6 +145,8 @@ std::string usage(const std::string& program) {
                                 "                    item on the way there, and shows its page\n"
                                 "  --allow-game-plugins  a headless run may load a library of the game folder\n"
                                 "                    when the reader's answer (the tape's, or one kept from before) is Yes\n"
+                                "  --watch           reload the scenario whenever one of its files changes (Shift+R reloads\n"
+                                "                    it at any time)\n"
                               : "") +
          "  --help            show this text and end\n"
          "  --version         show the program's name and version and end\n"

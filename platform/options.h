@@ -1,7 +1,7 @@
 // The command line shared by all three programs:
 //   PROGRAM [--headless] [--tape FILE] [--transcript FILE] [--shots DIR] [--idle-limit MS]
 //           [--scale S] [--audio-out FILE] [--coverage FILE] [--warp FILE:LINE|*LABEL] [--allow-game-plugins]
-//           [GAME_DIR]
+//           [--watch] [GAME_DIR]
 //   PROGRAM --help | --version
 // Each option can also come from the environment (ZORV_HEADLESS=1, ZORV_TAPE, ZORV_TRANSCRIPT,
 // ZORV_SHOTS, ZORV_IDLE_LIMIT, ZORV_AUDIO_OUT); the command line wins. --tape, --transcript and --shots imply the
@@ -27,6 +27,8 @@ struct Options {
   // A headless run may ask (the tape answers) whether to load a library of the game folder; without
   // it a headless run never loads one.
   bool allowGamePlugins = false;
+  // The engine reloads its scenario when one of the scenario files in the game folder changes.
+  bool watch = false;
   std::string gameDir;     // empty: the current folder
   bool help = false;
   bool version = false;     // --version: show the version line and end

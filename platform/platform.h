@@ -8,10 +8,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/audio_device.h"
 #include "platform/clock.h"
 #include "platform/event_queue.h"
+#include "platform/folder_watch.h"
 #include "platform/frame_timer.h"
 #include "platform/options.h"
 #include "platform/transcript.h"
@@ -35,6 +37,12 @@ class Platform {
   virtual std::unique_ptr<FrameTimer> startFrameTimer(uint32_t periodMs, std::function<void()> tick) = 0;
   virtual bool headless() const = 0;
 
+  // Starts watching the files of `folder` (`--watch`): from then on a change posts one FileChanged
+  // message (no second one while one waits) and takeFileChanges hands out the names of the files
+  // changed since its last call. False with a reason when the folder cannot be watched.
+  virtual bool watchFolder(const std::string& folder, std::string* why) = 0;
+  std::vector<std::string> takeFileChanges() { return watch_ ? watch_->take() : std::vector<std::string>{}; }
+
   Transcript& transcript() { return transcript_; }
   // The program is ending with this code: writes the transcript's "exit" line. Call once, last. The
   // code to end with: a run whose transcript could not be written wholly does not end as a success.
@@ -48,6 +56,7 @@ class Platform {
 
   Transcript transcript_;
   std::unique_ptr<AudioDevice> capture_;
+  std::unique_ptr<FolderWatch> watch_;
 };
 
 // The backend the options choose (headless when asked for, else SDL2). Nothing plus a reason when it

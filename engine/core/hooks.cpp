@@ -39,6 +39,7 @@ EngineHooks::EngineHooks()
       systemMenu("systemMenu", noMenu),
       showLookback("showLookback", showsNothing),
       goBack("goBack", noPages),
+      reloadScenario("reloadScenario", nothing),
       whereText("whereText", nowhere),
       showError("showError", platformBox),
       shutdown("shutdown", justEnd),

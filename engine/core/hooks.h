@@ -149,6 +149,10 @@ struct EngineHooks {
   // Goes back the given number of pages, as a load of that page's start would (then
   // e.script.loadPerformed is set); by default there are no pages to go back to.
   Service<void (*)(Engine&, int pages)> goBack;
+  // Loads the scenario again from disk and takes the reader back to the top of the page being read
+  // (e.reader.reloadAsked asked for it); callers then look at e.script.loadPerformed. By default
+  // nothing is reloaded.
+  Service<Hook> reloadScenario;
   // The script file, line and excerpt of the current position, for the error box; by default none.
   Service<std::string (*)(const Engine&)> whereText;
   // Shows the error box's title and composed text; by default the platform's message box. A tool

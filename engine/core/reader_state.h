@@ -33,6 +33,11 @@ struct ReaderState {
   // Input flags, set by the window procedure and taken by the waits.
   bool clicked = false, rightClicked = false;
   int32_t clickX = 0, clickY = 0;
+  bool shiftHeld = false;
+  // The reader pressed Shift+R, or a watched scenario file changed (reloadFile names it; empty for
+  // the key): the next wait that takes input reloads the scenario.
+  bool reloadAsked = false;
+  std::string reloadFile;
 
   // Reading modes and settings switched by the menu bar (autoclick by its command). skipMode is what
   // the waits test: on for skip to the next choice, and while read text is skipped.

@@ -82,6 +82,8 @@ int main(int argc, char** argv) {
   engine->script.coverageFile = options->coverage;
   engine->media.allowGamePlugins = options->allowGamePlugins;
   if (warp) zorv::engine::startWarp(*engine, std::move(*warp));
+  // The game goes on without the watch; Shift+R still reloads.
+  if (options->watch && !platform->watchFolder(".", &why)) std::fprintf(stderr, "zorvel: --watch: %s\n", why.c_str());
   try {
     zorv::engine::installSubsystems(*engine);
   } catch (const zorv::engine::ServiceClash& clash) {

@@ -6,6 +6,7 @@
 #include "engine/host/lifecycle.h"
 #include "engine/host/menu.h"
 #include "engine/system/reader_slots.h"
+#include "engine/script/script_text.h"
 
 namespace zorv::engine {
 
@@ -65,6 +66,12 @@ void keyDown(Engine& e, const Message& m) {
     menuCommand(e, menu::kQuickSave);
   } else if (m.a == platform::key::F9) {
     menuCommand(e, menu::kQuickLoad);
+  } else if (m.a == platform::key::Shift) {
+    e.reader.shiftHeld = true;
+  } else if (m.a == 'R' && e.reader.shiftHeld) {
+    // The author's reload: the scenario as it is on disk now, from the top of the page being read.
+    e.reader.reloadAsked = true;
+    e.reader.reloadFile.clear();
   } else if (m.a == platform::key::F11 || (m.a == platform::key::Enter && m.b == platform::key::kWithAlt)) {
     menuCommand(e, e.reader.fullScreen ? menu::kWindowed : menu::kFullScreen);
   } else if (m.a == platform::key::Escape) {
@@ -140,6 +147,14 @@ void windowProc(Engine& e, const Message& m) {
         r.ctrlHeld = false;
         followReadSkip(r);
       }
+      if (m.a == platform::key::Shift) r.shiftHeld = false;
+      break;
+    case MsgKind::FileChanged:
+      for (const std::string& name : e.platform.takeFileChanges())
+        if (isScenarioFileName(name)) {
+          r.reloadAsked = true;
+          r.reloadFile = name;
+        }
       break;
     case MsgKind::MediaNotify:
       for (auto hook : e.hooks.mediaNotify) hook(e, m);

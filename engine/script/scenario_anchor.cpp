@@ -94,6 +94,32 @@ std::optional<AnchorPlace> findAnchor(const ScriptText& text, const LabelTable& 
   return best;
 }
 
+std::vector<ScenarioAnchor> snapshotAnchors(const ScriptText& text, const LabelTable& labels,
+                                            const ScriptSnapshot& snapshot) {
+  std::vector<ScenarioAnchor> anchors;
+  anchors.reserve(1 + snapshot.stack.size());
+  anchors.push_back(anchorAt(text, labels, snapshot.position));
+  for (int32_t position : snapshot.stack) anchors.push_back(anchorAt(text, labels, position));
+  return anchors;
+}
+
+std::optional<LostPlace> placeSnapshot(const ScriptText& text, const LabelTable& labels,
+                                       const std::vector<ScenarioAnchor>& anchors, ScriptSnapshot& snapshot,
+                                       bool lineRequired) {
+  std::vector<int32_t> places;
+  places.reserve(anchors.size());
+  for (size_t i = 0; i < anchors.size(); ++i) {
+    std::optional<AnchorPlace> found = findAnchor(text, labels, anchors[i]);
+    if (!found || (lineRequired && !found->lineFound)) return LostPlace{i, anchors[i], !found};
+    places.push_back(found->position);
+  }
+  if (places.empty()) return std::nullopt;
+  snapshot.position = places[0];
+  snapshot.stack.assign(places.begin() + 1, places.end());
+  snapshot.stackRevision = ~0u;
+  return std::nullopt;
+}
+
 uint64_t scenarioHash(const ScriptText& text) {
   uint64_t h = 14695981039346656037ull;
   for (int32_t i = 0; i < text.size(); ++i) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/script/script_state.h"
 
@@ -38,6 +39,27 @@ struct AnchorPlace {
 // label is gone, with the reason naming it in `why`.
 std::optional<AnchorPlace> findAnchor(const ScriptText& text, const LabelTable& labels, const ScenarioAnchor& anchor,
                                       std::string* why = nullptr);
+
+// The anchors of a snapshot's places: its position first, then each return point of its stack from
+// the bottom.
+std::vector<ScenarioAnchor> snapshotAnchors(const ScriptText& text, const LabelTable& labels,
+                                            const ScriptSnapshot& snapshot);
+
+// A place that could not be found again: which (0 the position, then the stack's), and whether its
+// label is gone (else its line is).
+struct LostPlace {
+  size_t index = 0;
+  ScenarioAnchor anchor;
+  bool labelGone = false;
+};
+
+// Moves the snapshot's position and return points to their anchors' places in `text`. A place whose
+// label is gone is lost; with `lineRequired`, so is one whose line is gone (else it goes to its
+// label's start). When a place is lost `snapshot` is left as it was. `anchors` holds one anchor per
+// place (snapshotAnchors' order).
+std::optional<LostPlace> placeSnapshot(const ScriptText& text, const LabelTable& labels,
+                                       const std::vector<ScenarioAnchor>& anchors, ScriptSnapshot& snapshot,
+                                       bool lineRequired);
 
 // A hash of the whole text (64-bit FNV-1a), stable across runs and builds: whether a scenario is
 // byte for byte the one a place was taken in.

@@ -4,6 +4,7 @@
 #include "engine/script/coverage_file.h"
 #include "engine/script/script_hooks.h"
 #include "engine/script/script_snapshot.h"
+#include "engine/script/script_text.h"
 
 namespace zorv::engine {
 
@@ -11,11 +12,7 @@ namespace {
 
 void takeOwnSnapshot(Engine& e) { takeScriptSnapshot(e.script); }
 
-std::string whereScriptStands(const Engine& e) {
-  if (e.script.text.size() == 0) return {};  // nothing loaded: no file and line to name
-  Location where = locate(e.script.text, e.script.position);
-  return formatMessage("%d.txt line:%d\n", where.file, where.line) + where.excerpt;
-}
+std::string whereScriptStands(const Engine& e) { return placeText(e.script.text, e.script.position); }
 
 }  // namespace
 

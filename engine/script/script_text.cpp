@@ -29,6 +29,17 @@ void loadScript(Engine& engine) {
   }
 }
 
+bool isScenarioFileName(std::string_view name) {
+  const std::string lower = asciiLower(name, false);
+  if (lower == kFiveByteArchiveName || lower == kOneByteArchiveName) return true;
+  const size_t dot = lower.find('.');
+  if (dot == 0 || dot > 2 || lower.substr(dot) != ".txt") return false;
+  if (dot == 2 && lower[0] == '0') return false;  // "07.txt" is no scenario file's name
+  for (size_t i = 0; i < dot; ++i)
+    if (lower[i] < '0' || lower[i] > '9') return false;
+  return true;
+}
+
 namespace {
 
 // Where the text of the file holding `position` starts, and that file's number.
@@ -59,6 +70,11 @@ std::string keepEnd(const std::string& s, size_t max) {
 }  // namespace
 
 int fileNumberAt(const ScriptText& text, int32_t position) { return fileOf(text, position).first; }
+std::string placeText(const ScriptText& text, int32_t position) {
+  if (text.size() == 0) return {};
+  Location where = locate(text, position);
+  return formatMessage("%d.txt line:%d\n", where.file, where.line) + where.excerpt;
+}
 
 Location locate(const ScriptText& text, int32_t position) {
   position = std::clamp(position, 0, text.size());

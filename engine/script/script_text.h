@@ -30,6 +30,10 @@ bool readTextModeFile(const std::string& path, size_t limit, std::string& out);
 // follows each file and its end is noted. False when the files do not fit the buffer.
 bool joinScenarioFiles(ScriptText& text, const std::function<bool(int n, size_t room, std::string& out)>& read);
 
+// True for the names of the files a scenario is read from ("0.txt" to "99.txt" and the two archives,
+// in any ASCII case).
+bool isScenarioFileName(std::string_view name);
+
 // Loads the current folder's scenario into the engine; an over-long one ends the program.
 void loadScript(Engine& engine);
 
@@ -47,5 +51,9 @@ inline constexpr size_t kExcerptMax = 1999;
 // The number of the file holding `position` (0 for an archive's text).
 int fileNumberAt(const ScriptText& text, int32_t position);
 Location locate(const ScriptText& text, int32_t position);
+
+// What the error box says of a position: "N.txt line:L", a line end and the excerpt; empty for an
+// empty text, which has no place to name.
+std::string placeText(const ScriptText& text, int32_t position);
 
 }  // namespace zorv::engine

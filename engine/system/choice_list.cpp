@@ -230,6 +230,11 @@ int32_t Choice::run() {
       if (e_.script.resetRequested || e_.script.loadPerformed) return -1;
     }
     if (!menu_ && servedReaderLoad(e_)) return -1;
+    // A choice is a page of its own: a reload goes back to its top, but never from inside a menu.
+    if (h.reloadAsked && !menu_) {
+      e_.hooks.reloadScenario.call(e_);
+      if (e_.script.loadPerformed) return -1;
+    }
   }
   playChoiceSound(e_, menu_ ? c_.menuDecide : c_.selectDecide);
   const int32_t chosen = highlighted_;

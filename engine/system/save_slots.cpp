@@ -23,6 +23,7 @@
 #include "engine/system/page_starts.h"
 #include "engine/system/save_folder.h"
 #include "engine/system/save_game.h"
+#include "engine/system/save_places.h"
 #include "engine/system/save_texts.h"
 #include "engine/text/text_texts.h"
 
@@ -181,6 +182,7 @@ bool writeSlotFile(Engine& e, const std::string& file, SlotPlace place) {
     tellReader(e, savetext::kCannotWrite, file, why);
     return false;
   }
+  writeSavePlaces(e, file, bytes);
   e.platform.transcript().note("save", {file, "written"});
   return true;
 }
@@ -202,8 +204,10 @@ std::optional<std::string> readSavedGame(std::span<const uint8_t> bytes, LoadedG
   return fault ? fault : savedGameFault(into.game);
 }
 
-void applySavedGame(Engine& e, LoadedGame& loaded) {
-  const SavedGame& g = loaded.game;
+}  // namespace
+
+void applySavedState(Engine& e, SavedGame game, ScriptSnapshot script) {
+  const SavedGame& g = game;
   stopEverything(e);
   e.system.systemMenu.rightClickEnabled.edit() = g.rightClickEnabled;
   restoreText(e, g);
@@ -213,13 +217,11 @@ void applySavedGame(Engine& e, LoadedGame& loaded) {
   compose(e, kWholeScreen);
   runEffect(e, 1, 0, "", kWholeScreen);
 
-  restoreScriptSnapshot(e.script, loaded.script);
-  e.script.snapshot = std::move(loaded.script);
-  e.system.saves.page = std::move(loaded.game);
+  restoreScriptSnapshot(e.script, script);
+  e.script.snapshot = std::move(script);
+  e.system.saves.page = std::move(game);
   e.system.saves.pageMarks = {};
 }
-
-}  // namespace
 
 bool loadSavedGame(Engine& e, std::span<const uint8_t> bytes, std::string* why) {
   LoadedGame loaded;
@@ -227,7 +229,7 @@ bool loadSavedGame(Engine& e, std::span<const uint8_t> bytes, std::string* why) 
     if (why) *why = *fault;
     return false;
   }
-  applySavedGame(e, loaded);
+  applySavedState(e, std::move(loaded.game), std::move(loaded.script));
   return true;
 }
 
@@ -250,8 +252,14 @@ bool readSlotFile(Engine& e, const std::string& file, SlotPlace place) {
     tellReader(e, savetext::kDamaged, file, " (" + *fault + ")");
     return false;
   }
+  // A save made before the scenario was edited goes on where its page now stands, or not at all.
+  if (std::optional<PlacesLost> lost = placeSavedGame(e, file, *bytes, loaded.script)) {
+    e.platform.transcript().note("load", {file, "refused", lost->why});
+    e.platform.window().messageBox(title::kError, lost->message, platform::Buttons::Ok);
+    return false;
+  }
   e.platform.transcript().note("load", {file});
-  applySavedGame(e, loaded);
+  applySavedState(e, std::move(loaded.game), std::move(loaded.script));
   forgetPageStarts(e);
   return true;
 }

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/script/script_state.h"
+#include "engine/system/save_game.h"
 #include "engine/system/system_menu_state.h"
 
 namespace zorv::engine {
@@ -52,6 +54,11 @@ void cmdSavenumber(Engine&, Operands&);
 // The save slots a game may ask for.
 std::optional<Refusal> saveSlotsRefused(size_t operand, int32_t value);
 void cmdSavename(Engine&, Operands&);
+
+// Rebuilds the engine from a saved state already judged whole (what a load does once its file is
+// read): the sounds stop, the text window starts an empty page, the pictures, cursors and music come
+// back, and the script goes on at the state's position with its stack.
+void applySavedState(Engine& e, SavedGame game, ScriptSnapshot script);
 
 // Refreshes the page-top copy of the state (after the scenario's own part).
 void takePageSnapshot(Engine& e);

@@ -7,6 +7,7 @@
 #include "engine/system/page_starts.h"
 #include "engine/system/read_lines_file.h"
 #include "engine/system/reader_settings.h"
+#include "engine/system/scenario_reload.h"
 #include "engine/system/save_slots.h"
 #include "engine/system/system_menu.h"
 #include "engine/system/system_persistence.h"
@@ -36,6 +37,7 @@ void installSystem(Engine& e) {
   h.goBack.claim("system", goBackPages);
   h.fileLog.claim("system", {notePicture, pictureLogged});
   h.systemMenu.claim("system", systemMenu);
+  h.reloadScenario.claim("system", reloadScenario);
 }
 
 }  // namespace zorv::engine

@@ -165,6 +165,10 @@ void clickWait(Engine& e) {
         cursorAgain();
       }
     }
+    if (h.reloadAsked) {
+      e.hooks.reloadScenario.call(e);
+      if (e.script.loadPerformed) return;
+    }
     e.hooks.animateTick.call(e);
     if (cursor && cursor->cells > 1 && advanceCell(*cursor, clock.now())) drawCursor(e, *cursor);
   }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "common/byte_io.h"
 #include "platform/headless/headless_window.h"
 #include "platform/pad.h"
 #include "platform/headless/tape_player.h"
@@ -85,6 +86,10 @@ class HeadlessPlatform : public Platform, private QueueDriver {
     return std::make_unique<HeadlessFrameTimer>(clock_, periodMs, std::move(tick));
   }
   bool headless() const override { return true; }
+  bool watchFolder(const std::string&, std::string*) override {
+    watch_ = FolderWatch::manual();
+    return true;
+  }
 
  private:
   // QueueDriver. Tape input arrives only at idle points, so pump has nothing to move.
@@ -162,6 +167,9 @@ class HeadlessPlatform : public Platform, private QueueDriver {
       case TapeOp::Shot:
         shot(ev.text);
         break;
+      case TapeOp::Edit:
+        editFile(ev.text, ev.source);
+        break;
       case TapeOp::Answer:  // held by the tape player for the next box
       case TapeOp::Input:
       case TapeOp::InputCancel:
@@ -216,6 +224,21 @@ class HeadlessPlatform : public Platform, private QueueDriver {
       std::fprintf(stderr, "headless: shot %s: %s\n", name.c_str(), why.c_str());
       transcript_.note("shot-error", {name, why});
     }
+  }
+
+  // The tape's edit: the file is replaced whole, as an editor saving it would, and a watch hears of it.
+  void editFile(const std::string& name, const std::string& source) {
+    std::string why;
+    std::optional<std::vector<uint8_t>> bytes = readFile(source, &why);
+    if (!bytes || !writeFile(name, *bytes, &why)) {
+      std::fprintf(stderr, "headless: edit %s: %s\n", name.c_str(), why.c_str());
+      transcript_.note("edit-error", {name, why});
+      return;
+    }
+    transcript_.note("edit", {name});
+    if (!watch_) return;
+    watch_->add(name);
+    if (!queue_.pending(kindBit(MsgKind::FileChanged))) queue_.post(Message{MsgKind::FileChanged, 0, 0});
   }
 
   // A modal box runs its own message loop, so opening one is an idle point: it costs 1 ms, which also

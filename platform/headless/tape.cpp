@@ -27,6 +27,7 @@ enum class Operands : uint8_t {
   Turn,    // up or down
   Pad,     // a pad button's name, then `down` or `up`
   Stick,   // left or right, then X and Y from -1.0 to 1.0
+  Files,   // a file name of the game folder, then the file beside the tape that replaces it
 };
 
 struct EventRow {
@@ -35,7 +36,7 @@ struct EventRow {
   Operands operands;
 };
 
-constexpr std::array<EventRow, 18> kEvents{{
+constexpr std::array<EventRow, 19> kEvents{{
     {"click", TapeOp::Click, Operands::Point},
     {"rclick", TapeOp::RClick, Operands::Point},
     {"move", TapeOp::Move, Operands::Point},
@@ -54,6 +55,7 @@ constexpr std::array<EventRow, 18> kEvents{{
     {"frames", TapeOp::Frames, Operands::Count},
     {"pad", TapeOp::Pad, Operands::Pad},
     {"stick", TapeOp::Stick, Operands::Stick},
+    {"edit", TapeOp::Edit, Operands::Files},
 }};
 
 // A stick's position: a decimal number from -1 to 1, in thousandths.
@@ -260,6 +262,17 @@ std::string readOperands(const EventRow& row, std::string_view rest, TapeEvent& 
         return "stick: X and Y go from -1.0 to 1.0, not " + quoted(w[1]) + " " + quoted(w[2]);
       return {};
     }
+    case Operands::Files:
+      // Plain names only, on both sides: an edit touches nothing outside the game folder and takes
+      // nothing from outside the tape's.
+      if (!(err = count(2, "a file name of the game folder and the file beside the tape that replaces it")).empty())
+        return err;
+      for (std::string_view n : w)
+        if (!isSafeName(n))
+          return "edit: " + quoted(n) + " is not a plain file name (letters, digits, '-', '_' and '.', not starting with '.')";
+      ev.text = std::string(w[0]);
+      ev.source = std::string(w[1]);
+      return {};
     case Operands::Name:
       if (!(err = count(1, "a picture name")).empty()) return err;
       if (!isSafeName(w[0]))
@@ -311,6 +324,9 @@ std::optional<std::vector<TapeEvent>> parseTape(std::string_view text, std::stri
       if (why) *why = std::string(name) + ":" + std::to_string(lineNo) + ": " + err;
       return std::nullopt;
     }
+    // An edit's new text lies beside the tape.
+    if (ev.op == TapeOp::Edit && name.find('/') != std::string_view::npos)
+      ev.source = std::string(name.substr(0, name.rfind('/') + 1)) + ev.source;
     events.push_back(std::move(ev));
   }
   return events;

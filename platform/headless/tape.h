@@ -31,6 +31,7 @@ enum class TapeOp : uint8_t {
   Frames,       // count: frame messages before the next event
   Pad,          // code: the PadButton, down
   Stick,        // code: 0 the left stick, 1 the right one; x and y: its position in thousandths (-1000..1000)
+  Edit,         // text: a file of the current folder; source: the file whose bytes replace it
 };
 
 struct TapeEvent {
@@ -42,6 +43,7 @@ struct TapeEvent {
   uint32_t count = 0;
   Answer answer = Answer::Ok;
   std::string text;
+  std::string source;
 };
 
 // Sleep and Frames only delay the event after them; every other event is delivered.

@@ -62,22 +62,27 @@ class SdlDriver final : public QueueDriver {
     owner_ = std::this_thread::get_id();
   }
 
-  void pump(EventQueue&) override {
+  void pump(EventQueue& q) override {
     // A wake event taken by a modal loop elsewhere must not leave later wakes suppressed.
     wakePending_ = false;
     SDL_Event e;
     while (SDL_PollEvent(&e)) take(e);
     window_->padStep();
     window_->renderIfDue();
+    pollWatch(q);
   }
   void emptyPoll(EventQueue&) override {}
-  void waitForInput(EventQueue&, uint32_t timeoutMs) override {
+  // The watched folder (none until --watch starts one): read whenever the queue is polled, which every
+  // wait does at least each 100 ms.
+  void watch(FolderWatch* w) { watch_ = w; }
+  void waitForInput(EventQueue& q, uint32_t timeoutMs) override {
     wakePending_ = false;
     uint32_t t = std::min({timeoutMs, window_->msUntilRender(), window_->msUntilPadStep(), uint32_t{INT_MAX}});
     SDL_Event e;
     if (SDL_WaitEventTimeout(&e, static_cast<int>(t))) take(e);
     window_->padStep();
     window_->renderIfDue();
+    pollWatch(q);
   }
   // Posts from the program's own thread need no wake: it is not waiting.
   void wake() override {
@@ -92,6 +97,10 @@ class SdlDriver final : public QueueDriver {
   void take(const SDL_Event& e) {
     if (e.type != wakeEvent_) window_->handle(e);
   }
+  void pollWatch(EventQueue& q) {
+    if (watch_ && watch_->poll() && !q.pending(kindBit(MsgKind::FileChanged))) q.post(Message{MsgKind::FileChanged, 0, 0});
+  }
+  FolderWatch* watch_ = nullptr;
   SdlWindow* window_ = nullptr;
   Uint32 wakeEvent_ = static_cast<Uint32>(-1);
   std::thread::id owner_;
@@ -128,6 +137,7 @@ class SdlPlatform final : public Platform {
  public:
   SdlPlatform() : queue_(clock_, driver_) {}
   ~SdlPlatform() override {
+    driver_.watch(nullptr);
     capture_.reset();
     audio_.reset();
     clock_.attach(nullptr);
@@ -173,6 +183,14 @@ class SdlPlatform final : public Platform {
     return startThreadFrameTimer(periodMs, std::move(tick));
   }
   bool headless() const override { return false; }
+  bool watchFolder(const std::string& folder, std::string* why) override {
+    std::unique_ptr<FolderWatch> w = FolderWatch::system(folder, why);
+    if (!w) return false;
+    driver_.watch(nullptr);
+    watch_ = std::move(w);
+    driver_.watch(watch_.get());
+    return true;
+  }
 
  private:
   SdlClock clock_;

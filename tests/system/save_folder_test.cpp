@@ -74,7 +74,11 @@ TEST(SaveFolder, AReadOnlyGameKeepsItsFilesInTheDataFolderAcrossRuns) {
     const std::string told = ::testing::internal::GetCapturedStderr();
     EXPECT_FALSE(fs::exists(game.path() + "/save1.dat"));
     EXPECT_FALSE(fs::exists(game.path() + "/gloval.sav"));
-    for (const char* name : {"save1.dat", "gloval.sav", "envdata"}) EXPECT_TRUE(fs::exists(folder + "/" + name)) << name;
+    for (const char* name : {"save1.dat", "gloval.sav", "envdata", "save1.places"})
+      EXPECT_TRUE(fs::exists(folder + "/" + name)) << name;
+    // The next run's scenario is another one, in which the saved line is not: without the places kept
+    // beside the save, the save loads at its offset as it always did.
+    fs::remove(folder + "/save1.places");
     // Said once, naming the folder, for all the files of the run.
     const std::string line = "saved games and settings go to " + folder;
     ASSERT_NE(told.find(line), std::string::npos) << told;
