@@ -94,6 +94,19 @@ int32_t at(const ScriptHarness& h, std::string_view utf8Text) {
   return static_cast<int32_t>(i);
 }
 
+// Runs kGame to page 3 and saves it in slot 1 there: the offset of page 3, or -1 when that failed.
+int32_t saveOnPage3() {
+  // Page 1, a click, page 2, a click: page 3 waits at its @ when the save is made.
+  ScriptHarness h("sleep 300\nclick 10 10\nsleep 300\nclick 10 10\nsleep 300\nclick 10 10\n", 500);
+  SaveAt::at = 800;
+  SaveAt::done = false;
+  h.engine().hooks.timer.push_back(SaveAt::tick);
+  h.load(kGame);
+  EXPECT_EQ(h.run().title, "");
+  EXPECT_TRUE(SaveAt::done);
+  return SaveAt::done ? at(h, "三頁目") : -1;
+}
+
 TEST(SavePlaces, ASaveFindsItsPlacesInAnEditedScenario) {
   // Lines and a label inserted above, the page below changed: page 3 and the return point after the
   // gosub are found again.
@@ -118,16 +131,7 @@ TEST(SavePlaces, ASaveFindsItsPlacesInAnEditedScenario) {
     GameFolder game;
     TempFolder data("data");
     ScopedEnv xdg("XDG_DATA_HOME", data.path());
-    {
-      // Page 1, a click, page 2, a click: page 3 waits at its @ when the save is made.
-      ScriptHarness h("sleep 300\nclick 10 10\nsleep 300\nclick 10 10\nsleep 300\nclick 10 10\n", 500);
-      SaveAt::at = 800;
-      SaveAt::done = false;
-      h.engine().hooks.timer.push_back(SaveAt::tick);
-      h.load(kGame);
-      ASSERT_EQ(h.run().title, "");
-      ASSERT_TRUE(SaveAt::done);
-    }
+    ASSERT_GE(saveOnPage3(), 0);
     ASSERT_TRUE(fs::exists(fallbackFolder().value_or("") + "/save1.places"));
     ScriptHarness again;
     again.load(c.text);
@@ -159,16 +163,8 @@ TEST(SavePlaces, ASaveWithoutItsPlacesLoadsAtItsOffset) {
     GameFolder game;
     TempFolder data("data");
     ScopedEnv xdg("XDG_DATA_HOME", data.path());
-    int32_t saved = 0;
-    {
-      ScriptHarness h("sleep 300\nclick 10 10\nsleep 300\nclick 10 10\nsleep 300\nclick 10 10\n", 500);
-      SaveAt::at = 800;
-      SaveAt::done = false;
-      h.engine().hooks.timer.push_back(SaveAt::tick);
-      h.load(kGame);
-      ASSERT_EQ(h.run().title, "");
-      saved = at(h, "三頁目");
-    }
+    const int32_t saved = saveOnPage3();
+    ASSERT_GE(saved, 0);
     const std::string places = fallbackFolder().value_or("") + "/save1.places";
     if (otherSave) {
       std::vector<uint8_t> save = readFile(game.path() + "/save1.dat").value();
