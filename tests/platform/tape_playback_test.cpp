@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "common/byte_io.h"
+#include "platform/folder_watch.h"
 #include "tests/support/headless.h"
+#include "tests/support/scratch.h"
 
 namespace zorv::platform {
 namespace {
@@ -96,6 +101,52 @@ TEST(TapePlayback, ShotAnswerAndInputDeliverNoMessages) {
   auto p = test::headless("shot a\nanswer no\ninput x\nsleep 7\n", 30000, shots.path());
   EXPECT_TRUE(run(*p, 20).empty());
   EXPECT_EQ(p->transcript().captured(), "shot\ta\ntape-end\n");
+}
+
+// An edit replaces the file whole; only a program watching its folder hears of it, once per change
+// however many wait, and a source that cannot be read changes nothing.
+TEST(TapePlayback, AnEditReplacesTheFileAndTellsAWatch) {
+  for (const bool watching : {false, true}) {
+    SCOPED_TRACE(watching ? "watching" : "not watching");
+    testing::TempFolder folder;
+    testing::ScopedCurrentFolder here(folder.path());
+    folder.write("0.txt", "old");
+    folder.write("v2.txt", "new");
+    auto p = test::headless("edit 0.txt v2.txt\nedit 0.txt v2.txt\nedit 1.txt missing.txt\nsleep 5\n");
+    std::string why;
+    if (watching) {
+      ASSERT_TRUE(p->watchFolder(".", &why)) << why;
+    }
+    const std::vector<Seen> seen = run(*p, 20);
+    EXPECT_EQ(seen.size(), watching ? 1u : 0u);
+    if (watching) {
+      EXPECT_EQ(seen[0].kind, MsgKind::FileChanged);
+    }
+    EXPECT_EQ(p->takeFileChanges(), watching ? std::vector<std::string>{"0.txt"} : std::vector<std::string>{});
+    EXPECT_EQ(readFile(folder / "0.txt").value_or(std::vector<uint8_t>{}), (std::vector<uint8_t>{'n', 'e', 'w'}));
+    EXPECT_FALSE(std::filesystem::exists(folder.path() + "/1.txt"));
+    const std::string t(p->transcript().captured());
+    EXPECT_EQ(t.substr(0, t.find("edit-error")), "edit\t0.txt\nedit\t0.txt\n");
+  }
+}
+
+// The real backend's watch: what the system reports of a folder (a file closed after writing, one
+// renamed into it), each name once.
+TEST(FolderWatch, HearsFilesWrittenAndMovedIn) {
+  testing::TempFolder folder;
+  std::string why;
+  std::unique_ptr<FolderWatch> w = FolderWatch::system(folder.path(), &why);
+  ASSERT_NE(w, nullptr) << why;
+  EXPECT_FALSE(w->poll());
+  folder.write("0.txt", "a");
+  folder.write("0.txt", "b");
+  folder.write("tmp", "c");
+  std::filesystem::rename(folder.path() + "/tmp", folder.path() + "/1.txt");
+  EXPECT_TRUE(w->poll());
+  EXPECT_EQ(w->take(), (std::vector<std::string>{"0.txt", "tmp", "1.txt"}));
+  EXPECT_TRUE(w->take().empty());
+  EXPECT_EQ(FolderWatch::system(folder.path() + "/missing", &why), nullptr);
+  EXPECT_NE(why.find("missing"), std::string::npos) << why;
 }
 
 // After the tape: Destroy one idle limit after `tape-end`, Quit after two, and the process ends after

@@ -176,3 +176,19 @@ TEST(LoadScenario, PackingNeedsNumberedFiles) {
 
 }  // namespace
 }  // namespace zorv::testing
+
+namespace zorv::testing {
+namespace {
+
+// The names whose change a watch of the game folder reloads for: the files a scenario is read from.
+TEST(ScenarioFileName, IsOneOfTheFilesTheLoaderReads) {
+  const std::pair<const char*, bool> cases[] = {
+      {"0.txt", true},  {"99.txt", true},        {"7.TXT", true},       {"ZORV_SEC.DAT", true},
+      {"zorvmain.dat", true}, {"100.txt", false}, {"07.txt", false},    {".txt", false},
+      {"0.txt.swp", false},   {"a.txt", false},   {"save1.dat", false}, {"0txt", false},
+  };
+  for (const auto& [name, scenario] : cases) EXPECT_EQ(engine::isScenarioFileName(name), scenario) << name;
+}
+
+}  // namespace
+}  // namespace zorv::testing

@@ -127,5 +127,53 @@ TEST_F(SavesAcrossRuns, ASaveOverTheFileSizeLimitFailsWithTheReason) {
   EXPECT_EQ(leftOver(), std::vector<std::string>{});
 }
 
+// A save made on page 3 inside a gosub, then the scenario edited: lines and a label inserted above and
+// a page below changed, the save loads on page 3 with the value it held and returns where the gosub
+// was; with page 3's line deleted it is refused with a box and the game goes on; without the places
+// kept beside it, it loads at its offset as it always did.
+TEST_F(SavesAcrossRuns, ASaveMadeBeforeAnEditLoadsAtItsLineOrIsRefused) {
+  const std::string head = "*define\nrmenu \"\x83Z\x81\x5b\x83u\",save,\"\x83\x8d\x81\x5b\x83h\",load\ngame\n";
+  // Shift-JIS: "一\" and "二\" (pages 1 and 2), "三%5@" (page 3), "四\" below it, "戻%5@" after the gosub.
+  const std::string chapter = "*chapter\n\x88\xea\\\n\x93\xf1\\\n*p3\n\x8e\x4f%5@\n";
+  const std::string saved = head + "*start\nmov %5,42\ngosub *chapter\n\x96\xdf%5@\nend\n" + chapter +
+                            "\x8e\x6c\\\nreturn\n";
+  dir_.write("game/0.txt", saved);
+  const std::string saveTape = "sleep 500\nclick 600 400\nsleep 500\nclick 600 400\nsleep 500\nrclick 600 400\n"
+                               "sleep 500\nclick 300 220\nsleep 500\nclick 300 170\nsleep 500\nclick 240 280\n"
+                               "sleep 500\nclose\nanswer yes\n";
+  ASSERT_NE(run(saveTape).find("save\tsave1.dat\twritten\n"), std::string::npos);
+
+  const std::string edited = head + "*intro\nmov %6,1\n*start\n;\x92\x8d\nmov %5,1\ngosub *chapter\n\x96\xdf%5@\nend\n" +
+                             chapter + "\x8e\x6c\x89\xfc\\\nreturn\n";
+  const std::string deleted = head + "*start\nmov %5,1\ngosub *chapter\n\x96\xdf%5@\nend\n" +
+                              "*chapter\n\x88\xea\\\n\x93\xf1\\\n*p3\n\x8e\x6c\\\nreturn\n";
+  // At page 1: the load from the menu, then two clicks.
+  const std::string loadTape = "sleep 500\nrclick 600 400\nsleep 500\nclick 300 250\nsleep 500\nclick 300 170\n"
+                               "sleep 500\nclick 240 280\nsleep 500\nclick 600 400\nsleep 500\nclick 600 400\n";
+  dir_.write("game/0.txt", edited);
+  std::string shown = run(loadTape);
+  size_t load = shown.find("load\tsave1.dat\n");
+  ASSERT_NE(load, std::string::npos) << shown;
+  // Page 3 with the saved value, then the return to the line after the gosub.
+  EXPECT_NE(shown.find("text\t三４２@\ntext\t四改\\\ntext\t戻４２@\n", load), std::string::npos) << shown;
+
+  dir_.write("game/0.txt", deleted);
+  shown = run(loadTape);
+  EXPECT_EQ(shown.find("load\tsave1.dat\n"), std::string::npos) << shown;
+  const size_t box = shown.find("msgbox\tエラー\tシナリオが変わり、save1.datでセーブした場所（*p3の「三%5@」の行）が見つかりません。");
+  ASSERT_NE(box, std::string::npos) << shown;
+  EXPECT_NE(shown.find("load\tsave1.dat\trefused\tline '三%5@' under *p3 is gone\n"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("text\t二\\\n", box), std::string::npos) << shown;
+
+  // Without the places (the save copied from another machine) the edited text loads at the offset.
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_.path()))
+    if (entry.path().filename() == "save1.places") std::filesystem::remove(entry.path());
+  dir_.write("game/0.txt", saved);
+  shown = run(loadTape);
+  load = shown.find("load\tsave1.dat\n");
+  ASSERT_NE(load, std::string::npos) << shown;
+  EXPECT_NE(shown.find("text\t三４２@\n", load), std::string::npos) << shown;
+}
+
 }  // namespace
 }  // namespace zorv::testing
