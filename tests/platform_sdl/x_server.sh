@@ -77,6 +77,13 @@ end_session() {
   rm -rf "$tmp"
 }
 
+# pin_font: every face drawn with one known file (package fonts-ipafont-gothic), so that a window's
+# picture can be compared with a headless run's.
+pin_font() {
+  export ZORV_FONT_FILE=/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf
+  [ -f "$ZORV_FONT_FILE" ] || fail "$ZORV_FONT_FILE is missing: install the package fonts-ipafont-gothic"
+}
+
 # fail MESSAGE: says why the test failed, with every program's stderr (the *.err files of $tmp).
 fail() {
   echo "FAIL: $*" >&2

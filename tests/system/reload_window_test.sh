@@ -6,15 +6,12 @@
 # Shift+R does the same. Each picture is pixel for pixel what a headless run shows of that page.
 # Usage: reload_window_test.sh PATH/TO/zorvel SOURCE_DIR PATH/TO/shot_compare
 set -euo pipefail
+source "$2/tests/platform_sdl/x_server.sh"
 zorvel=$1
-source_dir=$2
 compare=$3
-source "$source_dir/tests/platform_sdl/x_server.sh"
 need_tools Xvfb xdotool import iconv
-
 begin_session
-export ZORV_FONT_FILE=/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf
-[ -f "$ZORV_FONT_FILE" ] || fail "$ZORV_FONT_FILE is missing: install the package fonts-ipafont-gothic"
+pin_font
 unset ZORV_HEADLESS ZORV_TAPE ZORV_TRANSCRIPT ZORV_SHOTS
 
 # %1 is set before page 2 and shown on it: a reload keeps the page's state.

@@ -13,8 +13,7 @@ need_tools Xvfb xdotool import iconv
 
 begin_session
 mkdir -p "$tmp/game"
-export ZORV_FONT_FILE=/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf
-[ -f "$ZORV_FONT_FILE" ] || fail "$ZORV_FONT_FILE is missing: install the package fonts-ipafont-gothic"
+pin_font
 unset ZORV_HEADLESS ZORV_TAPE ZORV_TRANSCRIPT ZORV_SHOTS
 printf '*define\nlookbackcolor #80ffa0\ngame\n*start\ntextspeed 0\n一ページ目の文字。\\\n二ページ目の文字。\\\nいま読んでいるページ。@\nend\n' |
   iconv -f UTF-8 -t CP932 >"$tmp/game/0.txt"
