@@ -13,6 +13,7 @@
 #include "engine/system/page_starts.h"
 #include "engine/system/save_slots.h"
 #include "engine/system/save_texts.h"
+#include "platform/game_files.h"
 
 namespace zorv::engine {
 
@@ -29,7 +30,10 @@ std::string_view fileText(const ScriptText& t, int n) {
 // The first file whose text differs, for the transcript when the reader asked with the key; "-"
 // when none does (or the scenario is an archive, which has one file only).
 std::string firstChange(const ScriptText& before, const ScriptText& after) {
-  if (before.fromArchive || after.fromArchive) return before.bytes == after.bytes ? "-" : kFiveByteArchiveName;
+  if (before.fromArchive || after.fromArchive) {
+    if (before.bytes == after.bytes) return "-";
+    return platform::findGameFile(kFiveByteArchiveName) ? kFiveByteArchiveName : kOneByteArchiveName;
+  }
   for (int n = 0; n < kScriptFileCount; ++n) {
     const bool was = before.fileEnds[n] != kAbsentFile, is = after.fileEnds[n] != kAbsentFile;
     if (was != is || (was && fileText(before, n) != fileText(after, n))) return std::to_string(n) + ".txt";
