@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/graphics/pictures.h"
 #include "tests/support/game_folder.h"
 #include "tests/support/script_harness.h"
 
@@ -82,6 +83,27 @@ TEST(ScenarioReload, TakesTheReaderBackToThePageInTheNewText) {
       EXPECT_TRUE(boxes.empty()) << boxes.front();
     }
   }
+}
+
+// Pictures are read from the folder at each use: a background changed on disk shows once the page is
+// drawn again, here by the reload. A watched folder reloads for its scenario files only.
+TEST(ScenarioReload, AChangedPictureShowsAtItsNextUse) {
+  GameFolder game;
+  game.addPicture("bg.bmp", solidPicture(640, 480, 0xc02020));
+  game.addPicture("blue.bmp", solidPicture(640, 480, 0x2020c0));
+  const std::string text = "*define\ngame\n*start\nbg \"bg.bmp\",1\n頁@\nend\n";
+  game.write("0.txt", sjis(text));
+  ScriptHarness h("sleep 300\nedit bg.bmp blue.bmp\nsleep 300\nkey shift down\nkey r down\nsleep 300\nclick 10 10\n", 1000);
+  std::string why;
+  ASSERT_TRUE(h.platform().watchFolder(".", &why)) << why;
+  for (uint32_t t : {200u, 500u, 800u}) h.snapshotAt(t);
+  h.runFolder("", 1'000'000);
+  EXPECT_EQ(h.lines("reload"), std::vector<std::string>{"-"});
+  ASSERT_TRUE(h.snapshot(200) && h.snapshot(500) && h.snapshot(800));
+  // The pictures under the message window, which darkens them.
+  EXPECT_EQ(h.snapshot(200)->at(600, 10) & 0xffffff, 0x731313u);
+  EXPECT_EQ(h.snapshot(500)->at(600, 10) & 0xffffff, 0x731313u);  // changed, not yet used again
+  EXPECT_EQ(h.snapshot(800)->at(600, 10) & 0xffffff, 0x131373u);
 }
 
 }  // namespace
