@@ -3,6 +3,7 @@
 // page's label, is named in the error box and the old one goes on.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,35 @@ TEST(ScenarioReload, TakesTheReaderBackToThePageInTheNewText) {
       EXPECT_TRUE(boxes.empty()) << boxes.front();
     }
   }
+}
+
+// A scenario file that was there and can no longer be read (here a folder in its place) is named in
+// the box, and the old text goes on to its end.
+struct BreakFile1 {
+  static inline bool done = false;
+  static void tick(Engine& e) {
+    if (done || e.platform.clock().now() < 400) return;
+    done = true;
+    std::filesystem::remove("1.txt");
+    std::filesystem::create_directory("1.txt");
+    e.reader.reloadAsked = true;
+  }
+};
+
+TEST(ScenarioReload, AFileThatCannotBeReadKeepsTheOldText) {
+  GameFolder game;
+  game.write("0.txt", sjis("*define\ngame\n*start\n頁@\ngoto *more\n"));
+  game.write("1.txt", sjis("*more\n次@\nend\n"));
+  BreakFile1::done = false;
+  ScriptHarness h("sleep 700\nclick 10 10\nsleep 300\nclick 10 10\n", 1000);
+  h.engine().hooks.timer.push_back(BreakFile1::tick);
+  h.runFolder("", 1'000'000);
+  ASSERT_TRUE(BreakFile1::done);
+  EXPECT_EQ(h.lines("reload"), std::vector<std::string>{"-\trefused"});
+  const std::vector<std::string> boxes = h.lines("msgbox");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0], "エラー\t1.txtを読めません。シナリオを読み込み直せません。");
+  EXPECT_EQ(h.lines("text"), (std::vector<std::string>{"頁@", "次@"}));
 }
 
 // Pictures are read from the folder at each use: a background changed on disk shows once the page is
