@@ -141,7 +141,9 @@ TEST_F(ReaderSlots, NothingNewIsWrittenIntoTheGameFolder) {
       "menu 40073\nsleep 300\nmenu 40052\nsleep 300\nclose\nanswer yes\n");
   EXPECT_EQ(names(dir_ / "game"), plain);
   ASSERT_NE(dataFolder(), "");
-  EXPECT_EQ(names(dataFolder()), (std::set<std::string>{"autosave.dat", "quicksave.dat", "readlines.dat", "volume.ini"}));
+  // Each save with the places kept beside it, by which it survives an edited scenario.
+  EXPECT_EQ(names(dataFolder()), (std::set<std::string>{"autosave.dat", "autosave.places", "quicksave.dat",
+                                                         "quicksave.places", "readlines.dat", "volume.ini"}));
 }
 
 }  // namespace
