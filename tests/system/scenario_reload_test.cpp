@@ -86,6 +86,23 @@ TEST(ScenarioReload, TakesTheReaderBackToThePageInTheNewText) {
   }
 }
 
+// The pages kept for going back hold places in the old text: a reload forgets them, so going back
+// after it finds no page rather than an offset into a text that moved.
+TEST(ScenarioReload, ThePagesKeptForGoingBackAreForgotten) {
+  GameFolder game;
+  game.write("0.txt", sjis(kGame));
+  game.write("v2.txt", sjis(edited(kGame, "*start\n", "*start\n;注\n;注\n")));
+  ScriptHarness h("sleep 300\nclick 10 10\nsleep 300\nedit 0.txt v2.txt\nsleep 300\nkey backspace down\nkey backspace up\n"
+                  "sleep 300\nclick 10 10\nsleep 300\nclick 10 10\nsleep 300\nclick 10 10\n",
+                  1000);
+  std::string why;
+  ASSERT_TRUE(h.platform().watchFolder(".", &why)) << why;
+  h.runFolder("", 1'000'000);
+  EXPECT_EQ(h.lines("reload"), std::vector<std::string>{"0.txt"});
+  EXPECT_TRUE(h.lines("back").empty());
+  EXPECT_EQ(h.lines("text"), (std::vector<std::string>{"一頁目\\", "二頁目７@続き\\", "二頁目７@続き\\", "三頁目\\"}));
+}
+
 // A scenario file that was there and can no longer be read (here a folder in its place) is named in
 // the box, and the old text goes on to its end.
 struct BreakFile1 {
