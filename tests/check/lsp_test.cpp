@@ -244,6 +244,20 @@ TEST_F(Session, AChangeIsCheckedAsTypedAndCharactersShiftJisCannotHoldAreNamed) 
   EXPECT_EQ(client.diagnostics(zero), d);
 }
 
+TEST_F(Session, AChangedPartIsAppliedAtItsUtf16Place) {
+  // A client that sends only the part it changed: the missing label behind the kana replaced.
+  open();
+  client.diagnostics(zero);
+  client.notify("textDocument/didChange",
+                {{"textDocument", {{"uri", zero}, {"version", 2}}},
+                 {"contentChanges", {{{"range", span(4, 14, 22)}, {"text", "*page"}}}}});
+  const json d = client.diagnostics(zero);
+  ASSERT_EQ(d.size(), 1u) << d.dump(1);
+  EXPECT_NE(d[0]["message"].get<std::string>().find("はみ出"), std::string::npos);
+  const json use = client.request("textDocument/definition", where(4, 15))["result"];
+  EXPECT_EQ(use, json({{"uri", zero}, {"range", span(5, 0, 5)}}));
+}
+
 TEST_F(Session, ABurstOfChangesIsCheckedOnceAtItsLastText) {
   // The open and three changes arrive together, as from an editor typing fast: one check, of the
   // last text (whose only fault is on line 2), answered before a request that follows.
