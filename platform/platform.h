@@ -16,6 +16,7 @@
 #include "platform/folder_watch.h"
 #include "platform/frame_timer.h"
 #include "platform/options.h"
+#include "platform/speech.h"
 #include "platform/transcript.h"
 #include "platform/window.h"
 
@@ -36,6 +37,8 @@ class Platform {
   // Starts a periodic callback (see FrameTimer); nothing when no timer can run.
   virtual std::unique_ptr<FrameTimer> startFrameTimer(uint32_t periodMs, std::function<void()> tick) = 0;
   virtual bool headless() const = 0;
+  // Self-voicing: the desktop's speech service (the transcript, headless).
+  virtual Speech& speech() = 0;
 
   // Starts watching the files of `folder` (`--watch`): from then on a change posts one FileChanged
   // message (no second one while one waits) and takeFileChanges hands out the names of the files

@@ -2,7 +2,8 @@
 // TAB; TAB and line feed inside a field are written as \t and \n. UTF-8. Tests compare transcripts;
 // without a transcript file every call does nothing.
 //
-// Lines of the platform: msgbox TITLE TEXT, answer ok|yes|no, title TEXT, shot NAME, tape-end, exit CODE.
+// Lines of the platform: msgbox TITLE TEXT, answer ok|yes|no, title TEXT, shot NAME, tape-end, exit CODE,
+// and headless, speak TEXT and speak-stop (the speech service).
 // Programs add their own (text, sounds, movies) through note().
 #pragma once
 

@@ -153,6 +153,14 @@ int pointsToPixels(int points, int dpi) {
   return static_cast<int>((v >= 0 ? v + 36 : v - 36) / 72);
 }
 
+void sayMessageBox(Speech& speech, std::string_view titleSjis, std::string_view textSjis) {
+  // The title, then the text after a line break, which voices take as a pause.
+  std::string said(titleSjis);
+  if (!said.empty() && !textSjis.empty()) said += '\n';
+  said += textSjis;
+  speech.say(said);
+}
+
 void logMessageBox(std::string_view titleSjis, std::string_view textSjis) {
   std::string line = programName();
   auto append = [&line](std::string_view sjis) {

@@ -13,6 +13,7 @@
 
 #include "platform/menu_bar.h"
 #include "platform/message.h"
+#include "platform/speech.h"
 
 namespace zorv::platform {
 
@@ -85,6 +86,9 @@ int pointsToPixels(int points, int dpi);
 // feeds as \n, other control characters as '?'), so that the message outlives the box in a terminal
 // and in every log. Both backends call it for every box they show.
 void logMessageBox(std::string_view titleSjis, std::string_view textSjis);
+// Says a box's title and text as it opens, when the reader has self-voicing on. Both backends call
+// it for every message box and input dialog.
+void sayMessageBox(Speech& speech, std::string_view titleSjis, std::string_view textSjis);
 // The running program's name, for the lines it writes to stderr.
 const char* programName();
 

@@ -37,6 +37,8 @@ inline constexpr int32_t kVolumeSteps = 5;
 // Skipping read text, and going back a page.
 inline constexpr int32_t kReadSkip = 40040;
 inline constexpr int32_t kBackPage = 40041;
+inline constexpr int32_t kVoicingOn = 40080;  // self-voicing (読み上げ) on and off
+inline constexpr int32_t kVoicingOff = 40081;
 // Font items carry their font table index (0 to 255) as id.
 }  // namespace menu
 

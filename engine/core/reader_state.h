@@ -67,6 +67,15 @@ struct ReaderState {
   // of the reading mode; empty for none.
   std::string notice;
 
+  // Self-voicing, switched by V and the menu (whether it is on is the platform's speech's to say):
+  // the text drawn since the last wait, said at the next one, and the text up to the wait the reader
+  // is at, said when voicing is switched on there (both kept while it is off); the last utterance was
+  // a highlight, which the next highlight cuts off; the speech service was lost during the run,
+  // which the menu strip is yet to say.
+  std::string unsaid, atWait;  // Shift-JIS
+  bool focusSaid = false;
+  bool speechLost = false;
+
   // The font menu: installed faces by menu command id (0..255), listed once per program run.
   std::array<std::string, kFontTableSize> fontTable;
   std::string menuFontName;  // the reader's chosen face

@@ -59,5 +59,8 @@ inline constexpr std::string_view kVolumeGroupNames[] = {
     "\x8c\xf8\x89\xca\x89\xb9",      // 効果音
     "\x83\x80\x81[\x83r\x81[",  // ムービー
 };
+inline constexpr std::string_view kVoicing = "\x93\xc7\x82\xdd\x8f\xe3\x82\xb0";  // 読み上げ
+// Shown at the strip's right end for a while when no speech service answers.
+inline constexpr std::string_view kNoVoicing = "\x93\xc7\x82\xdd\x8f\xe3\x82\xb0\x82\xf0\x8eg\x82\xa6\x82\xdc\x82\xb9\x82\xf1";  // 読み上げを使えません
 
 }  // namespace zorv::engine::hosttext

@@ -7,6 +7,7 @@
 #include "engine/core/message_pump.h"
 #include "engine/host/host_texts.h"
 #include "engine/host/menu.h"
+#include "engine/host/voicing.h"
 #include "engine/host/window_proc.h"
 #include "engine/script/label_table.h"
 #include "engine/script/script_text.h"
@@ -128,6 +129,7 @@ void endDefineBlock(Engine& e) {
   // The text window takes the face from the menu font at the reset that follows.
   e.reader.menuFontName = e.text.defaultFontName;
   if (!e.text.modeExt) e.platform.window().menuBar().remove(menu::kAutoMode);
+  restoreVoicing(e);
 }
 
 void clearReadingModes(Engine& e) {
@@ -135,6 +137,8 @@ void clearReadingModes(Engine& e) {
   e.reader.autoMode = e.reader.autoclick = false;
   e.reader.loadAsked = ReaderLoad::None;
   e.reader.backAsked = 0;
+  e.reader.unsaid.clear();
+  e.reader.atWait.clear();
 }
 
 }  // namespace zorv::engine

@@ -9,6 +9,7 @@
 #include "engine/graphics/sharp_screen.h"
 #include "engine/host/host_commands.h"
 #include "engine/host/host_texts.h"
+#include "engine/host/voicing.h"
 #include "engine/host/window_proc.h"
 #include "engine/media/sound_player.h"
 #include "engine/system/reader_settings.h"
@@ -148,6 +149,10 @@ void buildMenuBar(Engine& e) {
                 step * 25 == e.reader.volume[g]);
   m.addCommand(std::string(kVersionTitle), menu::kVersion);
   m.addCommand(std::string(kQuit), menu::kQuit);
+  // Last, so that the entries before it keep their places for readers who know them by position.
+  size_t voicing = m.addPopup(std::string(kVoicing));
+  m.addItem(voicing, std::string(kOn), menu::kVoicingOn);
+  m.addItem(voicing, std::string(kOff), menu::kVoicingOff, true);
   e.host.checkedFontItem = menu::kDefaultFont;
   const bool whole = platform::readUserSetting(kPictureFitSetting) == kWholeStepsValue;
   choosePictureFit(e, whole ? menu::kWholeSteps : menu::kFillScreen, false);
@@ -244,6 +249,10 @@ void menuCommand(Engine& e, int32_t id) {
     case menu::kContinue:
       askReaderLoad(e, ReaderLoad::Continue);
       return;
+    case menu::kVoicingOn:
+    case menu::kVoicingOff:
+      switchVoicing(e, id == menu::kVoicingOn);
+      return;
     default:
       if (id >= menu::kVolume && id < menu::kVolume + static_cast<int32_t>(kVolumeGroups) * menu::kVolumeSteps) {
         chooseVolume(e, id);
@@ -265,6 +274,7 @@ void cmdMenuClickDef(Engine& e, Operands&) { chooseFromScript(e, menu::kDefaultD
 
 void showReadingMode(Engine& e) {
   const ReaderState& r = e.reader;
+  if (r.speechLost) voicingLost(e);
   const std::string_view mode = !r.notice.empty() ? std::string_view(r.notice)
                                 : r.skipMode      ? hosttext::kSkipShown
                                 : r.autoMode      ? hosttext::kAutoShown

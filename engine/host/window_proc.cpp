@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/message_pump.h"
+#include "engine/core/self_voicing.h"
 #include "engine/host/host_texts.h"
 #include "engine/host/lifecycle.h"
 #include "engine/host/menu.h"
@@ -84,6 +85,8 @@ void keyDown(Engine& e, const Message& m) {
     }
   } else if (m.a == platform::key::Backspace) {
     menuCommand(e, menu::kBackPage);
+  } else if (m.a == 'V') {
+    menuCommand(e, voicing(e) ? menu::kVoicingOff : menu::kVoicingOn);
   } else if (m.a == platform::key::PadX) {
     // The pad's X switches auto mode on and off, where the game offers auto mode at all.
     if (e.reader.autoMode) e.reader.autoMode = false;

@@ -1,9 +1,11 @@
 #include "engine/system/button_wait.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/core/engine.h"
 #include "engine/core/message_pump.h"
+#include "engine/core/self_voicing.h"
 #include "engine/graphics/effects.h"
 #include "engine/graphics/layers.h"
 #include "engine/graphics/sharp_screen.h"
@@ -25,6 +27,7 @@ void startWait(Engine& e) {
   showSkippedText(e, true);
   e.platform.queue().removeAll(kStaleInput);
   h.clicked = h.rightClicked = false;
+  sayDrawnText(e);
 }
 
 void present(Engine& e, InclusiveRect r) {
@@ -56,6 +59,12 @@ class TabOrder {
 
 bool isKey(const Message& m) { return m.kind == MsgKind::KeyDown || m.kind == MsgKind::KeyUp; }
 
+// A picture button has no text of its own: it is said by its number.
+void sayButton(Engine& e, int32_t number) {
+  constexpr std::string_view kButton = "\x83\x7b\x83\x5e\x83\x93";  // ボタン
+  sayFocus(e, std::string(kButton) + " " + std::to_string(number));
+}
+
 }  // namespace
 
 int32_t buttonWait(Engine& e) {
@@ -80,6 +89,7 @@ int32_t buttonWait(Engine& e) {
     hovered = hit;
     if (hit == -1) return;
     const ButtonEntry& now = b.entries[static_cast<size_t>(hit)];
+    sayButton(e, now.number);
     if (!b.picture.empty()) {
       front.copyFrom(now.x, now.y, now.w, now.h, b.picture, now.srcX, now.srcY);
       copyTwin(e, front, now.x, now.y, now.w, now.h, b.picture, now.srcX, now.srcY);
@@ -102,6 +112,7 @@ int32_t buttonWait(Engine& e) {
     }
     if (h.clicked) {
       h.clicked = false;
+      stopSaying(e);
       return hovered == -1 ? 0 : b.entries[static_cast<size_t>(hovered)].number;
     }
     if (h.rightClicked) {
@@ -144,6 +155,11 @@ int32_t linkWait(Engine& e) {
       }
     }
     hovered = hit;
+    if (hit != -1) {
+      const LinkRegion& link = t.links[static_cast<size_t>(hit)];
+      if (link.text.empty()) sayButton(e, link.number);
+      else sayFocus(e, link.text);
+    }
     if (hit == -1 || t.links[static_cast<size_t>(hit)].endX - 1 <= t.links[static_cast<size_t>(hit)].startX) return;
     const LinkRegion& now = t.links[static_cast<size_t>(hit)];
     const Rgb c = t.window->linkColour;
@@ -169,6 +185,7 @@ int32_t linkWait(Engine& e) {
     if (h.clicked) {
       h.clicked = false;
       if (hovered != -1) {
+        stopSaying(e);
         compose(e, kWholeScreen);
         runEffect(e, 1, 0, "", kWholeScreen);
         saveUnder.release();

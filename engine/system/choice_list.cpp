@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <vector>
 
 #include "common/sjis.h"
 #include "engine/core/engine.h"
 #include "engine/core/message_pump.h"
+#include "engine/core/self_voicing.h"
 #include "engine/graphics/effects.h"
 #include "engine/graphics/layers.h"
 #include "engine/graphics/sharp_screen.h"
@@ -96,6 +98,7 @@ class Choice {
   void drawAt(int32_t i, uint32_t colour);
   int32_t hitAt(int32_t x, int32_t y) const;
   void highlight(int32_t i);
+  void sayItems();
   int32_t count() const { return static_cast<int32_t>(items_.size()); }
   uint32_t on() const { return menu_ ? c_.menuOn : c_.selectOn; }
   uint32_t off() const { return menu_ ? c_.menuOff : c_.selectOff; }
@@ -172,9 +175,19 @@ void Choice::highlight(int32_t i) {
     return;
   }
   playChoiceSound(e_, menu_ ? c_.menuMove : c_.selectMove);
+  sayFocus(e_, items_[static_cast<size_t>(i)]);
   if (highlighted_ != -1) drawAt(highlighted_, off());
   drawAt(i, on());
   highlighted_ = i;
+}
+
+// The whole list as one utterance as it opens, the items after pauses.
+void Choice::sayItems() {
+  if (!voicing(e_)) return;
+  constexpr std::string_view kPause = "\x81""A";  // 、
+  std::string all;
+  for (const std::string& item : items_) all += (all.empty() ? "" : std::string(kPause)) + item;
+  say(e_, all);
 }
 
 int32_t Choice::run() {
@@ -194,6 +207,7 @@ int32_t Choice::run() {
     w.shown = true;
   }
   layOut();
+  sayItems();
 
   auto& queue = e_.platform.queue();
   queue.removeAll(kStaleInput);
@@ -236,6 +250,7 @@ int32_t Choice::run() {
       if (e_.script.loadPerformed) return -1;
     }
   }
+  stopSaying(e_);
   playChoiceSound(e_, menu_ ? c_.menuDecide : c_.selectDecide);
   const int32_t chosen = highlighted_;
   highlight(-1);

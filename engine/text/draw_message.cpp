@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/error_box.h"
 #include "engine/core/message_pump.h"
+#include "engine/core/self_voicing.h"
 #include "engine/graphics/effects.h"
 #include "engine/script/reader.h"
 #include "engine/script/statement_loop.h"
@@ -32,7 +33,8 @@ class Drawer : public LineSink {
   void timedWait(int32_t ms, bool clickEnds) override { engine::timedWait(e_, ms, clickEnds); }
   void linkStart(int32_t number, int32_t x, int32_t y) override {
     TextState& t = e_.text;
-    if (t.linkCount < kLinkSlots) t.links[static_cast<size_t>(t.linkCount)] = {number, x, y, x, e_.script.position};
+    if (t.linkCount < kLinkSlots)
+      t.links[static_cast<size_t>(t.linkCount)] = LinkRegion{number, x, y, x, e_.script.position, {}};
   }
   void linkEnd(int32_t x) override {
     TextState& t = e_.text;
@@ -41,6 +43,15 @@ class Drawer : public LineSink {
 
  private:
   void characterDelay(uint32_t t0);
+  // The character joins the text said at the next wait, and a link's own text (kept while voicing is
+  // off too, so that switching it on at a wait says what the wait shows); skipping says nothing.
+  void sayLater(uint8_t first, uint8_t second) {
+    if (e_.reader.skipMode) return;
+    const char bytes[2] = {static_cast<char>(first), static_cast<char>(second)};
+    e_.reader.unsaid.append(bytes, 2);
+    TextState& t = e_.text;
+    if (t.linkOpen && t.linkCount < kLinkSlots) t.links[static_cast<size_t>(t.linkCount)].text.append(bytes, 2);
+  }
   bool waitGaveWay();
 
   Engine& e_;
@@ -90,6 +101,7 @@ void Drawer::characterDelay(uint32_t t0) {
 void Drawer::cell(uint8_t first, uint8_t second, int32_t x, int32_t y) {
   TextState& t = e_.text;
   lookbackChar(e_, first, second);
+  sayLater(first, second);
   const uint32_t t0 = e_.platform.clock().now();
   SkippedText& skipped = t.skipped;
   if (!e_.reader.skipMode) showSkippedText(e_, true);

@@ -54,6 +54,7 @@ inline constexpr int kLinkSlots = 256;
 struct LinkRegion {
   int32_t number = 0, startX = 0, y = 0, endX = 0;
   int32_t at = 0;  // the scenario position the drawer stood at: its line, for route coverage
+  std::string text;  // what the link says when highlighted (Shift-JIS)
 };
 
 // The message history the drawer feeds: characters as drawn, 0x0A at each new line, 0x5C at each

@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/message_pump.h"
+#include "engine/core/self_voicing.h"
 #include "engine/graphics/effects.h"
 #include "engine/graphics/image_loader.h"
 #include "engine/graphics/layers.h"
@@ -99,6 +100,7 @@ void clickWait(Engine& e) {
   if (t.selectedCursor == 0 && h.readSkipping) stopSkipping(h);
   // Skip mode passes this wait at once: what it skipped is shown once a frame.
   showSkippedText(e, !h.skipMode);
+  sayDrawnText(e);
 
   Surface* cursor = t.selectedCursor != 0 ? &t.cursors.edit(static_cast<size_t>(t.selectedCursor - 1)).image : nullptr;
   // A cursor without a visible cell (a missing file gives a blank picture) is not drawn at all.
@@ -149,6 +151,7 @@ void clickWait(Engine& e) {
       }
       if (h.clicked) {
         h.clicked = false;
+        stopSaying(e);
         break;
       }
       if (h.skipMode) break;

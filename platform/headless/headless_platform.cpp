@@ -6,6 +6,7 @@
 
 #include "common/byte_io.h"
 #include "platform/headless/headless_window.h"
+#include "platform/headless/transcript_speech.h"
 #include "platform/pad.h"
 #include "platform/headless/tape_player.h"
 #include "platform/headless/virtual_clock.h"
@@ -60,7 +61,8 @@ class HeadlessPlatform : public Platform, private QueueDriver {
  public:
   HeadlessPlatform(const HeadlessSetup& setup, std::vector<TapeEvent> events)
       : clock_(setup.clockStartMs),
-        window_(transcript_, ModalAnswers{[this] { return modalAnswer(); }, [this] { return modalInput(); }},
+        speech_(transcript_, setup.speechRelay),
+        window_(transcript_, speech_, ModalAnswers{[this] { return modalAnswer(); }, [this] { return modalInput(); }},
                 setup.scale),
         audio_(clock_),
         queue_(clock_, *this),
@@ -90,6 +92,7 @@ class HeadlessPlatform : public Platform, private QueueDriver {
     watch_ = FolderWatch::manual();
     return true;
   }
+  Speech& speech() override { return speech_; }
 
  private:
   // QueueDriver. Tape input arrives only at idle points, so pump has nothing to move.
@@ -276,6 +279,7 @@ class HeadlessPlatform : public Platform, private QueueDriver {
   }
 
   VirtualClock clock_;
+  TranscriptSpeech speech_;
   HeadlessWindow window_;
   HeadlessAudio audio_;
   EventQueue queue_;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/speech.h"
 
 namespace zorv::platform {
 
@@ -33,6 +34,9 @@ struct HeadlessSetup {
   uint32_t clockStartMs = 0;      // what Clock::now() says at the start (tests cross the 32-bit wrap)
   double scale = 1.0;             // the window's output scale (1 to 4): what `shot` writes
   HeadlessWatch watch;
+  // A speech service that hears every utterance too, and whose reach is the run's (a test's real
+  // daemon); none: speech is the transcript alone and always there.
+  std::shared_ptr<Speech> speechRelay;
 };
 
 // The headless run's steps once its tape is used up (the `tape-end` line), in virtual time after it:

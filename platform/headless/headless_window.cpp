@@ -48,6 +48,7 @@ void HeadlessWindow::setTitleSuffix(std::string_view sjis) {
 }
 
 Answer HeadlessWindow::messageBox(std::string_view titleSjis, std::string_view textSjis, Buttons buttons, bool) {
+  sayMessageBox(speech_, titleSjis, textSjis);
   transcript_.noteSjis("msgbox", {titleSjis, textSjis});
   logMessageBox(titleSjis, textSjis);
   std::optional<Answer> given = answers_.answer ? answers_.answer() : std::nullopt;
@@ -62,6 +63,7 @@ Answer HeadlessWindow::messageBox(std::string_view titleSjis, std::string_view t
 }
 
 std::optional<std::string> HeadlessWindow::inputDialog(const InputRequest& request) {
+  sayMessageBox(speech_, request.title, request.prompt);
   transcript_.noteSjis("dialog", {request.title, request.prompt});
   auto given = answers_.input ? answers_.input() : std::nullopt;
   // A dialog that cannot be cancelled waits on for the next input.

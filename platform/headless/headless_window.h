@@ -25,8 +25,8 @@ struct ModalAnswers {
 class HeadlessWindow : public Window {
  public:
   // `scale`: the output scale the window shows the client at (1 to 4; 1 is the client itself).
-  HeadlessWindow(Transcript& transcript, ModalAnswers answers, double scale = 1.0)
-      : transcript_(transcript), answers_(std::move(answers)) {
+  HeadlessWindow(Transcript& transcript, Speech& speech, ModalAnswers answers, double scale = 1.0)
+      : transcript_(transcript), speech_(speech), answers_(std::move(answers)) {
     if (scale > 1.0) scaled_.emplace(scale);
   }
 
@@ -79,6 +79,7 @@ class HeadlessWindow : public Window {
 
  private:
   Transcript& transcript_;
+  Speech& speech_;
   ModalAnswers answers_;
   ClientImage client_;
   std::optional<ScaledClient> scaled_;

@@ -59,6 +59,7 @@ void SdlWindow::modalStep() {
 }
 
 Answer SdlWindow::messageBox(std::string_view titleSjis, std::string_view textSjis, Buttons buttons, bool owned) {
+  sayMessageBox(speech_, titleSjis, textSjis);
   transcript_.noteSjis("msgbox", {titleSjis, textSjis});
   logMessageBox(titleSjis, textSjis);
   menuView_.close();

@@ -57,6 +57,7 @@ struct SdlWindow::InputBox {
 std::optional<std::string> SdlWindow::inputDialog(const InputRequest& request) {
   InputBox box{request, LineEdit(request.initial, request.maxBytes, request.digitsOnly), layoutFor(request), {}};
   menuView_.close();
+  sayMessageBox(speech_, request.title, request.prompt);
   input_ = &box;
   redrawAll();
   if (!visible_) show(true);

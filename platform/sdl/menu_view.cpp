@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "common/sjis.h"
 #include "platform/message.h"
@@ -94,6 +95,17 @@ void MenuView::relayout(const MenuBar& bar) {
     first_ = std::min(first_, std::max(0, static_cast<int>(items.size()) - visibleItems(bar)));
   }
   changed();
+}
+
+std::string MenuView::focusLabel(const MenuBar& bar) const {
+  const auto& entries = bar.entries();
+  const int entry = open_ >= 0 ? open_ : hot_;
+  if (!active() || entry < 0 || entry >= static_cast<int>(entries.size())) return {};
+  const auto& items = entries[static_cast<size_t>(entry)].items;
+  if (open_ < 0 || item_ < 0 || item_ >= static_cast<int>(items.size())) return entries[static_cast<size_t>(entry)].label;
+  const MenuItem& item = items[static_cast<size_t>(item_)];
+  constexpr std::string_view kChecked = "\x81""A\x91I\x91\xf0\x92\x86";  // 、選択中
+  return item.checked ? item.label + std::string(kChecked) : item.label;
 }
 
 int MenuView::entryAt(int x, int y) const {

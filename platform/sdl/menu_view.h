@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/menu_bar.h"
@@ -39,6 +40,9 @@ class MenuView {
   // These two reflect the model as of the last call that was given the bar (look() is the cheap one).
   bool active() const { return keyboard_ || tracking_ || open_ >= 0; }
   bool popupOpen() const { return open_ >= 0; }
+  // What a reader who cannot see the menu hears of it: the highlighted item of the open popup, else
+  // the highlighted entry, with "checked" after a checked item (Shift-JIS); empty for none.
+  std::string focusLabel(const MenuBar& bar) const;
   // Over the strip or the open popup.
   bool hit(const MenuBar& bar, int x, int y);
   void close();

@@ -55,6 +55,17 @@ void SdlWindow::handle(const SDL_Event& e) {
     default: break;
   }
   if (menuAttached_ && menuView_.look(menu_) != drawnLook_) redrawAll();
+  sayMenuFocus();
+}
+
+// The entry or item the menu highlights is said once as the highlight comes to it.
+void SdlWindow::sayMenuFocus() {
+  std::string label = menuAttached_ ? menuView_.focusLabel(menu_) : std::string();
+  if (label == menuSaid_) return;
+  menuSaid_ = std::move(label);
+  if (menuSaid_.empty()) return;
+  speech_.stop();
+  speech_.say(menuSaid_);
 }
 
 void SdlWindow::toOutput(int wx, int wy, double& px, double& py) const {

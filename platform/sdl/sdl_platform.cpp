@@ -11,6 +11,7 @@
 #include <SDL.h>
 
 #include "platform/sdl/sdl_audio.h"
+#include "platform/speech/speech_dispatcher.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/sdl/thread_frame_timer.h"
 
@@ -167,7 +168,8 @@ class SdlPlatform final : public Platform {
     std::string badScale;
     const std::optional<ScaleMode> forced = scaleOverride(std::getenv("ZORV_SCALE"), &badScale);
     if (!badScale.empty()) std::fprintf(stderr, "%s: %s\n", programName(), badScale.c_str());
-    window_ = SdlWindow::create(queue_, transcript_, forced, why);
+    speech_ = createSpeechDispatcher();
+    window_ = SdlWindow::create(queue_, transcript_, *speech_, forced, why);
     if (!window_) return false;
     driver_.attach(window_.get(), SDL_RegisterEvents(1));
     clock_.attach(window_.get());
@@ -191,11 +193,13 @@ class SdlPlatform final : public Platform {
     driver_.watch(watch_.get());
     return true;
   }
+  Speech& speech() override { return *speech_; }
 
  private:
   SdlClock clock_;
   SdlDriver driver_;
   EventQueue queue_;
+  std::unique_ptr<Speech> speech_;
   std::unique_ptr<SdlWindow> window_;
   std::unique_ptr<AudioDevice> audio_;
 };

@@ -30,12 +30,16 @@ SDL_Rect sdl(Rect r) { return SDL_Rect{r.x, r.y, r.w, r.h}; }
 
 }  // namespace
 
-SdlWindow::SdlWindow(EventQueue& queue, Transcript& transcript, std::optional<ScaleMode> forced)
-    : queue_(queue), transcript_(transcript), scaleMode_(forced.value_or(ScaleMode::Fill)), scaleForced_(forced) {}
+SdlWindow::SdlWindow(EventQueue& queue, Transcript& transcript, Speech& speech, std::optional<ScaleMode> forced)
+    : queue_(queue),
+      transcript_(transcript),
+      speech_(speech),
+      scaleMode_(forced.value_or(ScaleMode::Fill)),
+      scaleForced_(forced) {}
 
-std::unique_ptr<SdlWindow> SdlWindow::create(EventQueue& queue, Transcript& transcript,
+std::unique_ptr<SdlWindow> SdlWindow::create(EventQueue& queue, Transcript& transcript, Speech& speech,
                                              std::optional<ScaleMode> forced, std::string* why) {
-  std::unique_ptr<SdlWindow> w(new SdlWindow(queue, transcript, forced));
+  std::unique_ptr<SdlWindow> w(new SdlWindow(queue, transcript, speech, forced));
   if (!w->init(why)) return nullptr;
   return w;
 }

@@ -34,7 +34,7 @@ class SdlWindow final : public Window {
  public:
   // SDL's video subsystem must be running. `forced`: the mode ZORV_SCALE gives, which the reader's
   // choice does not change. Nothing plus a reason when the window cannot be made.
-  static std::unique_ptr<SdlWindow> create(EventQueue& queue, Transcript& transcript,
+  static std::unique_ptr<SdlWindow> create(EventQueue& queue, Transcript& transcript, Speech& speech,
                                            std::optional<ScaleMode> forced, std::string* why);
   ~SdlWindow() override;
 
@@ -72,7 +72,7 @@ class SdlWindow final : public Window {
   void padStep();
 
  private:
-  SdlWindow(EventQueue& queue, Transcript& transcript, std::optional<ScaleMode> forced);
+  SdlWindow(EventQueue& queue, Transcript& transcript, Speech& speech, std::optional<ScaleMode> forced);
   bool init(std::string* why);
   void setIcon();
   void relayout();
@@ -116,6 +116,7 @@ class SdlWindow final : public Window {
 
   EventQueue& queue_;
   Transcript& transcript_;
+  Speech& speech_;
   ScaleMode scaleMode_ = ScaleMode::Fill;
   const bool scaleForced_;
   SDL_Window* window_ = nullptr;
@@ -148,6 +149,8 @@ class SdlWindow final : public Window {
   bool menuAttached_ = false;
   std::unique_ptr<TextRenderer> text_;
   MenuView menuView_{nullptr};
+  std::string menuSaid_;  // the menu label said last while the menu has the input (Shift-JIS)
+  void sayMenuFocus();
   uint64_t drawnLook_ = ~uint64_t{0};
   int drawnScale_ = 0;
   Canvas stripCanvas_, popupCanvas_;

@@ -111,6 +111,28 @@ TEST_F(MenuViewTest, KeyboardSequences) {
   }
 }
 
+// What self-voicing says of the menu: the highlighted entry, then the highlighted item of its popup,
+// a checked one with its check; nothing once the menu lets go.
+TEST_F(MenuViewTest, FocusLabelIsWhatTheHighlightRestsOn) {
+  EXPECT_EQ(view.focusLabel(bar), "");
+  struct Step {
+    int32_t vk;
+    const char* label;
+  } steps[] = {
+      {key::F10, "\x89\xe6\x96\xca"},                                                   // 画面
+      {key::Right, "\x95\xb6\x8e\x9a\x91\xac\x93x"},                                  // 文字速度
+      {key::Down, "\x92\xe1\x91\xac"},                                                  // 低速
+      {key::Down, "\x95\x81\x92\xca\x81""A\x91I\x91\xf0\x92\x86"},                  // 普通、選択中
+      {key::Right, "\x8fI\x97\xb9"},                                                     // 終了
+  };
+  for (const Step& s : steps) {
+    keys({s.vk});
+    EXPECT_EQ(view.focusLabel(bar), s.label) << "after key " << s.vk;
+  }
+  keys({key::Escape});
+  EXPECT_EQ(view.focusLabel(bar), "");
+}
+
 TEST_F(MenuViewTest, EscapeBacksOutAndInactiveKeysPassThrough) {
   EXPECT_FALSE(view.key(bar, key::Down).consumed);  // not active: the program's key
   keys({key::F10, key::Down, key::Escape});

@@ -63,7 +63,8 @@ SharedFolder& sharedFolder() {
 
 }  // namespace
 
-ScriptHarness::ScriptHarness(std::string_view tape, uint32_t idleLimitMs, bool transcript, double scale) {
+ScriptHarness::ScriptHarness(std::string_view tape, uint32_t idleLimitMs, bool transcript, double scale,
+                             std::shared_ptr<platform::Speech> speechRelay) {
   if (GameFolder::alive() == 0) {
     SharedFolder& f = sharedFolder();
     if (f.users++ == 0) {
@@ -78,6 +79,7 @@ ScriptHarness::ScriptHarness(std::string_view tape, uint32_t idleLimitMs, bool t
   setup.transcriptInMemory = transcript;
   setup.idleLimitMs = idleLimitMs;
   setup.scale = scale;
+  setup.speechRelay = std::move(speechRelay);
   setup.watch.timePasses = [this](uint64_t from, uint64_t to) { timePasses(from, to); };
   setup.watch.presented = [this] { ++presents_; };
   std::string why;

@@ -44,8 +44,9 @@ class ScriptHarness {
   // `tape`: the input the run gets (docs/testing.md), none by default. `idleLimitMs`: how long waits
   // may last once the tape is used up before the platform ends the run. `transcript`: keep one.
   // `scale`: the window's output scale (docs/testing.md, --scale).
+  // `speechRelay`: a real speech service that hears the run's utterances too (HeadlessSetup).
   explicit ScriptHarness(std::string_view tape = "", uint32_t idleLimitMs = 30000, bool transcript = true,
-                         double scale = 1.0);
+                         double scale = 1.0, std::shared_ptr<platform::Speech> speechRelay = nullptr);
   ~ScriptHarness();
   ScriptHarness(const ScriptHarness&) = delete;
   ScriptHarness& operator=(const ScriptHarness&) = delete;
