@@ -117,6 +117,9 @@ struct EngineHooks {
   // A warp arrived at its line (or gave up): each subsystem shows what the run on the way left
   // unshown (the page from that line on, the whole screen, the music that should be playing).
   std::vector<Hook> warpArrived;
+  // The screen's twins were made anew at another factor (sharp_screen.h): what is drawn sharp over
+  // the pictures is drawn again at it.
+  std::vector<Hook> outputScaleChanged;
 
   // Window procedure.
   std::vector<Hook> timer;  // window timer 1, every 100 ms

@@ -16,7 +16,7 @@ void clearEffectTable(Engine& e) { e.graphics.effects = GraphicsState::initialEf
 // changed: the twins are made again at the new factor (the picture enlarged; text drawn from then on
 // is sharp at it) before the front picture is shown.
 void paintWindow(Engine& e) {
-  followOutputScale(e);
+  if (followOutputScale(e)) runHooks(e, e.hooks.outputScaleChanged);
   presentRegion(e, e.graphics.frontSurface, kWholeScreen);
 }
 

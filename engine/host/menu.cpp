@@ -196,7 +196,10 @@ void menuCommand(Engine& e, int32_t id) {
       // them, from the 640x480 picture alone).
       r.sharpText = id == menu::kSharpText;
       checkOnly(e, id, {menu::kSharpText, menu::kPixelsEnlarged});
-      if (followOutputScale(e)) invalidate(e);
+      if (followOutputScale(e)) {
+        runHooks(e, e.hooks.outputScaleChanged);
+        invalidate(e);
+      }
       return;
     case menu::kDefaultFont:
       r.menuFontName = e.text.defaultFontName;

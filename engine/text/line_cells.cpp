@@ -64,6 +64,7 @@ bool drawGlyphCell(Engine& e, uint8_t first, uint8_t second, int32_t fontW, int3
   if (!g) return false;
   blendGlyph(e, *g, x, y, colour, shadow, recordLayers);
   blendSharpCell(e, *g, first, second, fontW, fontH, bold, x, y, colour, shadow, recordLayers);
+  if (recordLayers) notePageCell(e, {first, second, bold, shadow, fontW, fontH, x, y, colour});
   return true;
 }
 

@@ -9,9 +9,11 @@
 
 #include "engine/core/engine.h"
 #include "engine/graphics/mul_table.h"
+#include "engine/graphics/layers.h"
 #include "engine/graphics/sharp_screen.h"
 #include "engine/text/glyph_blend.h"
 #include "engine/text/text_glyphs.h"
+#include "engine/text/text_window.h"
 
 namespace zorv::engine {
 
@@ -71,6 +73,40 @@ void shadeCell(const FilteredGlyph& g, Surface& front, int x, int y, int reach) 
 
 size_t layerPixels(int factor) { return size_t{kScreenWidth} * kScreenHeight * factor * factor; }
 
+// The glyph of a cell at the factor, or the layout's glyph enlarged into `enlarged` where the font
+// cannot give that size; nothing when there is no glyph at all.
+const FilteredGlyph* scaledGlyph(Engine& e, const FilteredGlyph* oneX, uint8_t first, uint8_t second, int fontW, int fontH,
+                                 bool bold, int k, FilteredGlyph& enlarged) {
+  // A glyph the cache could not make leaves the cache as it was, so `oneX` is still there then.
+  if (const FilteredGlyph* g = cellGlyphScaled(e, first, second, fontW, fontH, bold, k)) return g;
+  if (!oneX) return nullptr;
+  enlarged = {oneX->width * k, oneX->height * k, std::vector<uint8_t>(static_cast<size_t>(oneX->width) * k * oneX->height * k)};
+  for (int j = 0; j < enlarged.height; ++j)
+    for (int i = 0; i < enlarged.width; ++i)
+      enlarged.alpha[static_cast<size_t>(j) * enlarged.width + i] = oneX->alpha[static_cast<size_t>(j / k) * oneX->width + i / k];
+  return &enlarged;
+}
+
+// The page's cells drawn again into the layers' twins alone (the picture they blend over goes to
+// scratch): the twins as they would be had the page been drawn at this factor.
+void redrawPageCells(Engine& e, int k) {
+  TextState& t = e.text;
+  const int W = kScreenWidth * k;
+  std::vector<uint8_t> front;
+  for (const TextState::PageCell& c : t.pageCells) {
+    const FilteredGlyph* oneX = cellGlyphSized(e, c.first, c.second, c.fontW, c.fontH, c.bold);
+    if (!oneX) continue;
+    FilteredGlyph enlarged;
+    const FilteredGlyph* g = scaledGlyph(e, oneX, c.first, c.second, c.fontW, c.fontH, c.bold, k, enlarged);
+    if (!g) continue;
+    front.assign(static_cast<size_t>(g->width + 1) * 3 * g->height, 0);
+    const GlyphCellTarget to{t.sharpAlpha.data() + static_cast<size_t>(c.y * k) * W + c.x * k, W,
+                             t.sharpColour.rowFromTop(c.y * k) + c.x * k * 3, -static_cast<ptrdiff_t>(t.sharpColour.stride()),
+                             front.data(), static_cast<ptrdiff_t>(g->width + 1) * 3};
+    activeGlyphCellKernel().blendCell(g->alpha.data(), g->width, g->height, to, c.colour.b, c.colour.g, c.colour.r, false);
+  }
+}
+
 }  // namespace
 
 bool followSharpLayers(Engine& e) {
@@ -83,9 +119,13 @@ bool followSharpLayers(Engine& e) {
     t.sharpColour.release();
     return true;
   }
-  // The page drawn so far, enlarged: the characters drawn from now on are sharp.
   t.sharpAlpha.assign(layerPixels(k), 0);
   t.sharpColour.create(kScreenWidth * k, kScreenHeight * k);
+  if (!t.pageCellsLost) {
+    redrawPageCells(e, k);
+    return true;
+  }
+  // Too many cells kept: the page drawn so far, enlarged; the characters drawn from now on are sharp.
   if (t.glyphAlpha.size() != size_t{kScreenWidth} * kScreenHeight || t.colourLayer.empty()) return true;
   for (int y = 0; y < kScreenHeight * k; ++y) {
     const uint8_t* a = t.glyphAlpha.data() + static_cast<size_t>(y / k) * kScreenWidth;
@@ -102,6 +142,8 @@ bool followSharpLayers(Engine& e) {
 
 void emptySharpLayers(Engine& e) {
   TextState& t = e.text;
+  t.pageCells.clear();
+  t.pageCellsLost = false;
   if (followSharpLayers(e) || t.sharpFactor <= 1) return;
   std::fill(t.sharpAlpha.begin(), t.sharpAlpha.end(), uint8_t{0});
   std::fill(t.sharpColour.bits.begin(), t.sharpColour.bits.end(), uint8_t{0});
@@ -114,17 +156,8 @@ void blendSharpCell(Engine& e, const FilteredGlyph& oneX, uint8_t first, uint8_t
   followSharpLayers(e);
   TextState& t = e.text;
   const int k = sharpFactor(e);
-  // A glyph the cache could not make leaves the cache as it was, so `oneX` is still there then.
-  const FilteredGlyph* g = cellGlyphScaled(e, first, second, fontW, fontH, bold, k);
   FilteredGlyph enlarged;
-  if (!g) {
-    // Blocks of the layout's glyph: the same picture as the 640x480 one enlarged.
-    enlarged = {oneX.width * k, oneX.height * k, std::vector<uint8_t>(static_cast<size_t>(oneX.width) * k * oneX.height * k)};
-    for (int j = 0; j < enlarged.height; ++j)
-      for (int i = 0; i < enlarged.width; ++i)
-        enlarged.alpha[static_cast<size_t>(j) * enlarged.width + i] = oneX.alpha[static_cast<size_t>(j / k) * oneX.width + i / k];
-    g = &enlarged;
-  }
+  const FilteredGlyph* g = scaledGlyph(e, &oneX, first, second, fontW, fontH, bold, k, enlarged);
   const int X = x * k, Y = y * k, W = kScreenWidth * k;
   if (shadow) shadeCell(*g, *front, X, Y, k);
   GlyphCellTarget to{nullptr, 0, nullptr, 0, front->rowFromTop(Y) + X * 3, -static_cast<ptrdiff_t>(front->stride())};
@@ -142,6 +175,41 @@ void blendSharpCell(Engine& e, const FilteredGlyph& oneX, uint8_t first, uint8_t
     to.layerStride = static_cast<ptrdiff_t>(g->width) * 3;
   }
   activeGlyphCellKernel().blendCell(g->alpha.data(), g->width, g->height, to, colour.b, colour.g, colour.r, false);
+}
+
+void notePageCell(Engine& e, const TextState::PageCell& cell) {
+  TextState& t = e.text;
+  if (t.pageCells.size() < TextState::kPageCells) {
+    t.pageCells.push_back(cell);
+  } else {
+    t.pageCellsLost = true;
+  }
+}
+
+void sharpenShownText(Engine& e) {
+  followSharpLayers(e);
+  GraphicsState& g = e.graphics;
+  const TextWindow& w = *e.text.window;
+  Surface* frontTwin = sharpTwin(e, g.frontSurface);
+  if (!frontTwin || !w.shown || !w.composed || w.textMode == 0) return;
+  const int k = sharpFactor(e);
+  // The window composed again, its text from the layers' twins, and put aside after: the
+  // composition may hold a picture a menu or a wait still needs.
+  const Surface kept = g.composeSurface;
+  const Surface keptTwin = *sharpTwin(e, g.composeSurface);
+  const InclusiveRect area = windowArea(e, 2);
+  compose(e, area);
+  const Surface* composed = sharpTwin(e, g.composeSurface);
+  // Only where the screen shows that composition: a cursor or a menu over it stays as it is.
+  for (int y = area.top; y <= area.bottom; ++y)
+    for (int x = area.left; x <= area.right; ++x) {
+      if (std::memcmp(g.frontSurface.rowFromTop(y) + x * 3, g.composeSurface.rowFromTop(y) + x * 3, 3) != 0) continue;
+      for (int j = 0; j < k; ++j)
+        std::memcpy(frontTwin->rowFromTop(y * k + j) + x * k * 3, composed->rowFromTop(y * k + j) + x * k * 3,
+                    static_cast<size_t>(k) * 3);
+    }
+  g.composeSurface = kept;
+  g.sharp.compose = keptTwin;
 }
 
 void composeSharpText(Engine& e, const InclusiveRect& area, bool shadow) {

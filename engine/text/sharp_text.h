@@ -26,6 +26,14 @@ void emptySharpLayers(Engine& e);
 void blendSharpCell(Engine& e, const FilteredGlyph& oneX, uint8_t first, uint8_t second, int fontW, int fontH, bool bold,
                     int x, int y, Rgb colour, bool shadow, bool recordLayers);
 
+// A cell drawn into the text layers, kept for drawing the layers' twins again.
+void notePageCell(Engine& e, const TextState::PageCell& cell);
+
+// After the twins were made anew at another factor: the message window's text on the screen drawn
+// again from the font at it, where the screen shows the window's composition (a cursor or a menu
+// over it stays as it is, enlarged).
+void sharpenShownText(Engine& e);
+
 // composeText's blend of the page's layers over `area` (clipped already), into the twin of
 // composeSurface from the layers' twins.
 void composeSharpText(Engine& e, const InclusiveRect& area, bool shadow);

@@ -2,6 +2,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/hooks.h"
 #include "engine/text/lookback.h"
+#include "engine/text/sharp_text.h"
 #include "engine/text/text_hooks.h"
 #include "engine/text/text_glyphs.h"
 #include "engine/text/text_window.h"
@@ -38,6 +39,7 @@ void installText(Engine& e) {
   h.createSurfaces.push_back(createTextLayers);
   h.reset.push_back(resetText);
   h.warpArrived.push_back(clearWindow);
+  h.outputScaleChanged.push_back(sharpenShownText);
   h.atPageTop.claim("text", atTopOfPage);
   h.showText.claim("text", showDisplayLine);
   h.messageWindow.claim("text", {hideWindow, composeText});

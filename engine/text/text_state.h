@@ -154,6 +154,18 @@ struct TextState {
   std::vector<uint8_t> sharpAlpha;
   Surface sharpColour;
   std::vector<uint8_t> sharpScratch;  // the kernel's layers for text that leaves the page's alone
+  // The cells drawn into the text layers since they were last emptied, so that the layers' twins can
+  // be drawn again from the font at another factor. Past kPageCells (a choice lit again and again)
+  // the twins are the layers enlarged instead.
+  struct PageCell {
+    uint8_t first, second;
+    bool bold, shadow;
+    int32_t fontW, fontH, x, y;
+    Rgb colour;
+  };
+  static constexpr size_t kPageCells = 4096;
+  std::vector<PageCell> pageCells;
+  bool pageCellsLost = false;
 
   std::array<LinkRegion, kLinkSlots> links;
   int32_t linkCount = 0;

@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 using platform::PngPicture;
 
 const fs::path kScenarios = fs::path(ZORV_SOURCE_DIR) / "tests/text/scenarios";
-constexpr const char* kShots[] = {"page", "sprite", "fading", "gone", "blocks"};
+constexpr const char* kShots[] = {"page", "sprite", "fading", "gone", "blocks", "resharp"};
 
 // The cells the page's text may take (setwindow 16,16, cells of 26 + the shadow's pixel, 28 apart):
 // its first three rows, every column.
@@ -64,9 +64,9 @@ class SharpPictures : public ::testing::Test {
 
 TEST_F(SharpPictures, TextAtTwiceAndAtOnePointSixOfTheSamePage) {
   auto one = run("1"), two = run("2"), fraction = run("1.6");
-  ASSERT_EQ(one.size(), 5u);
-  ASSERT_EQ(two.size(), 5u);
-  ASSERT_EQ(fraction.size(), 5u);
+  ASSERT_EQ(one.size(), 6u);
+  ASSERT_EQ(two.size(), 6u);
+  ASSERT_EQ(fraction.size(), 6u);
   for (const char* name : kShots) {
     SCOPED_TRACE(name);
     const PngPicture &a = one[name], &b = two[name], &c = fraction[name];
@@ -101,7 +101,7 @@ TEST_F(SharpPictures, TextAtTwiceAndAtOnePointSixOfTheSamePage) {
 
   // Inside the cells of the page (over the window, then over the sprite): glyphs from the font, not
   // blocks, and their ink where the 1x ink lies.
-  for (const char* name : {"page", "sprite"}) {
+  for (const char* name : {"page", "sprite", "resharp"}) {
     SCOPED_TRACE(name);
     const PngPicture &a = one[name], &b = two[name];
     int inked = 0, uniform = 0, astray = 0, inkPixels = 0;
@@ -157,6 +157,13 @@ TEST_F(SharpPictures, TextAtTwiceAndAtOnePointSixOfTheSamePage) {
     }
   EXPECT_EQ(differ, 0);
   EXPECT_GT(inkBlocks, 100);
+  // くっきり again draws the page on the screen from the font at once (checked with the page above);
+  // outside the text (where the wait's cursor turns) the 640x480 picture stays as it was.
+  differ = 0;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x)
+      if (!inTextCells(x, y) && one["resharp"].at(x, y) != blocks1.at(x, y)) ++differ;
+  EXPECT_EQ(differ, 0);
 
   // The 2x page, reviewed once.
   EXPECT_EQ(testing::compareGolden({page2.pixels.data(), 1280, 960}, "tests/text/scenarios/sharp/golden/page-2x.png"), "");
