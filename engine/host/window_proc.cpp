@@ -77,13 +77,13 @@ void keyDown(Engine& e, const Message& m) {
     menuCommand(e, e.reader.fullScreen ? menu::kWindowed : menu::kFullScreen);
   } else if (m.a == platform::key::Escape) {
     buttonUp(e, {MsgKind::RButtonUp, e.reader.mouseX, e.reader.mouseY}, e.reader.rightClicked);
-  } else if (m.a == platform::key::Ctrl) {
-    // Held keys repeat: only the first press changes anything.
+  } else if (m.a == platform::key::Ctrl || m.a == platform::key::PadRB) {
+    // Held keys repeat: only the first press changes anything. The pad's RB is a Ctrl of its own.
     if (!e.reader.ctrlHeld) {
       e.reader.ctrlHeld = true;
       followReadSkip(e.reader);
     }
-  } else if (m.a == platform::key::Backspace) {
+  } else if (m.a == platform::key::Backspace || m.a == platform::key::PadLB) {
     menuCommand(e, menu::kBackPage);
   } else if (m.a == 'V') {
     menuCommand(e, voicing(e) ? menu::kVoicingOff : menu::kVoicingOn);
@@ -146,7 +146,7 @@ void windowProc(Engine& e, const Message& m) {
       break;
     case MsgKind::KeyUp:
       // Letting Ctrl go is back to normal reading at once.
-      if (m.a == platform::key::Ctrl) {
+      if (m.a == platform::key::Ctrl || m.a == platform::key::PadRB) {
         r.ctrlHeld = false;
         followReadSkip(r);
       }

@@ -86,5 +86,22 @@ TEST_F(Pad, TheRightStickMovesThePointer) {
   EXPECT_EQ(h.num(0), 7) << "the pointer came to rest on the button, about 190 pixels along";
 }
 
+// LB goes back a page as Backspace does; RB held skips as Ctrl held does, and letting it go ends that.
+TEST_F(Pad, LbGoesBackAPageAndRbHeldIsCtrl) {
+  ScriptHarness back(press("a") + press("a") + press("lb") + "sleep 300\n" + press("a"), 1000);
+  back.run("*define\ngame\n*start\nmov %0,0\ninc %0\n頁%0\\\ninc %0\n頁%0\\\ninc %0\n頁%0\\\nend\n");
+  EXPECT_EQ(back.lines("back"), std::vector<std::string>{"1"});
+  const std::vector<std::string> texts = back.lines("text");
+  ASSERT_GE(texts.size(), 4u);
+  EXPECT_EQ(texts[3], "頁２\\") << "page 2 again, with the counter it had";
+
+  ScriptHarness held("sleep 100\npad rb down\nsleep 100\n", 1000);
+  held.run("*define\ngame\n*start\n頁\\\nend\n");
+  EXPECT_TRUE(held.engine().reader.ctrlHeld);
+  ScriptHarness let("sleep 100\npad rb down\nsleep 100\npad rb up\nsleep 100\n", 1000);
+  let.run("*define\ngame\n*start\n頁\\\nend\n");
+  EXPECT_FALSE(let.engine().reader.ctrlHeld);
+}
+
 }  // namespace
 }  // namespace zorv::testing
