@@ -219,25 +219,8 @@ void composeSharpText(Engine& e, const InclusiveRect& area, bool shadow) {
   if (!out || t.sharpFactor <= 1) return;
   const int k = t.sharpFactor, W = kScreenWidth * k;
   for (int y = area.top * k; y < (area.bottom + 1) * k; ++y) {
-    const uint8_t* alpha = t.sharpAlpha.data() + static_cast<size_t>(y) * W;
-    const uint8_t* layer = t.sharpColour.rowFromTop(y);
-    uint8_t* d = out->rowFromTop(y);
-    const int end = (area.right + 1) * k;
-    for (int x = area.left * k; x < end; ++x) {
-      // Most of the window is uncovered: eight pixels of coverage at a look.
-      uint64_t eight;
-      if (x + 8 <= end && (std::memcpy(&eight, alpha + x, 8), eight == 0)) {
-        x += 7;
-        continue;
-      }
-      const uint8_t a = alpha[x];
-      if (a == 0) continue;
-      const auto& keep = mulTable[255 - a];
-      uint8_t* p = d + x * 3;
-      for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>(std::min(255, keep[p[c]] + layer[x * 3 + c]));
-      if (shadow && x + k < W)
-        for (int c = 0; c < 3; ++c) p[k * 3 + c] = keep[p[k * 3 + c]];
-    }
+    blendTextRow(t.sharpAlpha.data() + static_cast<size_t>(y) * W, t.sharpColour.rowFromTop(y), out->rowFromTop(y),
+                 area.left * k, (area.right + 1) * k, W, shadow ? k : 0);
   }
 }
 

@@ -223,27 +223,28 @@ void composeText(Engine& e, const InclusiveRect& region) {
   paintWindowBackground(e, out, area);
   sharpTwin(e, out);  // its twin up to date before the 1x text goes over the picture it is made from
   for (int y = area.top; y <= area.bottom; ++y) {
-    const uint8_t* alpha = t.glyphAlpha.data() + static_cast<size_t>(y) * kScreenWidth;
-    const uint8_t* layer = t.colourLayer.rowFromTop(y);
-    uint8_t* d = out.rowFromTop(y);
-    for (int x = area.left; x <= area.right; ++x) {
-      // Most of a page is uncovered: empty coverage is stepped over eight pixels at a time.
-      uint64_t eight = 1;
-      if (x + 8 <= area.right + 1) std::memcpy(&eight, alpha + x, sizeof eight);
-      if (eight == 0) {
-        x += 7;
-        continue;
-      }
-      const uint8_t a = alpha[x];
-      if (a == 0) continue;
-      const auto& keep = mulTable[255 - a];
-      uint8_t* p = d + x * 3;
-      for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>(std::min(255, keep[p[c]] + layer[x * 3 + c]));
-      if (w.shadow != 0 && x + 1 < kScreenWidth)
-        for (int c = 3; c < 6; ++c) p[c] = keep[p[c]];
-    }
+    blendTextRow(t.glyphAlpha.data() + static_cast<size_t>(y) * kScreenWidth, t.colourLayer.rowFromTop(y),
+                 out.rowFromTop(y), area.left, area.right + 1, kScreenWidth, w.shadow != 0 ? 1 : 0);
   }
   composeSharpText(e, area, w.shadow != 0);
+}
+
+void blendTextRow(const uint8_t* alpha, const uint8_t* layer, uint8_t* d, int from, int end, int width, int shadowStep) {
+  for (int x = from; x < end; ++x) {
+    // Most of a page is uncovered: empty coverage is stepped over eight pixels at a time.
+    uint64_t eight;
+    if (x + 8 <= end && (std::memcpy(&eight, alpha + x, sizeof eight), eight == 0)) {
+      x += 7;
+      continue;
+    }
+    const uint8_t a = alpha[x];
+    if (a == 0) continue;
+    const auto& keep = mulTable[255 - a];
+    uint8_t* p = d + x * 3;
+    for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>(std::min(255, keep[p[c]] + layer[x * 3 + c]));
+    if (shadowStep != 0 && x + shadowStep < width)
+      for (int c = 0; c < 3; ++c) p[shadowStep * 3 + c] = keep[p[shadowStep * 3 + c]];
+  }
 }
 
 }  // namespace zorv::engine

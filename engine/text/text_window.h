@@ -40,6 +40,10 @@ void runWindowEffect(Engine& e, const InclusiveRect& region);
 void paintWindowBackground(Engine& e, Surface& surface, InclusiveRect area);
 // The last step of a recomposition: the window and its text over the region of composeSurface.
 void composeText(Engine& e, const InclusiveRect& region);
+// One row of text over a picture: coverage `alpha` and the colour already multiplied by it (`layer`,
+// three bytes a pixel) blended into `d` for the pixels [from, end) of a row `width` pixels wide; a
+// shadow darkens the pixel `shadowStep` to the right of each (0: no shadow).
+void blendTextRow(const uint8_t* alpha, const uint8_t* layer, uint8_t* d, int from, int end, int width, int shadowStep);
 
 // Draws one expanded text line. Returns when the line is done, or early after a reset or a load.
 void drawMessage(Engine& e, std::string_view line);
